@@ -1,0 +1,15 @@
+#pragma once
+// Size limits for every picture the program decodes or creates. Portraits are
+// about 95 x 95 and watermarks a few hundred pixels, so these are generous;
+// they exist so a hostile header cannot make the program allocate gigabytes.
+#include <cstddef>
+#include <cstdint>
+
+namespace dyeloom {
+
+inline constexpr std::int64_t kMaxBitmapPixels = std::int64_t{1} << 24;     // 16.7 million
+inline constexpr std::int64_t kMaxBitmapBytes = std::int64_t{32} << 20;     // 32 MiB of pixels
+inline constexpr int kMaxBitmapDimension = 65535;
+inline constexpr int kMaxPaletteEntries = 256;
+
+}  // namespace dyeloom

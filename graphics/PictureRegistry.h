@@ -1,0 +1,54 @@
+#pragma once
+// The picture-format registry: file name extension -> reader. Extensions are
+// kept in lower case and compared without regard to case.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "graphics/Bitmap.h"
+
+namespace dyeloom {
+
+// Reads a whole picture from a named file. Returns the decoded bitmap (a
+// reader may give an empty one); throws on any failure.
+using PictureLoader = std::function<std::unique_ptr<Bitmap>(const std::string& fileName)>;
+
+class PictureRegistry {
+ public:
+  struct Entry {
+    std::string extension;    // lower case, no dot
+    std::string description;
+    std::string owner;        // who registered it, for UnregisterOwner
+    PictureLoader loader;
+  };
+
+  // The program's registry: the standard formats are registered on first use.
+  static PictureRegistry& Instance();
+
+  void Register(std::string_view extension, std::string_view description,
+                std::string_view owner, PictureLoader loader);
+  // Removes every entry registered by owner.
+  void UnregisterOwner(std::string_view owner);
+  const Entry* Find(std::string_view extension) const;
+  const std::vector<Entry>& Entries() const { return entries_; }
+
+  // Chooses the reader by the extension of the name's last component (the
+  // text after its last "."). Throws GraphicsError
+  // "Unknown picture file extension (.%s)" when none is registered, and
+  // whatever the reader throws.
+  std::unique_ptr<Bitmap> LoadFromFile(const std::string& fileName) const;
+
+ private:
+  std::vector<Entry> entries_;
+};
+
+// The extension of a file name as the registry sees it: the text after the
+// last "." of the last path component, without the dot; empty when none.
+std::string PictureExtension(std::string_view fileName);
+
+// Registers BMP/DIB/RLE, GIF, PNG and the non-raster JPEG/icon/metafile entries.
+void RegisterStandardFormats(PictureRegistry& registry);
+
+}  // namespace dyeloom

@@ -1,0 +1,36 @@
+#pragma once
+// Where colour codes come from besides typing: random codes drawn from the
+// remap table, and the "Colors" value of a game character file.
+#include <cstdint>
+#include <random>
+#include <string>
+
+namespace dyeloom {
+
+class TQuarnINIv2;
+
+// The program's pseudo-random generator: seeded once, asked only for a
+// uniform integer below n. The same seed gives the same draws everywhere.
+class RandomSource {
+ public:
+  explicit RandomSource(std::uint64_t seed);
+  // Seeded from the clock.
+  static RandomSource FromClock();
+  // Uniform in [0, n); 0 when n <= 0.
+  int Below(int n);
+
+ private:
+  std::mt19937_64 engine_;
+};
+
+// "t" and one random character per category, 11 characters in all.
+std::string RandomColorCode(const TQuarnINIv2& tables, RandomSource& random);
+
+// The value of the first line named "Colors" (without regard to case) in a
+// character file, or empty text. Nothing else of the file is kept.
+// Throws FileOpenError / Error when the file cannot be read.
+std::string ReadCharacterColors(const std::string& fileName);
+// The same rule over bytes already in memory.
+std::string FindCharacterColors(std::string_view text);
+
+}  // namespace dyeloom
