@@ -1,0 +1,7 @@
+#include "cli/Commands.h"
+
+namespace dyeloom::cli {
+
+void AddColorsCommand(CLI::App&) {}
+
+}  // namespace dyeloom::cli

@@ -1,0 +1,21 @@
+#pragma once
+// dyeloom-cli's subcommands. Each Add...Command adds one subcommand to the
+// app; its callback does the work and throws dyeloom::Error (exit 1) for
+// refused input or a file it cannot read or write.
+#include <CLI/CLI.hpp>
+
+namespace dyeloom::cli {
+
+void AddDecodeCommand(CLI::App& app);
+void AddRandomCommand(CLI::App& app);
+void AddColorsCommand(CLI::App& app);
+void AddInspectCommand(CLI::App& app);
+void AddRemapCommand(CLI::App& app);
+void AddRenderCommand(CLI::App& app);
+
+// Thrown by a command to end with a given exit code after it printed what it had to.
+struct ExitCode {
+  int code;
+};
+
+}  // namespace dyeloom::cli
