@@ -12,6 +12,27 @@ namespace {
 
 constexpr std::string_view kFoxMagic = "FSHX";
 
+// Checks magic, version and encryption flag, in this order, and stops at the
+// first that fails. Leaves the cursor at shape 1's header.
+bool ReadFileHeader(ByteCursor& in, std::int32_t& shapeCount) {
+  if (in.Take(kFoxMagic.size()) != kFoxMagic) {
+    DebugTrace("Error: Not a Furcadia FOX file!");
+    return false;
+  }
+  if (in.U32() != 1) {
+    DebugTrace("Error: Unknown FOX version");
+    return false;
+  }
+  shapeCount = in.S32();
+  in.Skip(4);
+  if (in.U32() != 0) {
+    DebugTrace("Error: Encrypted FOX! This cannot be read.");
+    return false;
+  }
+  in.Skip(8);
+  return true;
+}
+
 // Reads the frame header and its pixel data. The data length is checked
 // against the file before anything of that size is allocated.
 void ReadFrame(ByteCursor& in, TPatchSubFrame& frame) {
@@ -30,32 +51,10 @@ void ReadFrame(ByteCursor& in, TPatchSubFrame& frame) {
 
 }  // namespace
 
-TFoxGraphic::TFoxGraphic() { LoadGamePalette(FGamePalette); }
-
-void TFoxGraphic::LoadFromFile(const std::string& fileName) {
-  LoadFromBytes(ReadWholeFile(fileName));
-}
-
-void TFoxGraphic::LoadFromBytes(std::string_view data) {
+std::optional<TPatchSubFrame> ReadFoxFrame(std::string_view data) {
   ByteCursor in(data);
-  if (in.Take(kFoxMagic.size()) != kFoxMagic) {
-    DebugTrace("Error: Not a Furcadia FOX file!");
-    return;
-  }
-  if (in.U32() != 1) {
-    DebugTrace("Error: Unknown FOX version");
-    return;
-  }
-  const std::int32_t shapeCount = in.S32();
-  in.Skip(4);
-  if (in.U32() != 0) {
-    DebugTrace("Error: Encrypted FOX! This cannot be read.");
-    return;
-  }
-  in.Skip(8);
-
-  // Without a shape or a frame the record stays as created (format 1, 0 x 0),
-  // which gives an empty 8-bit picture with the game palette.
+  std::int32_t shapeCount = 0;
+  if (!ReadFileHeader(in, shapeCount)) return std::nullopt;
   TPatchSubFrame frame;
   if (shapeCount >= 1) {
     in.Skip(4);
@@ -63,7 +62,20 @@ void TFoxGraphic::LoadFromBytes(std::string_view data) {
     in.Skip(2);
     if (frameCount >= 1) ReadFrame(in, frame);
   }
-  BuildPictureFromFrame(*this, FGamePalette, frame);
+  return frame;
+}
+
+TFoxGraphic::TFoxGraphic() { LoadGamePalette(FGamePalette); }
+
+void TFoxGraphic::LoadFromFile(const std::string& fileName) {
+  LoadFromBytes(ReadWholeFile(fileName));
+}
+
+void TFoxGraphic::LoadFromBytes(std::string_view data) {
+  // A refused header leaves the picture as constructed. Without a shape or a
+  // frame the record stays as created (format 1, 0 x 0), which gives an
+  // empty 8-bit picture with the game palette.
+  if (const auto frame = ReadFoxFrame(data)) BuildPictureFromFrame(*this, FGamePalette, *frame);
 }
 
 }  // namespace dyeloom

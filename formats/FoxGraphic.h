@@ -4,6 +4,7 @@
 // debugger trace and give an empty picture.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,6 +75,15 @@ class TFoxGraphic : public Bitmap {
  private:
   TLogPalette FGamePalette;
 };
+
+// Reads shape 1 of an FSH file; a file without shapes gives the record as
+// created (format 1, 0 x 0). Throws ReadError when the file ends too early.
+TPatchSubFrame ReadFshFrame(std::string_view data);
+// Reads frame 1 of shape 1 of a FOX file; a file without a frame gives the
+// record as created. A refused header writes its trace line and gives no
+// record. Throws ReadError when the file ends too early and Error
+// "Out of memory while expanding memory stream" for a negative data length.
+std::optional<TPatchSubFrame> ReadFoxFrame(std::string_view data);
 
 // Builds the picture from a frame: 8-bit, game palette, rows bottom-up.
 // Only the first width x height data bytes are used; when the data is

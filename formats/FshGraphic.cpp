@@ -7,13 +7,7 @@
 
 namespace dyeloom {
 
-TFSHGraphic::TFSHGraphic() { LoadGamePalette(FGamePalette); }
-
-void TFSHGraphic::LoadFromFile(const std::string& fileName) {
-  LoadFromBytes(ReadWholeFile(fileName));
-}
-
-void TFSHGraphic::LoadFromBytes(std::string_view data) {
+TPatchSubFrame ReadFshFrame(std::string_view data) {
   ByteCursor in(data);
   TPatchSubFrame frame;
   const std::uint16_t shapeCount = in.U16();
@@ -26,7 +20,17 @@ void TFSHGraphic::LoadFromBytes(std::string_view data) {
     const std::string_view pixels = in.Take(std::size_t{frame.FWidth} * frame.FHeight);
     frame.FData.assign(pixels.begin(), pixels.end());
   }
-  BuildPictureFromFrame(*this, FGamePalette, frame);
+  return frame;
+}
+
+TFSHGraphic::TFSHGraphic() { LoadGamePalette(FGamePalette); }
+
+void TFSHGraphic::LoadFromFile(const std::string& fileName) {
+  LoadFromBytes(ReadWholeFile(fileName));
+}
+
+void TFSHGraphic::LoadFromBytes(std::string_view data) {
+  BuildPictureFromFrame(*this, FGamePalette, ReadFshFrame(data));
 }
 
 }  // namespace dyeloom
