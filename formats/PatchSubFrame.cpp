@@ -18,7 +18,8 @@ void BuildPictureFromFrame(Bitmap& picture, const TLogPalette& palette,
     return;
   }
   picture.SetSize(frame.FWidth, frame.FHeight);
-  if (picture.Width() == 0 && picture.Height() == 0) return;
+  // A picture with a side of 0 has rows without pixels, or no rows at all.
+  if (picture.Empty()) return;
 
   // The data's first row is the picture's bottom row. Data shorter than the
   // picture leaves the remaining pixels at the last byte copied.

@@ -196,6 +196,23 @@ TEST(FoxReader, UnsupportedFormatGivesTraceAndEmptyGamePicture) {
   }
 }
 
+// A side of 0 gives a picture without pixels, whatever the other side.
+TEST(FoxReader, ZeroSideGivesPictureWithoutPixels) {
+  const struct {
+    std::uint16_t width, height;
+  } cases[] = {{0, 0}, {0, 40000}, {40000, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+    const Loaded loaded = Load(FoxFile{.width = c.width, .height = c.height, .pixels = ""}.Bytes());
+    EXPECT_TRUE(loaded.trace.empty());
+    EXPECT_EQ(loaded.picture.Format(), PixelFormat::Bpp8);
+    EXPECT_EQ(loaded.picture.Width(), c.width);
+    EXPECT_EQ(loaded.picture.Height(), c.height);
+    EXPECT_EQ(loaded.picture.Palette().size(), 256u);
+    EXPECT_TRUE(loaded.picture.Pixels().empty());
+  }
+}
+
 // Data shorter than the picture: the pixels after it repeat the last data
 // byte, or are 0 when there is no data. The load does not fail.
 TEST(FoxReader, ShortDataRepeatsTheLastByte) {
