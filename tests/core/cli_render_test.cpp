@@ -48,9 +48,15 @@ std::string Quote(const std::string& arg) {
 
 CliRun RunCli(const test::TempDir& dir, const std::vector<std::string>& args) {
   std::string command = Quote(DYELOOM_CLI_PATH);
-  for (const auto& a : args) command += " " + Quote(a);
+  for (const auto& a : args) {
+    command += ' ';
+    command += Quote(a);
+  }
   const std::string out = dir.File("cli.out"), err = dir.File("cli.err");
-  command += " >" + Quote(out) + " 2>" + Quote(err);
+  command += " >";
+  command += Quote(out);
+  command += " 2>";
+  command += Quote(err);
   const int status = std::system(command.c_str());
   CliRun run;
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
