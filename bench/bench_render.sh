@@ -15,11 +15,21 @@ args=(render "$portrait" -o "$out/sheet.jpg" --large 1 --watermark-minis
       --code '1=t58K#J;;;;;$%#' --code '2=t################' --code "3=t\$%&'()*+,-"
       --code '4=tO.N/M0L1K2' --code '5=t#$#$#$#$#$' --code '6=t98765432100')
 
+# Mean wall time per run of a command, in microseconds.
+mean_us() {
+  local start end
+  start=$(date +%s%N)
+  for ((i = 0; i < runs; i++)); do "$@" >/dev/null; done
+  end=$(date +%s%N)
+  echo $(((end - start) / runs / 1000))
+}
+
 "$cli" "${args[@]}" >/dev/null  # warm the page cache
-start=$(date +%s%N)
-for ((i = 0; i < runs; i++)); do "$cli" "${args[@]}" >/dev/null; done
-end=$(date +%s%N)
-echo "render to JPEG: $(((end - start) / runs / 1000)) us per process (mean of $runs)"
+render=$(mean_us "$cli" "${args[@]}")
+# What starting any process costs here, so a busy machine can be told apart
+# from a slow render.
+spawn=$(mean_us /bin/true)
+echo "render to JPEG: $render us per process (mean of $runs); starting /bin/true: $spawn us"
 
 /usr/bin/time -v "$cli" "${args[@]}" 2>"$out/time.txt" >/dev/null
 grep -E "Maximum resident set size" "$out/time.txt"
