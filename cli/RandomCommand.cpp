@@ -51,7 +51,13 @@ void AddRandomCommand(CLI::App& app) {
   auto options = std::make_shared<RandomOptions>();
   CLI::App* cmd = app.add_subcommand("random", "Print random colour codes, one per line");
   cmd->add_option("--count", options->count, "How many codes (default 1)")
-      ->check(CLI::NonNegativeNumber);
+      ->check(CLI::Validator(
+          [](std::string& text) -> std::string {
+            const bool digits = !text.empty() && text.size() <= 18 &&
+                                text.find_first_not_of("0123456789") == std::string::npos;
+            return digits ? std::string() : "must be a whole number from 0 up";
+          },
+          "COUNT"));
   CLI::Option* seed =
       cmd->add_option("--seed", options->seed, "Seed: the same seed gives the same codes");
   cmd->callback([options, seed] {

@@ -74,9 +74,9 @@ std::string RandomColorCode(const TQuarnINIv2& tables, RandomSource& random) {
     tables.ReadSection(category, names);
     // A category of more colours than a code byte can name draws only among
     // those it can, so the drawn character always decodes to the drawn index.
-    const int count =
-        names.size() > static_cast<std::size_t>(kMaxCodeIndex) + 1 ? kMaxCodeIndex + 1
-                                                                   : static_cast<int>(names.size());
+    const int count = names.size() > static_cast<std::size_t>(kMaxCodeIndex) + 1
+                          ? kMaxCodeIndex + 1
+                          : static_cast<int>(names.size());
     code += IndexToCodeChar(random.Below(count));
   }
   return code;
