@@ -34,10 +34,12 @@ void RunRandom(const RandomOptions& options) {
   TQuarnINIv2 tables;
   tables.LoadFromBytes(resources::AsText(resources::RemapTable()));
   RandomSource random = options.seeded ? RandomSource(options.seed) : RandomSource::FromClock();
+  // The table does not change, so its categories are counted once.
+  const CategoryColorCounts counts = CountCategoryColors(tables);
   std::string buffer;
   buffer.reserve(kFlushBytes + 64);
   for (long long i = 0; i < options.count; ++i) {
-    buffer += RandomColorCode(tables, random);
+    buffer += RandomColorCode(counts, random);
     buffer += '\n';
     if (buffer.size() >= kFlushBytes) Flush(buffer);
   }

@@ -67,19 +67,29 @@ int RandomSource::Below(int n) {
   return static_cast<int>(draw % range);
 }
 
-std::string RandomColorCode(const TQuarnINIv2& tables, RandomSource& random) {
-  std::string code = "t";
-  for (std::string_view category : kCategoryNames) {
+CategoryColorCounts CountCategoryColors(const TQuarnINIv2& tables) {
+  static_assert(std::tuple_size_v<CategoryColorCounts> == kCategoryNames.size());
+  CategoryColorCounts counts{};
+  for (std::size_t p = 0; p < kCategoryNames.size(); ++p) {
     std::vector<std::string> names;
-    tables.ReadSection(category, names);
+    tables.ReadSection(kCategoryNames[p], names);
     // A category of more colours than a code byte can name draws only among
     // those it can, so the drawn character always decodes to the drawn index.
-    const int count = names.size() > static_cast<std::size_t>(kMaxCodeIndex) + 1
-                          ? kMaxCodeIndex + 1
-                          : static_cast<int>(names.size());
-    code += IndexToCodeChar(random.Below(count));
+    counts[p] = names.size() > static_cast<std::size_t>(kMaxCodeIndex) + 1
+                    ? kMaxCodeIndex + 1
+                    : static_cast<int>(names.size());
   }
+  return counts;
+}
+
+std::string RandomColorCode(const CategoryColorCounts& counts, RandomSource& random) {
+  std::string code = "t";
+  for (int count : counts) code += IndexToCodeChar(random.Below(count));
   return code;
+}
+
+std::string RandomColorCode(const TQuarnINIv2& tables, RandomSource& random) {
+  return RandomColorCode(CountCategoryColors(tables), random);
 }
 
 std::string FindCharacterColors(std::string_view text) {

@@ -1,6 +1,7 @@
 #pragma once
 // Where colour codes come from besides typing: random codes drawn from the
 // remap table, and the "Colors" value of a game character file.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <random>
@@ -25,8 +26,15 @@ class RandomSource {
   std::mt19937_64 engine_;
 };
 
+// The number of colours of each category (the keys of its section; 0 when
+// the section is absent), in category order.
+using CategoryColorCounts = std::array<int, 10>;
+CategoryColorCounts CountCategoryColors(const TQuarnINIv2& tables);
+
 // "t" and one random character per category, 11 characters in all.
 std::string RandomColorCode(const TQuarnINIv2& tables, RandomSource& random);
+// The same from counts taken once, for drawing many codes from one table.
+std::string RandomColorCode(const CategoryColorCounts& counts, RandomSource& random);
 
 // Character files are a few hundred bytes of text; anything far larger is
 // not one and is refused rather than read into memory.

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "recolor/CodeSources.h"
+#include "resources/Resources.h"
+#include "tables/TQuarnINIv2.h"
 #include "tests/support/TempDir.h"
 
 namespace dyeloom {
@@ -126,12 +129,13 @@ TEST(CliRandom, SeededCodesRepeat) {
   EXPECT_EQ(a.exitCode, 0) << a.err;
   EXPECT_EQ(a.out, b.out);
   EXPECT_NE(a.out, c.out);
-  const auto lines = Lines(a.out);
-  ASSERT_EQ(lines.size(), 20u);
-  for (const std::string& code : lines) {
-    EXPECT_EQ(code.size(), 11u) << code;
-    EXPECT_EQ(code[0], 't') << code;
-  }
+  // The same codes the window would draw from the same seed.
+  TQuarnINIv2 tables;
+  tables.LoadFromBytes(resources::AsText(resources::RemapTable()));
+  RandomSource random(42);
+  std::vector<std::string> expected;
+  for (int i = 0; i < 20; ++i) expected.push_back(RandomColorCode(tables, random));
+  EXPECT_EQ(Lines(a.out), expected);
 
   const Result one = RunCli({"random"});
   EXPECT_EQ(one.exitCode, 0) << one.err;
