@@ -38,13 +38,11 @@ void BM_RemapBitmap95(benchmark::State& state) {
   for (int y = 0; y < 95; ++y) {
     for (int x = 0; x < 95; ++x) portrait.Row(y)[x] = static_cast<std::uint8_t>(x * 3 + y * 5);
   }
-  dyeloom::Bitmap copy = portrait;
+  // Recolouring the same bitmap again costs the same: every pixel is
+  // looked up whatever its value.
   for (auto _ : state) {
-    state.PauseTiming();
-    copy = portrait;
-    state.ResumeTiming();
-    dyeloom::RemapBitmap(tables, copy, kWorkedExample);
-    benchmark::DoNotOptimize(copy.Row(0));
+    dyeloom::RemapBitmap(tables, portrait, kWorkedExample);
+    benchmark::DoNotOptimize(portrait.Row(0));
   }
 }
 BENCHMARK(BM_RemapBitmap95)->Unit(benchmark::kMicrosecond);

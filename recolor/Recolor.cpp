@@ -54,15 +54,18 @@ void RemapBitmap(const TQuarnINIv2& tables, Bitmap& bitmap, const std::string& c
   TColormap map;
   BuildColormap(tables, code, map);  // may throw: no pixel has changed yet
 
-  // Every pixel value is one of 256 indices, so looking each value up once
-  // gives the same result as looking every pixel up. Sources outside 0..255
-  // never match a pixel; a negative replacement means "keep"; a replacement
-  // is written as its low 8 bits. Pixels are read from the original value
-  // only, so replacements never chain.
-  std::array<std::uint8_t, 256> lookup{};
-  for (int value = 0; value < 256; ++value) {
-    const std::int32_t replacement = LookupColormap(map, value);
-    lookup[value] = static_cast<std::uint8_t>(replacement >= 0 ? (replacement & 0xFF) : value);
+  // Every pixel value is one of 256 indices, so a 256-entry table built from
+  // the map gives the same result as looking every pixel up: sources are
+  // unique, sources outside 0..255 never match a pixel, a negative
+  // replacement means "keep", and a replacement is written as its low 8
+  // bits. Pixels are read from their original value only, so replacements
+  // never chain.
+  std::array<std::uint8_t, 256> lookup;
+  for (int value = 0; value < 256; ++value) lookup[value] = static_cast<std::uint8_t>(value);
+  for (const TColormapEntry& entry : map) {
+    if (entry.Source >= 0 && entry.Source <= 255 && entry.Replacement >= 0) {
+      lookup[entry.Source] = static_cast<std::uint8_t>(entry.Replacement & 0xFF);
+    }
   }
   const int width = bitmap.Width();
   for (int y = 0; y < bitmap.Height(); ++y) {
