@@ -73,19 +73,20 @@ bool VisibleSpans(const Rect& dst, int width, int height, Span& columns, Span& r
   return true;
 }
 
-inline std::uint32_t BlendChannel(std::uint32_t d, std::uint32_t f, std::uint32_t fa) {
-  return ((256 - fa) * d + fa * f + 128) >> 8;
-}
-
+// Blends F over D by F's alpha: every channel, alpha included, becomes
+// floor(((256 - Fa) * D + Fa * F + 128) / 256); Fa = 255 gives F itself.
+// Two channels are worked at once, 16 bits apart: each sum stays below 65536,
+// so the lanes never carry into each other. Fa = 0 leaves D as it is by the
+// formula itself.
 inline std::uint32_t BlendPixel(std::uint32_t d, std::uint32_t f) {
   const std::uint32_t fa = f >> 24;
-  if (fa == 0) return d;
-  if (fa == 255) return f;
-  std::uint32_t out = 0;
-  for (int shift = 0; shift < 32; shift += 8) {
-    out |= BlendChannel((d >> shift) & 0xFF, (f >> shift) & 0xFF, fa) << shift;
-  }
-  return out;
+  const std::uint32_t da = 256 - fa;
+  const std::uint32_t redBlue =
+      ((d & 0x00FF00FFu) * da + (f & 0x00FF00FFu) * fa + 0x00800080u) >> 8;
+  const std::uint32_t alphaGreen =
+      ((d >> 8) & 0x00FF00FFu) * da + ((f >> 8) & 0x00FF00FFu) * fa + 0x00800080u;
+  const std::uint32_t blended = (redBlue & 0x00FF00FFu) | (alphaGreen & 0xFF00FF00u);
+  return fa == 255 ? f : blended;
 }
 
 }  // namespace
@@ -157,10 +158,21 @@ void Surface32::DrawBlended(const Surface32& src, const Rect& dst) {
   const std::vector<int> columns = BlendIndices(src.Width(), colSpan);
   const std::vector<int> rows = BlendIndices(src.Height(), rowSpan);
   const std::size_t count = columns.size();
+  // The blend works on plain arrays the compiler can vectorise: a row of the
+  // watermark at its own width is used as it is, any other is first picked
+  // into a contiguous run.
+  const bool sameWidth = src.Width() == colSpan.dstSize;
+  const std::size_t firstColumn = static_cast<std::size_t>(colSpan.first - colSpan.dstStart);
+  std::vector<std::uint32_t> picked(sameWidth ? 0 : count);
   for (std::size_t r = 0; r < rows.size(); ++r) {
     const std::uint32_t* from = src.Row(rows[r]);
+    const std::uint32_t* mark = from + firstColumn;
+    if (!sameWidth) {
+      for (std::size_t c = 0; c < count; ++c) picked[c] = from[columns[c]];
+      mark = picked.data();
+    }
     std::uint32_t* out = Row(rowSpan.first + static_cast<int>(r)) + colSpan.first;
-    for (std::size_t c = 0; c < count; ++c) out[c] = BlendPixel(out[c], from[columns[c]]);
+    for (std::size_t c = 0; c < count; ++c) out[c] = BlendPixel(out[c], mark[c]);
   }
 }
 

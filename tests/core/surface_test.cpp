@@ -173,6 +173,36 @@ TEST(Surface32, BlendFollowsTheIntegerFormulaOnAllFourChannels) {
   }
 }
 
+TEST(Surface32, BlendMatchesTheFormulaForEveryAlphaAndChannelValue) {
+  // For each watermark alpha, every pair of sheet and watermark values meets
+  // in the red and green channels; the alpha channel blends Fa itself.
+  for (std::uint32_t fa = 0; fa < 256; ++fa) {
+    Surface32 sheet(256, 256);
+    Surface32 mark(256, 256);
+    for (int y = 0; y < 256; ++y) {
+      for (int x = 0; x < 256; ++x) {
+        const auto ux = static_cast<std::uint8_t>(x), uy = static_cast<std::uint8_t>(y);
+        sheet.Row(y)[x] = PackArgb(ux, ux, uy, 0);
+        mark.Row(y)[x] = PackArgb(static_cast<std::uint8_t>(fa), uy, ux, 0);
+      }
+    }
+    sheet.DrawBlended(mark, {0, 0, 256, 256});
+    const auto formula = [fa](std::uint32_t d, std::uint32_t f) {
+      if (fa == 0) return d;
+      if (fa == 255) return f;
+      return ((256 - fa) * d + fa * f + 128) / 256;
+    };
+    for (std::uint32_t y = 0; y < 256; ++y) {
+      for (std::uint32_t x = 0; x < 256; ++x) {
+        const std::uint32_t p = sheet.Pixel(static_cast<int>(x), static_cast<int>(y));
+        const std::uint32_t expected = (formula(x, fa) << 24) | (formula(x, y) << 16) |
+                                       (formula(y, x) << 8) | formula(0, 0);
+        ASSERT_EQ(p, expected) << "alpha " << fa << " at " << x << "," << y;
+      }
+    }
+  }
+}
+
 // A watermark whose red channel names its column and green its row, at a
 // fixed alpha, so the result shows which watermark pixel reached where.
 Surface32 CoordinateMark(int width, int height) {
