@@ -53,8 +53,8 @@ int ParseLarge(const std::string& value) {
   }
   if (lower == "none") return 0;
   if (value.size() == 1 && value[0] >= '1' && value[0] <= '6') return value[0] - '0';
-  throw CLI::ValidationError("--large", "expected none or a field from 1 to 6, got \"" + value +
-                                            "\"");
+  throw CLI::ValidationError("--large",
+                             "expected none or a field from 1 to 6, got \"" + value + "\"");
 }
 
 // Loads the portrait through the picture registry and refuses it exactly as

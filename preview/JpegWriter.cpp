@@ -1,10 +1,10 @@
 #include "preview/JpegWriter.h"
 
 #include <csetjmp>
-#include <memory>
-#include <string>
 #include <cstdio>
+#include <memory>
 #include <new>
+#include <string>
 
 // jpeglib.h needs size_t and FILE declared before it.
 #include <jerror.h>

@@ -62,9 +62,9 @@ std::vector<std::uint8_t> EncodeBmp32(const Surface32& sheet) {
   PutU32(file, 14, kBmpInfoHeaderSize);
   PutU32(file, 18, static_cast<std::uint32_t>(width));
   PutU32(file, 22, static_cast<std::uint32_t>(height));  // positive: bottom-up rows
-  PutU16(file, 26, 1);                                     // planes
-  PutU16(file, 28, 32);                                    // bits per pixel
-  PutU32(file, 30, 0);                                     // no compression
+  PutU16(file, 26, 1);                                   // planes
+  PutU16(file, 28, 32);                                  // bits per pixel
+  PutU32(file, 30, 0);                                   // no compression
   PutU32(file, 34, static_cast<std::uint32_t>(imageSize));
   PutU32(file, 38, kPixelsPerMetre);
   PutU32(file, 42, kPixelsPerMetre);

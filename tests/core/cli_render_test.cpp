@@ -104,8 +104,8 @@ TEST_F(CliRender, EveryOptionReachesTheSheet) {
   const std::string markFile = dir.Write("mark.png", test::EncodePng(mark));
   const std::string out = dir.File("sheet.BMP");
   const CliRun run = RunCli(dir, {"render", portrait, "--large", "3", "--watermark-minis",
-                               "--watermark", markFile, "-o", out, "--code", "1=t", "--code",
-                               "3=tO.N/M0L1K2", "--code=5= blank first", "--code", "2="});
+                                  "--watermark", markFile, "-o", out, "--code", "1=t", "--code",
+                                  "3=tO.N/M0L1K2", "--code=5= blank first", "--code", "2="});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   SheetRequest request;
   request.codes = {"t", "", "tO.N/M0L1K2", "", " blank first", ""};
@@ -118,9 +118,8 @@ TEST_F(CliRender, EveryOptionReachesTheSheet) {
 
 TEST_F(CliRender, TextAfterTheFirstEqualsSignIsKeptAsItIs) {
   const std::string out = dir.File("p.bmp");
-  ASSERT_EQ(RunCli(dir, {"render", portrait, "-o", out, "--code", "4=t==#", "--large", "4"})
-                .exitCode,
-            0);
+  ASSERT_EQ(
+      RunCli(dir, {"render", portrait, "-o", out, "--code", "4=t==#", "--large", "4"}).exitCode, 0);
   SheetRequest request;
   request.codes[3] = "t==#";
   request.largeRemap = 4;
@@ -159,8 +158,8 @@ TEST_F(CliRender, RefusedPortraitsExitWithTheWindowsMessage) {
 }
 
 TEST_F(CliRender, UnreadableWatermarkOrUnwritableOutputExitsWithOne) {
-  const CliRun badMark = RunCli(dir, {"render", portrait, "-o", dir.File("a.jpg"), "--watermark",
-                                   dir.File("gone.png")});
+  const CliRun badMark = RunCli(
+      dir, {"render", portrait, "-o", dir.File("a.jpg"), "--watermark", dir.File("gone.png")});
   EXPECT_EQ(badMark.exitCode, 1);
   EXPECT_NE(badMark.err.find("Cannot open file"), std::string::npos) << badMark.err;
   EXPECT_FALSE(fs::exists(dir.File("a.jpg")));

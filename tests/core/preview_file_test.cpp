@@ -107,11 +107,11 @@ TEST(PreviewFile, ExtensionOfTheLastComponentChoosesBmp) {
     bool bmp;
   };
   const Case cases[] = {
-      {"out.bmp", true},         {"out.BMP", true},       {"/tmp/a.b/out.Bmp", true},
-      {"out.jpg", false},        {"out.JPG", false},      {"out.jpeg", false},
-      {"out.png", false},        {"out.bmp.txt", false},  {"dir.bmp/name", false},
-      {"dir.bmp/", false},       {"bmp", false},          {".bmp", true},
-      {"out.bmpx", false},       {"out.bm", false},       {"", false},
+      {"out.bmp", true},   {"out.BMP", true},      {"/tmp/a.b/out.Bmp", true},
+      {"out.jpg", false},  {"out.JPG", false},     {"out.jpeg", false},
+      {"out.png", false},  {"out.bmp.txt", false}, {"dir.bmp/name", false},
+      {"dir.bmp/", false}, {"bmp", false},         {".bmp", true},
+      {"out.bmpx", false}, {"out.bm", false},      {"", false},
   };
   for (const Case& c : cases) EXPECT_EQ(IsBmpFileName(c.name), c.bmp) << '"' << c.name << '"';
 }
@@ -148,8 +148,8 @@ TEST(PreviewFile, JpegStreamIsWhatCjpegWritesAtQuality75) {
   for (const int width : {285, 380, 475, 33}) {
     const Surface32 sheet = PatternSheet(width, width == 33 ? 17 : 190);
     test::TempDir dir;
-    std::string ppm = "P6\n" + std::to_string(sheet.Width()) + " " +
-                      std::to_string(sheet.Height()) + "\n255\n";
+    std::string ppm =
+        "P6\n" + std::to_string(sheet.Width()) + " " + std::to_string(sheet.Height()) + "\n255\n";
     for (const std::uint32_t p : sheet.Pixels()) {
       ppm += static_cast<char>(p >> 16);
       ppm += static_cast<char>(p >> 8);

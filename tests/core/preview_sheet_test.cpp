@@ -22,7 +22,7 @@ namespace {
 constexpr const char* kDefaultField1 = "t58K#J;;;;;$%#";
 
 const TQuarnINIv2& Tables() {
-  static const TQuarnINIv2& tables = [] () -> const TQuarnINIv2& {
+  static const TQuarnINIv2& tables = []() -> const TQuarnINIv2& {
     static TQuarnINIv2 t;
     t.LoadFromBytes(resources::AsText(resources::RemapTable()));
     return t;
@@ -105,23 +105,23 @@ TEST(Sheet, WidthFollowsTheRightmostColumnInUse) {
     int width;
   };
   const Case cases[] = {
-      {{"", "", "", "", "", ""}, 285},  {{"t", "", "", "", "", ""}, 285},
-      {{"", "", "", "t", "", ""}, 285}, {{"", "x", "", "", "", ""}, 380},
-      {{"", "", "", "", "t", ""}, 380}, {{"", "", "t", "", "", ""}, 475},
-      {{"", "", "", "", "", "t"}, 475}, {{"t", "t", "", "t", "", "t"}, 475},
+      {{"", "", "", "", "", ""}, 285},   {{"t", "", "", "", "", ""}, 285},
+      {{"", "", "", "t", "", ""}, 285},  {{"", "x", "", "", "", ""}, 380},
+      {{"", "", "", "", "t", ""}, 380},  {{"", "", "t", "", "", ""}, 475},
+      {{"", "", "", "", "", "t"}, 475},  {{"t", "t", "", "t", "", "t"}, 475},
       {{"", " ", "", "", "", ""}, 380},  // a blank is text: the field is not empty
       {{"", "", "", "", "", "  "}, 475},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(SheetWidth(c.codes), c.width)
-        << '[' << c.codes[0] << '|' << c.codes[1] << '|' << c.codes[2] << '|' << c.codes[3]
-        << '|' << c.codes[4] << '|' << c.codes[5] << ']';
+        << '[' << c.codes[0] << '|' << c.codes[1] << '|' << c.codes[2] << '|' << c.codes[3] << '|'
+        << c.codes[4] << '|' << c.codes[5] << ']';
   }
 }
 
 TEST(Sheet, MiniImagesFormThreeColumnsOfTwoRows) {
-  const std::array<Rect, 6> expected = {Rect{190, 0, 285, 95},  Rect{285, 0, 380, 95},
-                                        Rect{380, 0, 475, 95},  Rect{190, 95, 285, 190},
+  const std::array<Rect, 6> expected = {Rect{190, 0, 285, 95},   Rect{285, 0, 380, 95},
+                                        Rect{380, 0, 475, 95},   Rect{190, 95, 285, 190},
                                         Rect{285, 95, 380, 190}, Rect{380, 95, 475, 190}};
   for (int field = 1; field <= 6; ++field) {
     const Rect r = MiniImageRect(field);
@@ -224,8 +224,8 @@ TEST(Sheet, SmallWatermarkIsDoubledOnTheLargePreviewAndUnscaledOnMinis) {
                                 static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y));
     }
   }
-  const Surface32 sheet = ComposeSheet(
-      Tables(), portrait, Fields({kDefaultField1, "", "", "", "", ""}, 0, true), mark);
+  const Surface32 sheet =
+      ComposeSheet(Tables(), portrait, Fields({kDefaultField1, "", "", "", "", ""}, 0, true), mark);
   for (int y = 0; y < 190; ++y) {
     for (int x = 0; x < 190; ++x) {
       ASSERT_EQ(sheet.Pixel(x, y), Blend(Colour(portrait, x / 2, y / 2), mark.Pixel(x / 2, y / 2)))
@@ -347,10 +347,10 @@ TEST(Sheet, UnusableCustomWatermarkIsAnError) {
   test::TempDir dir;
   EXPECT_THROW(LoadWatermark(dir.File("deleted.png")), FileOpenError);
   EXPECT_THROW(LoadWatermark(dir.Write("mark.txt", "text")), GraphicsError);
-  EXPECT_THROW(LoadWatermark(dir.Write("cut.png", test::EncodePng(
-                                                      test::MakeTrueColorBitmap(20, 20, true))
-                                                      .substr(0, 60))),
-               Error);
+  EXPECT_THROW(
+      LoadWatermark(dir.Write(
+          "cut.png", test::EncodePng(test::MakeTrueColorBitmap(20, 20, true)).substr(0, 60))),
+      Error);
   try {
     LoadWatermark(dir.Write("mark.txt", "text"));
   } catch (const Error& e) {

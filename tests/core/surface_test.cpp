@@ -51,8 +51,8 @@ TEST(Surface32, RefusesAbsurdSizesAndKeepsItsPixels) {
   struct Case {
     int width, height;
   };
-  for (const Case c : {Case{-1, 10}, Case{10, -1}, Case{70000, 1}, Case{60000, 60000},
-                       Case{4096, 4096}}) {
+  for (const Case c :
+       {Case{-1, 10}, Case{10, -1}, Case{70000, 1}, Case{60000, 60000}, Case{4096, 4096}}) {
     Surface32 s(2, 2);
     s.Pixels()[0] = 7;
     EXPECT_THROW(s.SetSize(c.width, c.height), GraphicsError) << c.width << " x " << c.height;
@@ -195,8 +195,8 @@ TEST(Surface32, BlendMatchesTheFormulaForEveryAlphaAndChannelValue) {
     for (std::uint32_t y = 0; y < 256; ++y) {
       for (std::uint32_t x = 0; x < 256; ++x) {
         const std::uint32_t p = sheet.Pixel(static_cast<int>(x), static_cast<int>(y));
-        const std::uint32_t expected = (formula(x, fa) << 24) | (formula(x, y) << 16) |
-                                       (formula(y, x) << 8) | formula(0, 0);
+        const std::uint32_t expected =
+            (formula(x, fa) << 24) | (formula(x, y) << 16) | (formula(y, x) << 8) | formula(0, 0);
         ASSERT_EQ(p, expected) << "alpha " << fa << " at " << x << "," << y;
       }
     }
@@ -218,14 +218,14 @@ Surface32 CoordinateMark(int width, int height) {
 TEST(Surface32, BlendMapsWatermarkPixelsByTheFloatRatio) {
   struct Case {
     int markW, markH, rectW, rectH;
-    int i, j;            // offset in the rectangle
-    int column, row;     // watermark pixel expected there
+    int i, j;         // offset in the rectangle
+    int column, row;  // watermark pixel expected there
   };
   const Case cases[] = {
       {190, 190, 190, 190, 189, 57, 189, 57},  // equal sizes: one to one
       {190, 190, 95, 95, 1, 94, 2, 188},       // halved: every second column and row
       {190, 190, 95, 95, 47, 3, 94, 6},
-      {95, 95, 190, 190, 189, 188, 94, 94},    // doubled: 2 x 2 blocks
+      {95, 95, 190, 190, 189, 188, 94, 94},  // doubled: 2 x 2 blocks
       {95, 95, 190, 190, 1, 3, 0, 1},
       // 2/50 held as a float is just below 0.04, so offset 25 still takes column 0
       {2, 2, 50, 50, 25, 26, 0, 1},
