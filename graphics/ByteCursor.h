@@ -57,9 +57,7 @@ class ByteCursor {
     if (!Has(count)) Fail();
   }
 
-  [[noreturn]] void Fail() const {
-    throw GraphicsError("Truncated picture data (" + stage_ + ")");
-  }
+  [[noreturn]] void Fail() const { throw GraphicsError("Truncated picture data (" + stage_ + ")"); }
 
  private:
   std::uint64_t ReadLe(int width) {

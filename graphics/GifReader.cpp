@@ -46,8 +46,8 @@ using GifHandle = std::unique_ptr<GifFileType, GifCloser>;
 
 [[noreturn]] void FailGif(const char* stage, int errorCode) {
   const char* text = GifErrorString(errorCode);
-  throw GraphicsError(std::string("Invalid GIF file (") + stage + "): " +
-                      (text != nullptr ? text : "unknown error"));
+  throw GraphicsError(std::string("Invalid GIF file (") + stage +
+                      "): " + (text != nullptr ? text : "unknown error"));
 }
 
 void SkipExtension(GifFileType* gif) {

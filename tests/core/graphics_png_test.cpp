@@ -165,8 +165,7 @@ TEST(PngReader, PaletteAndIndicesIgnoreGammaAndTransparency) {
   grey.transparentGrey = 3;
   grey.gamma = 2.5;
   const std::vector<std::uint8_t> rows = {3, 200, 0, 255};
-  const Bitmap g =
-      ReadPng(test::EncodePngRaw(4, 1, PNG_COLOR_TYPE_GRAY, 8, rows, {}, false, grey));
+  const Bitmap g = ReadPng(test::EncodePngRaw(4, 1, PNG_COLOR_TYPE_GRAY, 8, rows, {}, false, grey));
   EXPECT_EQ(g.Format(), PixelFormat::Bpp8);
   EXPECT_EQ(g.Pixels(), rows);
   EXPECT_EQ(g.Palette(), Ramp(256));
@@ -174,8 +173,8 @@ TEST(PngReader, PaletteAndIndicesIgnoreGammaAndTransparency) {
 
 TEST(PngReader, IndicesBeyondThePaletteAreKept) {
   const std::vector<std::uint8_t> rows = {0, 1, 200, 255};
-  const Bitmap b = ReadPng(
-      test::EncodePngRaw(4, 1, PNG_COLOR_TYPE_PALETTE, 8, rows, test::MakePalette(2)));
+  const Bitmap b =
+      ReadPng(test::EncodePngRaw(4, 1, PNG_COLOR_TYPE_PALETTE, 8, rows, test::MakePalette(2)));
   EXPECT_EQ(b.Pixels(), rows);
   EXPECT_EQ(b.Palette().size(), 2u);
 }

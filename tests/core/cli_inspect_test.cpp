@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+#include <png.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "graphics/ImageWriters.h"
+#include "tests/support/ImageFixtures.h"
+#include "tests/support/TempDir.h"
+
+namespace dyeloom {
+namespace {
+
+struct CliResult {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string Slurp(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Runs dyeloom-cli with the arguments (each single-quoted for the shell).
+CliResult RunCli(const test::TempDir& dir, const std::vector<std::string>& args) {
+  std::string command = std::string("'") + DYELOOM_CLI_PATH + "'";
+  for (const std::string& a : args) command += " '" + a + "'";
+  const std::string out = dir.File("cli.out"), err = dir.File("cli.err");
+  command += " >'" + out + "' 2>'" + err + "'";
+  const int status = std::system(command.c_str());
+  CliResult result;
+  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  result.out = Slurp(out);
+  result.err = Slurp(err);
+  return result;
+}
+
+constexpr const char* kSize = "Image is the wrong size!\n95x95 is required.\n";
+constexpr const char* kDepth =
+    "Image is the wrong color depth!\n8-bit indexed is required.\n"
+    "I suggest an exported image from FSHed.\n";
+
+Bitmap FourBit(int width, int height) {
+  Bitmap b(width, height, PixelFormat::Bpp4);
+  b.Palette() = test::MakePalette(16);
+  return b;
+}
+
+std::string GreyPng(int width, int height) {
+  return test::EncodePngRaw(width, height, PNG_COLOR_TYPE_GRAY, 8,
+                            std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height, 9));
+}
+
+TEST(CliInspect, ReportsSizeDepthAndVerdict) {
+  test::TempDir dir;
+  struct Case {
+    const char* file;
+    std::string bytes;
+    std::string out;
+    int exitCode;
+  };
+  const Case cases[] = {
+      {"p.bmp", WriteBmp(test::MakeIndexedBitmap(95, 95)), "95x95 8\nok\n", 0},
+      {"p.png", test::EncodePng(test::MakeIndexedBitmap(95, 95)), "95x95 8\nok\n", 0},
+      {"p.gif", test::EncodeGif(test::MakeIndexedBitmap(95, 95)), "95x95 8\nok\n", 0},
+      {"grey.png", GreyPng(95, 95), "95x95 8\nok\n", 0},
+      {"small.bmp", WriteBmp(test::MakeIndexedBitmap(89, 89)), "89x89 8\nok\n", 0},
+      {"large.BMP", WriteBmp(test::MakeIndexedBitmap(101, 101)), "101x101 8\nok\n", 0},
+      {"tall.png", test::EncodePng(test::MakeIndexedBitmap(89, 101)), "89x101 8\nok\n", 0},
+      {"narrow.bmp", WriteBmp(test::MakeIndexedBitmap(88, 95)), "88x95 8\n" + std::string(kSize),
+       1},
+      {"wide.bmp", WriteBmp(test::MakeIndexedBitmap(102, 95)), "102x95 8\n" + std::string(kSize),
+       1},
+      {"short.gif", test::EncodeGif(test::MakeIndexedBitmap(95, 88)),
+       "95x88 8\n" + std::string(kSize), 1},
+      {"high.png", test::EncodePng(test::MakeIndexedBitmap(95, 102)),
+       "95x102 8\n" + std::string(kSize), 1},
+      {"rgb.png", test::EncodePng(test::MakeTrueColorBitmap(95, 95, false)),
+       "95x95 24\n" + std::string(kDepth), 1},
+      {"rgba.png", test::EncodePng(test::MakeTrueColorBitmap(95, 95, true)),
+       "95x95 32\n" + std::string(kDepth), 1},
+      {"four.bmp", WriteBmp(FourBit(95, 95)), "95x95 4\n" + std::string(kDepth), 1},
+      {"four.png", test::EncodePng(FourBit(95, 95)), "95x95 4\n" + std::string(kDepth), 1},
+      // The size test comes first.
+      {"big.png", test::EncodePng(test::MakeTrueColorBitmap(200, 200, false)),
+       "200x200 24\n" + std::string(kSize), 1},
+      {"photo.jpg", "\xFF\xD8\xFF\xE0 whatever", "0x0 0\n" + std::string(kSize), 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const CliResult r = RunCli(dir, {"inspect", dir.Write(c.file, c.bytes)});
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.exitCode, c.exitCode);
+    EXPECT_EQ(r.err, "");
+  }
+}
+
+TEST(CliInspect, UnreadableFilesGiveTheirMessage) {
+  test::TempDir dir;
+  const std::string missing = dir.File("missing.png");
+  struct Case {
+    std::string file;
+    std::string message;
+  };
+  const Case cases[] = {
+      {missing, "Cannot open file \"" + missing + "\". No such file or directory"},
+      {dir.Write("x.PCX", "x"), "Unknown picture file extension (.PCX)"},
+  };
+  for (const Case& c : cases) {
+    const CliResult r = RunCli(dir, {"inspect", c.file});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  }
+  const CliResult broken = RunCli(dir, {"inspect", dir.Write("broken.gif", "GIF89a")});
+  EXPECT_EQ(broken.exitCode, 1);
+  EXPECT_NE(broken.err, "");
+}
+
+TEST(CliInspect, MissingArgumentIsAUsageError) {
+  test::TempDir dir;
+  EXPECT_EQ(RunCli(dir, {"inspect"}).exitCode, 2);
+}
+
+}  // namespace
+}  // namespace dyeloom
