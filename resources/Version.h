@@ -1,24 +1,27 @@
 #pragma once
-// The program's identity: one place for the About box, the command-line
-// companion and the Windows version resource.
+// The program's identity, for the About box and the command-line companion.
+// The values live in resources/VersionInfo.h, which the Windows version
+// resource reads too.
 #include <string_view>
+
+#include "resources/VersionInfo.h"
 
 namespace dyeloom::version {
 
-inline constexpr std::string_view kProductName = "Dyeloom";
-inline constexpr std::string_view kInternalName = "Dyeloom";
-inline constexpr std::string_view kOriginalFileName = "Dyeloom.exe";
-inline constexpr std::string_view kFileDescription = "Dyeloom: Furcadia Portrait Preview Generator";
-inline constexpr std::string_view kFileVersion = "1.2.0.19";
-inline constexpr std::string_view kProductVersion = "1.2.0.0";
-inline constexpr std::string_view kComments = "This program has no warranty whatsoever!";
-inline constexpr std::string_view kCompanyName = "The Dyeloom developers";
-inline constexpr std::string_view kLegalCopyright = "Copyright (C) 2026 The Dyeloom developers";
+inline constexpr std::string_view kProductName = DYELOOM_PRODUCT_NAME;
+inline constexpr std::string_view kInternalName = DYELOOM_INTERNAL_NAME;
+inline constexpr std::string_view kOriginalFileName = DYELOOM_ORIGINAL_FILENAME;
+inline constexpr std::string_view kFileDescription = DYELOOM_FILE_DESCRIPTION;
+inline constexpr std::string_view kFileVersion = DYELOOM_FILE_VERSION_STR;
+inline constexpr std::string_view kProductVersion = DYELOOM_PRODUCT_VERSION_STR;
+inline constexpr std::string_view kComments = DYELOOM_COMMENTS;
+inline constexpr std::string_view kCompanyName = DYELOOM_COMPANY_NAME;
+inline constexpr std::string_view kLegalCopyright = DYELOOM_LEGAL_COPYRIGHT;
 // Shown in the About box and opened by Help > Website...
-inline constexpr std::string_view kMaker = "Made by the Dyeloom developers";
-inline constexpr std::string_view kWebsite = "https://dyeloom.example.org/";
+inline constexpr std::string_view kMaker = DYELOOM_MAKER;
+inline constexpr std::string_view kWebsite = DYELOOM_WEBSITE;
 
-inline constexpr int kFileVersionParts[4] = {1, 2, 0, 19};
-inline constexpr int kProductVersionParts[4] = {1, 2, 0, 0};
+inline constexpr int kFileVersionParts[4] = {DYELOOM_FILE_VERSION};
+inline constexpr int kProductVersionParts[4] = {DYELOOM_PRODUCT_VERSION};
 
 }  // namespace dyeloom::version
