@@ -5,6 +5,8 @@
 
 #include "cli/Commands.h"
 #include "core/Error.h"
+#include "formats/FoxGraphic.h"
+#include "graphics/PictureRegistry.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"Dyeloom: Furcadia portrait preview generator, command-line companion",
@@ -16,6 +18,7 @@ int main(int argc, char** argv) {
   dyeloom::cli::AddInspectCommand(app);
   dyeloom::cli::AddRemapCommand(app);
   dyeloom::cli::AddRenderCommand(app);
+  dyeloom::RegisterFoxGraphic(dyeloom::PictureRegistry::Instance());
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {

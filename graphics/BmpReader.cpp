@@ -16,6 +16,8 @@
 namespace dyeloom {
 namespace {
 
+using graphics::ByteCursor;
+
 constexpr std::uint32_t kRgb = 0;
 constexpr std::uint32_t kRle8 = 1;
 constexpr std::uint32_t kRle4 = 2;

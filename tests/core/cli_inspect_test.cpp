@@ -102,6 +102,25 @@ TEST(CliInspect, ReportsSizeDepthAndVerdict) {
   }
 }
 
+TEST(CliInspect, SamplePortraitsInEveryFormatAreUsable) {
+  test::TempDir dir;
+  for (const char* ext : {"bmp", "png", "gif", "fsh", "fox"}) {
+    SCOPED_TRACE(ext);
+    const CliResult r =
+        RunCli(dir, {"inspect", std::string(DYELOOM_SOURCE_DIR) + "/samples/portrait." + ext});
+    EXPECT_EQ(r.out, "95x95 8\nok\n");
+    EXPECT_EQ(r.exitCode, 0);
+  }
+}
+
+// A game file its reader rejects gives an empty picture: the size message.
+TEST(CliInspect, RejectedGameFileGetsTheSizeMessage) {
+  test::TempDir dir;
+  const CliResult r = RunCli(dir, {"inspect", dir.Write("fake.FOX", "GIF89a, not a FOX file")});
+  EXPECT_EQ(r.out, "0x0 0\n" + std::string(kSize));
+  EXPECT_EQ(r.exitCode, 1);
+}
+
 TEST(CliInspect, UnreadableFilesGiveTheirMessage) {
   test::TempDir dir;
   const std::string missing = dir.File("missing.png");
