@@ -274,6 +274,8 @@ TEST(BmpHeaders, BitFieldsAndDefaultMasks) {
       {"32 bits, four masks after the header", 40, 32, 6,
        {0xFF000000, 0x00FF0000, 0x0000FF00, 0x000000FF}, 4, Bytes({1, 2, 3, 4}),
        PixelFormat::Bpp32, {4, 3, 2, 1}},
+      {"32 bits, a full 32-bit mask", 40, 32, 3, {0xFFFFFFFF, 0, 0}, 3, Bytes({1, 2, 3, 4}),
+       PixelFormat::Bpp32, {4, 0, 0, 255}},
       {"32 bits, 10-bit channels keep their top bits", 40, 32, 3,
        {0x3FF00000, 0x000FFC00, 0x000003FF}, 3, Bytes({0xFF, 0x03, 0xF0, 0x3F}),
        PixelFormat::Bpp32, {255, 0, 255, 255}},

@@ -287,6 +287,25 @@ TEST(PngHostile, RefusedFiles) {
   }
 }
 
+// A picture is allocated only when the compressed data could fill it; the
+// best-compressing legitimate file (all one value) still loads.
+TEST(PngHostile, PixelDataMustBeAbleToFillThePicture) {
+  const std::string blank = test::EncodePngRaw(3000, 3000, PNG_COLOR_TYPE_GRAY, 8,
+                                               std::vector<std::uint8_t>(3000 * 3000, 0));
+  const Bitmap b = ReadPng(blank);
+  EXPECT_EQ(b.Width(), 3000);
+  EXPECT_EQ(b.Height(), 3000);
+
+  const std::string claimed =
+      WithSize(test::EncodePng(test::MakeIndexedBitmap(16, 16)), 4000, 4000);
+  try {
+    ReadPng(claimed);
+    ADD_FAILURE() << "no error";
+  } catch (const GraphicsError& e) {
+    EXPECT_NE(std::string(e.what()).find("too short"), std::string::npos) << e.what();
+  }
+}
+
 TEST(PngHostile, TruncatedAnywhereBeforeTheEnd) {
   const std::string files[] = {test::EncodePng(test::MakeIndexedBitmap(20, 20)),
                                test::EncodePng(test::MakeTrueColorBitmap(20, 20, true), true)};
