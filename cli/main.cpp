@@ -6,9 +6,9 @@
 #include "cli/Commands.h"
 #include "core/Error.h"
 #include "formats/FoxGraphic.h"
-#include "graphics/PictureRegistry.h"
 
 int main(int argc, char** argv) {
+  const dyeloom::FoxGraphicRegistration gameFormats;
   CLI::App app{"Dyeloom: Furcadia portrait preview generator, command-line companion",
                "dyeloom-cli"};
   app.require_subcommand(1);
@@ -18,7 +18,6 @@ int main(int argc, char** argv) {
   dyeloom::cli::AddInspectCommand(app);
   dyeloom::cli::AddRemapCommand(app);
   dyeloom::cli::AddRenderCommand(app);
-  dyeloom::RegisterFoxGraphic(dyeloom::PictureRegistry::Instance());
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
