@@ -3,12 +3,20 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "core/FileIo.h"
+#include "formats/FoxGraphic.h"
+#include "graphics/ImageReaders.h"
 #include "graphics/ImageWriters.h"
+#include "graphics/PictureRegistry.h"
+#include "recolor/Recolor.h"
+#include "resources/Resources.h"
+#include "tables/TQuarnINIv2.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/TempDir.h"
 
@@ -146,6 +154,100 @@ TEST(CliInspect, UnreadableFilesGiveTheirMessage) {
 TEST(CliInspect, MissingArgumentIsAUsageError) {
   test::TempDir dir;
   EXPECT_EQ(RunCli(dir, {"inspect"}).exitCode, 2);
+}
+
+// --- remap -----------------------------------------------------------------
+
+std::string Sample(const char* ext) {
+  return std::string(DYELOOM_SOURCE_DIR) + "/samples/portrait." + ext;
+}
+
+// The source indices of each category, as the sample portrait uses them.
+struct CategoryRange {
+  const char* name;
+  int first, last;
+};
+constexpr CategoryRange kCategories[] = {
+    {"Fur", 199, 206}, {"Markings", 136, 143}, {"Hair", 128, 135},  {"Eyes", 50, 50},
+    {"Badge", 11, 11}, {"Vest", 72, 79},       {"Bracers", 80, 87}, {"Cape", 32, 39},
+    {"Boots", 16, 23}, {"Trousers", 224, 231}};
+
+TEST(CliRemap, WritesTheRecolouredPortraitWithItsPalette) {
+  test::TempDir dir;
+  const std::string code = "t58K#J;;;;;$%#";
+  const FoxGraphicRegistration gameFormats;
+  TQuarnINIv2 tables;
+  tables.LoadFromBytes(resources::AsText(resources::RemapTable()));
+  for (const char* ext : {"bmp", "png", "gif", "fox", "fsh"}) {
+    SCOPED_TRACE(ext);
+    const std::string out = dir.File(std::string("out-") + ext + ".bmp");
+    const CliResult r = RunCli(dir, {"remap", Sample(ext), code, "-o", out});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+
+    const std::unique_ptr<Bitmap> portrait = PictureRegistry::Instance().LoadFromFile(Sample(ext));
+    Bitmap expected = *portrait;
+    RemapBitmap(tables, expected, code);
+    const Bitmap written = ReadBmp(ReadWholeFile(out));
+    EXPECT_EQ(written.Format(), PixelFormat::Bpp8);
+    EXPECT_EQ(written.Palette(), portrait->Palette());
+    EXPECT_EQ(written.Pixels(), expected.Pixels());
+
+    // Every category's area of the sample visibly changes.
+    for (const CategoryRange& category : kCategories) {
+      int changed = 0;
+      for (std::size_t i = 0; i < portrait->Pixels().size(); ++i) {
+        const int before = portrait->Pixels()[i];
+        if (before >= category.first && before <= category.last) {
+          changed += written.Pixels()[i] != before;
+        }
+      }
+      EXPECT_GT(changed, 0) << category.name;
+    }
+  }
+}
+
+TEST(CliRemap, RefusesWhatTheWindowRefuses) {
+  test::TempDir dir;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"narrow.bmp", WriteBmp(test::MakeIndexedBitmap(88, 95)), kSize},
+      {"rgb.png", test::EncodePng(test::MakeTrueColorBitmap(95, 95, false)), kDepth},
+      {"fake.fsh", "\x01", nullptr},
+      {"photo.jpeg", "jpeg bytes", kSize},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string out = dir.File("out.bmp");
+    const CliResult r = RunCli(dir, {"remap", dir.Write(c.name, c.bytes), "t##", "-o", out});
+    EXPECT_EQ(r.exitCode, 1);
+    if (c.message != nullptr) {
+      std::string message = c.message;
+      message.pop_back();  // the test's texts end with the line feed inspect adds
+      EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(out));
+  }
+}
+
+TEST(CliRemap, FileErrorsAndUsage) {
+  test::TempDir dir;
+  const std::string missing = dir.File("missing.png");
+  const CliResult noPortrait = RunCli(dir, {"remap", missing, "t##", "-o", dir.File("o.bmp")});
+  EXPECT_EQ(noPortrait.exitCode, 1);
+  EXPECT_NE(noPortrait.err.find("Cannot open file \"" + missing + "\""), std::string::npos);
+
+  const std::string unwritable = dir.File("no-such-dir/out.bmp");
+  const CliResult noOutput = RunCli(dir, {"remap", Sample("bmp"), "t##", "-o", unwritable});
+  EXPECT_EQ(noOutput.exitCode, 1);
+  EXPECT_NE(noOutput.err.find("Cannot create file"), std::string::npos) << noOutput.err;
+
+  EXPECT_EQ(RunCli(dir, {"remap", Sample("bmp"), "t##"}).exitCode, 2);
+  EXPECT_EQ(RunCli(dir, {"remap", Sample("bmp")}).exitCode, 2);
 }
 
 }  // namespace
