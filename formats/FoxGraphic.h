@@ -4,7 +4,9 @@
 // debugger trace and give an empty picture.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "graphics/Bitmap.h"
@@ -25,6 +27,8 @@ struct TLogPalette {
 };
 
 // Fills a record from the embedded game palette (version 0x300, flags 0).
+// Throws Error "Resource FURC not found" when the embedded data is not
+// 256 entries of three bytes.
 void LoadGamePalette(TLogPalette& palette);
 // The game palette as bitmap palette entries.
 std::vector<Rgb> GamePaletteColors(const TLogPalette& palette);
@@ -42,6 +46,9 @@ class TPatchSubFrame {
   std::vector<std::uint8_t> FData;
 };
 
+// An FSH picture: shape 1 of the file. A file that ends before the end of
+// shape 1's pixel data (in the shape count, the length table, the shape
+// header or the pixels) throws ReadError "Stream read error".
 class TFSHGraphic : public Bitmap {
  public:
   TFSHGraphic();
@@ -53,6 +60,11 @@ class TFSHGraphic : public Bitmap {
   TLogPalette FGamePalette;
 };
 
+// A FOX picture: frame 1 of shape 1. A bad magic, version or encryption flag
+// gives a trace line and leaves the picture as constructed. A file without a
+// frame (shape count below 1, or frame count 0) gives an empty 8-bit picture
+// with the game palette and no trace line. A file that ends inside a header
+// or inside the frame's pixel data throws ReadError "Stream read error".
 class TFoxGraphic : public Bitmap {
  public:
   TFoxGraphic();
@@ -64,7 +76,18 @@ class TFoxGraphic : public Bitmap {
   TLogPalette FGamePalette;
 };
 
+// Reads shape 1 of an FSH file; a file without shapes gives the record as
+// created (format 1, 0 x 0). Throws ReadError when the file ends too early.
+TPatchSubFrame ReadFshFrame(std::string_view data);
+// Reads frame 1 of shape 1 of a FOX file; a file without a frame gives the
+// record as created. A refused header writes its trace line and gives no
+// record. Throws ReadError when the file ends too early and Error
+// "Out of memory while expanding memory stream" for a negative data length.
+std::optional<TPatchSubFrame> ReadFoxFrame(std::string_view data);
+
 // Builds the picture from a frame: 8-bit, game palette, rows bottom-up.
+// Only the first width x height data bytes are used; when the data is
+// shorter, the remaining pixels repeat the last data byte (0 without data).
 void BuildPictureFromFrame(Bitmap& picture, const TLogPalette& palette,
                            const TPatchSubFrame& frame);
 
@@ -72,5 +95,20 @@ void BuildPictureFromFrame(Bitmap& picture, const TLogPalette& palette,
 // the unregister removes the FOX entries, then the FSH ones.
 void RegisterFoxGraphic(PictureRegistry& registry);
 void UnregisterFoxGraphic(PictureRegistry& registry);
+
+// Holds the FOX and FSH registrations for its lifetime. The program's main()
+// creates one before anything else, so the readers are known from the start
+// and removed at the end.
+class FoxGraphicRegistration {
+ public:
+  FoxGraphicRegistration();
+  explicit FoxGraphicRegistration(PictureRegistry& registry);
+  ~FoxGraphicRegistration();
+  FoxGraphicRegistration(const FoxGraphicRegistration&) = delete;
+  FoxGraphicRegistration& operator=(const FoxGraphicRegistration&) = delete;
+
+ private:
+  PictureRegistry& registry_;
+};
 
 }  // namespace dyeloom

@@ -1,10 +1,18 @@
 #pragma once
 // Section/key text-table reader. Holds a table of "[Section]" headers and
 // "name=value" lines in memory and answers queries on it; names compare
-// without regard to letter case, the first match wins. Texts are 8-bit
-// bytes, stored exactly as read.
+// without regard to letter case (ASCII letters only, see CaseFold.h), the first
+// match wins. Texts are 8-bit bytes, stored exactly as read.
+//
+// Queries go through indexes built while parsing (the first section with a
+// given header, and per section the first line with a given name), so a lookup
+// costs a hash rather than a scan; the answers are those of a scan in text
+// order that stops at the first match.
+#include <cstddef>
 #include <cstdint>
 #include <istream>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +24,19 @@ class TQuarnINIv2 {
   // What ReadEntry gives for a missing section or key.
   static constexpr std::string_view kNoEntry =
       "QuarnINIv2: No Entry (3946DFGHI378834QUARN872385128INI7659283476)";
+
+  // Loads of larger texts are refused with Error: real tables are a few
+  // tens of kilobytes and a few thousand lines.
+  static constexpr std::size_t kMaxTextBytes = 16u * 1024u * 1024u;
+  static constexpr std::size_t kMaxTextLines = 1'000'000;
+
+  // One item of the section list: a header with the lines of its section, or
+  // a line outside every section (no lines attached).
+  struct SectionItem {
+    std::string_view text;
+    bool isSection = false;
+    std::span<const std::string> lines;
+  };
 
   // Starts empty; a non-empty file name is loaded with LoadFromFile.
   explicit TQuarnINIv2(const std::string& fileName = "");
@@ -44,12 +65,17 @@ class TQuarnINIv2 {
 
   // The number of items of the section list (headers and lines outside sections).
   std::size_t SectionItemCount() const;
+  // The item at the index (below SectionItemCount()); valid until the next change.
+  SectionItem SectionItemAt(std::size_t index) const;
   // The loaded text's lines.
   const std::vector<std::string>& Lines() const;
 
  private:
   struct Impl;
-  Impl* impl_;
+  // Loads the text (up to a NUL) and parses it; the reader is empty on failure.
+  void LoadText(std::string_view text);
+
+  std::unique_ptr<Impl> impl_;
 };
 
 // The conversion ReadInteger applies: optional leading blanks, sign, decimal

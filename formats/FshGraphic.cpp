@@ -1,0 +1,36 @@
+// FSH files: a shape count, a table of shape lengths, then the shapes. Only
+// shape 1 is read; its 4-byte header is width, height (unsigned bytes) and
+// two signed values the picture does not use.
+#include "core/FileIo.h"
+#include "formats/ByteCursor.h"
+#include "formats/FoxGraphic.h"
+
+namespace dyeloom {
+
+TPatchSubFrame ReadFshFrame(std::string_view data) {
+  ByteCursor in(data);
+  TPatchSubFrame frame;
+  const std::uint16_t shapeCount = in.U16();
+  in.Skip(std::size_t{2} * shapeCount);  // the shape lengths are not needed
+  if (shapeCount >= 1) {
+    frame.FWidth = in.U8();
+    frame.FHeight = in.U8();
+    frame.FHeaderValue1 = in.S8();
+    frame.FHeaderValue2 = in.S8();
+    const std::string_view pixels = in.Take(std::size_t{frame.FWidth} * frame.FHeight);
+    frame.FData.assign(pixels.begin(), pixels.end());
+  }
+  return frame;
+}
+
+TFSHGraphic::TFSHGraphic() { LoadGamePalette(FGamePalette); }
+
+void TFSHGraphic::LoadFromFile(const std::string& fileName) {
+  LoadFromBytes(ReadWholeFile(fileName));
+}
+
+void TFSHGraphic::LoadFromBytes(std::string_view data) {
+  BuildPictureFromFrame(*this, FGamePalette, ReadFshFrame(data));
+}
+
+}  // namespace dyeloom

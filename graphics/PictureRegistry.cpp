@@ -1,0 +1,103 @@
+#include "graphics/PictureRegistry.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "core/Error.h"
+#include "core/FileIo.h"
+#include "graphics/ImageReaders.h"
+
+namespace dyeloom {
+namespace {
+
+constexpr std::string_view kStandardOwner = "standard";
+
+std::string ToLowerAscii(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// A loader that reads the whole file and hands the bytes to a decoder.
+PictureLoader FromBytes(Bitmap (*decode)(std::string_view)) {
+  return [decode](const std::string& fileName) {
+    const std::string data = ReadWholeFile(fileName);
+    return std::make_unique<Bitmap>(decode(data));
+  };
+}
+
+// JPEG, icon and metafile entries: the file must be readable, but nothing of
+// it can serve as an indexed portrait, so no raster picture is produced.
+std::unique_ptr<Bitmap> LoadNonRaster(const std::string& fileName) {
+  ReadWholeFile(fileName);
+  return std::make_unique<Bitmap>();
+}
+
+}  // namespace
+
+PictureRegistry& PictureRegistry::Instance() {
+  static PictureRegistry registry = [] {
+    PictureRegistry r;
+    RegisterStandardFormats(r);
+    return r;
+  }();
+  return registry;
+}
+
+void PictureRegistry::Register(std::string_view extension, std::string_view description,
+                               std::string_view owner, PictureLoader loader) {
+  entries_.push_back(
+      Entry{ToLowerAscii(extension), std::string(description), std::string(owner),
+            std::move(loader)});
+}
+
+void PictureRegistry::UnregisterOwner(std::string_view owner) {
+  std::erase_if(entries_, [&](const Entry& e) { return e.owner == owner; });
+}
+
+const PictureRegistry::Entry* PictureRegistry::Find(std::string_view extension) const {
+  if (extension.empty()) return nullptr;
+  const std::string wanted = ToLowerAscii(extension);
+  // The latest registration of an extension wins.
+  for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
+    if (it->extension == wanted) return &*it;
+  }
+  return nullptr;
+}
+
+std::unique_ptr<Bitmap> PictureRegistry::LoadFromFile(const std::string& fileName) const {
+  const std::string extension = PictureExtension(fileName);
+  const Entry* entry = Find(extension);
+  if (entry == nullptr) {
+    throw GraphicsError("Unknown picture file extension (." + extension + ")");
+  }
+  std::unique_ptr<Bitmap> picture = entry->loader(fileName);
+  if (!picture) picture = std::make_unique<Bitmap>();
+  return picture;
+}
+
+std::string PictureExtension(std::string_view fileName) {
+  const std::size_t slash = fileName.find_last_of('/');
+  const std::string_view name =
+      slash == std::string_view::npos ? fileName : fileName.substr(slash + 1);
+  const std::size_t dot = name.find_last_of('.');
+  if (dot == std::string_view::npos) return {};
+  return std::string(name.substr(dot + 1));
+}
+
+void RegisterStandardFormats(PictureRegistry& registry) {
+  const auto add = [&](std::string_view ext, std::string_view description, PictureLoader loader) {
+    registry.Register(ext, description, kStandardOwner, std::move(loader));
+  };
+  for (std::string_view ext : {"bmp", "dib", "rle"}) add(ext, "Bitmaps", FromBytes(&ReadBmp));
+  add("gif", "GIF Image", FromBytes(&ReadGif));
+  add("png", "Portable Network Graphics", FromBytes(&ReadPng));
+  for (std::string_view ext : {"jpg", "jpeg", "jpe", "jfif"}) {
+    add(ext, "JPEG Image File", &LoadNonRaster);
+  }
+  add("ico", "Icons", &LoadNonRaster);
+  add("wmf", "Metafiles", &LoadNonRaster);
+  add("emf", "Enhanced Metafiles", &LoadNonRaster);
+}
+
+}  // namespace dyeloom

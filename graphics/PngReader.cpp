@@ -1,0 +1,206 @@
+// PNG reader over libpng. libpng reports errors by longjmp, so the libpng
+// calls live in two small functions (header, pixels) that hold no objects
+// with destructors across their setjmp; everything owned (the read structs,
+// the bitmap, the row table) lives in ReadPng, which only sees a true/false
+// result and turns false into an exception.
+#include <png.h>
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/Error.h"
+#include "graphics/ImageReaders.h"
+#include "graphics/Limits.h"
+#include "graphics/PictureSize.h"
+
+namespace dyeloom {
+namespace {
+
+// Ancillary chunks (text, profiles) larger than this are refused by libpng.
+constexpr png_alloc_size_t kMaxPngChunkBytes = 8u << 20;
+// How many ancillary chunks libpng keeps before it refuses the file.
+constexpr png_uint_32 kMaxPngCachedChunks = 256;
+
+// What the libpng callbacks share: the input and the last error message.
+struct PngContext {
+  const png_byte* data = nullptr;
+  std::size_t size = 0;
+  std::size_t position = 0;
+  char message[256] = {};
+};
+
+void OnPngError(png_structp png, png_const_charp text) {
+  auto* context = static_cast<PngContext*>(png_get_error_ptr(png));
+  std::snprintf(context->message, sizeof context->message, "%s", text ? text : "unknown error");
+  png_longjmp(png, 1);
+}
+
+void OnPngWarning(png_structp, png_const_charp) {}
+
+void ReadPngBytes(png_structp png, png_bytep out, std::size_t length) {
+  auto* context = static_cast<PngContext*>(png_get_io_ptr(png));
+  if (length > context->size - context->position) png_error(png, "unexpected end of data");
+  std::memcpy(out, context->data + context->position, length);
+  context->position += length;
+}
+
+// Owns libpng's read and info structures.
+class PngReadStructs {
+ public:
+  explicit PngReadStructs(PngContext& context) {
+    png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, &context, OnPngError, OnPngWarning);
+    if (png_ != nullptr) info_ = png_create_info_struct(png_);
+    if (png_ == nullptr || info_ == nullptr) throw GraphicsError("Out of system resources");
+    png_set_read_fn(png_, &context, ReadPngBytes);
+  }
+  ~PngReadStructs() { png_destroy_read_struct(&png_, &info_, nullptr); }
+  PngReadStructs(const PngReadStructs&) = delete;
+  PngReadStructs& operator=(const PngReadStructs&) = delete;
+
+  png_structp png() const { return png_; }
+  png_infop info() const { return info_; }
+
+ private:
+  png_structp png_ = nullptr;
+  png_infop info_ = nullptr;
+};
+
+struct PngHeader {
+  png_uint_32 width = 0;
+  png_uint_32 height = 0;
+  int bitDepth = 0;
+  int colorType = 0;
+  int paletteCount = 0;
+  png_color palette[256] = {};
+};
+
+// Header stage: signature, IHDR and the chunks up to the first IDAT.
+bool ReadPngHeader(png_structp png, png_infop info, PngHeader* header) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_set_user_limits(png, kMaxBitmapDimension, kMaxBitmapDimension);
+  png_set_chunk_malloc_max(png, kMaxPngChunkBytes);
+  png_set_chunk_cache_max(png, kMaxPngCachedChunks);
+  png_read_info(png, info);
+  header->width = png_get_image_width(png, info);
+  header->height = png_get_image_height(png, info);
+  header->bitDepth = png_get_bit_depth(png, info);
+  header->colorType = png_get_color_type(png, info);
+  png_colorp palette = nullptr;
+  int count = 0;
+  if (header->colorType == PNG_COLOR_TYPE_PALETTE &&
+      png_get_PLTE(png, info, &palette, &count) != 0 && palette != nullptr) {
+    header->paletteCount = std::clamp(count, 0, 256);
+    std::memcpy(header->palette, palette, sizeof(png_color) * header->paletteCount);
+  }
+  return true;
+}
+
+struct PngPixelRequest {
+  bool strip16 = false;
+  bool stripAlpha = false;
+  std::size_t rowBytes = 0;  // what the rows must hold after the transformations
+  png_bytepp rows = nullptr;
+};
+
+// Pixel stage: every pass of an interlaced file is merged into the rows.
+bool ReadPngPixels(png_structp png, png_infop info, const PngPixelRequest* request) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  if (request->strip16) png_set_strip_16(png);
+  if (request->stripAlpha) png_set_strip_alpha(png);
+  png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  if (png_get_rowbytes(png, info) != request->rowBytes) png_error(png, "unexpected row size");
+  png_read_image(png, request->rows);
+  return true;
+}
+
+std::vector<Rgb> GreyRamp(int entries) {
+  std::vector<Rgb> ramp(static_cast<std::size_t>(entries));
+  for (int i = 0; i < entries; ++i) {
+    const auto v = static_cast<std::uint8_t>(i * 255 / (entries - 1));
+    ramp[static_cast<std::size_t>(i)] = {v, v, v};
+  }
+  return ramp;
+}
+
+// Spreads 2-bit indices (four to a byte) over 4-bit nibbles, values unchanged.
+void UnpackTwoBitRow(const png_byte* src, int width, std::uint8_t* dst) {
+  for (int x = 0; x < width; ++x) {
+    const int index = (src[x >> 2] >> (6 - 2 * (x & 3))) & 3;
+    if (x & 1) {
+      dst[x >> 1] = static_cast<std::uint8_t>(dst[x >> 1] | index);
+    } else {
+      dst[x >> 1] = static_cast<std::uint8_t>(index << 4);
+    }
+  }
+}
+
+[[noreturn]] void FailPng(const PngContext& context, const char* stage) {
+  throw GraphicsError(std::string("Invalid PNG file (") + stage + "): " + context.message);
+}
+
+}  // namespace
+
+Bitmap ReadPng(std::string_view data) {
+  PngContext context;
+  context.data = reinterpret_cast<const png_byte*>(data.data());
+  context.size = data.size();
+  if (data.size() < 8 || png_sig_cmp(context.data, 0, 8) != 0) {
+    throw GraphicsError("Invalid PNG file: not a PNG file");
+  }
+  PngReadStructs png(context);
+  PngHeader header;
+  if (!ReadPngHeader(png.png(), png.info(), &header)) FailPng(context, "header");
+
+  const int depth = header.bitDepth;
+  const bool twoBit = depth == 2;
+  PixelFormat format = PixelFormat::Bpp8;
+  std::vector<Rgb> palette;
+  PngPixelRequest request;
+  request.strip16 = depth == 16;
+  switch (header.colorType) {
+    case PNG_COLOR_TYPE_PALETTE:
+      format = depth == 1 ? PixelFormat::Bpp1 : depth == 8 ? PixelFormat::Bpp8 : PixelFormat::Bpp4;
+      palette.reserve(static_cast<std::size_t>(header.paletteCount));
+      for (int i = 0; i < header.paletteCount; ++i) {
+        palette.push_back({header.palette[i].red, header.palette[i].green, header.palette[i].blue});
+      }
+      break;
+    case PNG_COLOR_TYPE_GRAY:
+    case PNG_COLOR_TYPE_GRAY_ALPHA:
+      format = depth == 1 ? PixelFormat::Bpp1 : depth <= 4 ? PixelFormat::Bpp4 : PixelFormat::Bpp8;
+      palette = GreyRamp(depth >= 8 ? 256 : 1 << depth);
+      request.stripAlpha = header.colorType == PNG_COLOR_TYPE_GRAY_ALPHA;
+      break;
+    case PNG_COLOR_TYPE_RGB: format = PixelFormat::Bpp24; break;
+    case PNG_COLOR_TYPE_RGB_ALPHA: format = PixelFormat::Bpp32; break;
+    default: throw GraphicsError("Invalid PNG file: unsupported colour type");
+  }
+  CheckPictureSize(header.width, header.height, BitsPerPixel(format), "PNG");
+
+  Bitmap out(static_cast<int>(header.width), static_cast<int>(header.height), format);
+  out.Palette() = std::move(palette);
+  // 2-bit rows are read as they are stored and unpacked afterwards; every
+  // other kind is read straight into the bitmap's rows.
+  std::vector<png_byte> packed;
+  request.rowBytes = twoBit ? (std::size_t{header.width} * 2 + 7) / 8 : out.Stride();
+  if (twoBit) packed.resize(request.rowBytes * header.height);
+  std::vector<png_bytep> rows(header.height);
+  for (png_uint_32 y = 0; y < header.height; ++y) {
+    rows[y] = twoBit ? packed.data() + y * request.rowBytes : out.Row(static_cast<int>(y));
+  }
+  request.rows = rows.data();
+  if (!ReadPngPixels(png.png(), png.info(), &request)) FailPng(context, "pixels");
+  if (twoBit) {
+    for (png_uint_32 y = 0; y < header.height; ++y) {
+      UnpackTwoBitRow(rows[y], out.Width(), out.Row(static_cast<int>(y)));
+    }
+  }
+  return out;
+}
+
+}  // namespace dyeloom

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/Error.h"
+#include "graphics/ImageWriters.h"
+#include "graphics/PictureRegistry.h"
+#include "tests/support/ImageFixtures.h"
+#include "tests/support/TempDir.h"
+
+namespace dyeloom {
+namespace {
+
+TEST(PictureExtension, TextAfterTheLastDotOfTheLastComponent) {
+  struct Case {
+    const char* name;
+    const char* extension;
+  };
+  const Case cases[] = {
+      {"portrait.png", "png"},      {"/a/b/portrait.FSH", "FSH"}, {"archive.tar.gz", "gz"},
+      {"name", ""},                 {"dir.d/name", ""},           {"trailing.", ""},
+      {".hidden", "hidden"},        {"/x/y.z/w.bmp", "bmp"},      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PictureExtension(c.name), c.extension) << c.name;
+}
+
+std::string Message(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const Error& e) {
+    return e.what();
+  }
+  return "(no error)";
+}
+
+TEST(PictureRegistry, UnknownExtensionsAreNamedInTheMessage) {
+  test::TempDir dir;
+  struct Case {
+    const char* name;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"x.PCX", "Unknown picture file extension (.PCX)"},
+      {"picture.pcc", "Unknown picture file extension (.pcc)"},
+      {"name", "Unknown picture file extension (.)"},
+      {"dots.png/name", "Unknown picture file extension (.)"},
+      {"portrait.png.txt", "Unknown picture file extension (.txt)"},
+  };
+  for (const Case& c : cases) {
+    // The file exists: the extension alone decides.
+    const std::string file = dir.Write(PictureExtension(c.name).empty() ? "plain" : c.name, "x");
+    EXPECT_EQ(Message([&] { PictureRegistry::Instance().LoadFromFile(dir.File(c.name)); }),
+              c.message);
+  }
+}
+
+TEST(PictureRegistry, MissingFileGivesTheOpenMessage) {
+  test::TempDir dir;
+  for (const char* name : {"missing.png", "missing.BMP", "missing.gif", "missing.jpg"}) {
+    const std::string path = dir.File(name);
+    EXPECT_EQ(Message([&] { PictureRegistry::Instance().LoadFromFile(path); }),
+              "Cannot open file \"" + path + "\". No such file or directory");
+  }
+}
+
+// Every standard extension reaches its reader, whatever its letter case.
+TEST(PictureRegistry, StandardFormatsByExtension) {
+  test::TempDir dir;
+  const Bitmap portrait = test::MakeIndexedBitmap(95, 95);
+  const std::string bmp = WriteBmp(portrait);
+  const std::string png = test::EncodePng(portrait);
+  const std::string gif = test::EncodeGif(portrait);
+  struct Case {
+    const char* name;
+    const std::string* bytes;
+  };
+  const Case cases[] = {
+      {"p.bmp", &bmp}, {"p.DIB", &bmp}, {"p.Rle", &bmp}, {"p.BMP", &bmp},
+      {"p.png", &png}, {"p.PNG", &png}, {"p.gif", &gif}, {"p.GiF", &gif},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto picture = PictureRegistry::Instance().LoadFromFile(dir.Write(c.name, *c.bytes));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->Format(), PixelFormat::Bpp8);
+    EXPECT_EQ(picture->Pixels(), portrait.Pixels());
+    EXPECT_EQ(picture->Palette(), portrait.Palette());
+  }
+}
+
+TEST(PictureRegistry, NonRasterEntriesGiveNoPicture) {
+  test::TempDir dir;
+  for (const char* ext : {"jpg", "jpeg", "jpe", "jfif", "ico", "wmf", "emf", "JPG"}) {
+    SCOPED_TRACE(ext);
+    // Even a valid bitmap under such a name gives no raster picture.
+    const std::string file =
+        dir.Write(std::string("p.") + ext, WriteBmp(test::MakeIndexedBitmap(95, 95)));
+    const auto picture = PictureRegistry::Instance().LoadFromFile(file);
+    EXPECT_EQ(picture->Format(), PixelFormat::None);
+    EXPECT_EQ(picture->Width(), 0);
+    EXPECT_EQ(picture->Height(), 0);
+  }
+}
+
+TEST(PictureRegistry, ReaderErrorsPassThrough) {
+  test::TempDir dir;
+  const std::string file = dir.Write("broken.png", "not a png at all");
+  EXPECT_THROW(PictureRegistry::Instance().LoadFromFile(file), GraphicsError);
+}
+
+TEST(PictureRegistry, RegisterFindAndUnregisterByOwner) {
+  PictureRegistry registry;
+  const auto loaderGiving = [](int width) {
+    return [width](const std::string&) {
+      return std::make_unique<Bitmap>(width, 1, PixelFormat::Bpp8);
+    };
+  };
+  registry.Register("FOX", "Fox", "first", loaderGiving(1));
+  registry.Register("fsh", "Fsh", "second", loaderGiving(2));
+  registry.Register("fox", "Fox again", "second", loaderGiving(3));
+  ASSERT_NE(registry.Find("Fox"), nullptr);
+  EXPECT_EQ(registry.Find("Fox")->extension, "fox");
+  EXPECT_EQ(registry.Find("fox")->description, "Fox again");  // the latest wins
+  EXPECT_EQ(registry.Find(""), nullptr);
+  EXPECT_EQ(registry.LoadFromFile("a.FOX")->Width(), 3);
+
+  registry.UnregisterOwner("second");
+  EXPECT_EQ(registry.Find("fsh"), nullptr);
+  EXPECT_EQ(registry.LoadFromFile("a.fox")->Width(), 1);
+  registry.UnregisterOwner("first");
+  EXPECT_TRUE(registry.Entries().empty());
+}
+
+TEST(PictureRegistry, InstanceHoldsTheStandardFormatsOnce) {
+  const PictureRegistry& registry = PictureRegistry::Instance();
+  for (const char* ext : {"bmp", "dib", "rle", "gif", "png", "jpg", "jpeg", "jpe", "jfif", "ico",
+                          "wmf", "emf"}) {
+    EXPECT_NE(registry.Find(ext), nullptr) << ext;
+  }
+  EXPECT_EQ(registry.Find("pcx"), nullptr);
+  EXPECT_EQ(&registry, &PictureRegistry::Instance());
+  const auto count = std::count_if(registry.Entries().begin(), registry.Entries().end(),
+                                   [](const auto& e) { return e.extension == "png"; });
+  EXPECT_EQ(count, 1);
+}
+
+}  // namespace
+}  // namespace dyeloom
