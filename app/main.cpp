@@ -5,10 +5,13 @@
 
 #include "app/KromoForm.h"
 #include "app/QtUiSeam.h"
+#include "formats/FoxGraphic.h"
 #include "recolor/CodeSources.h"
 
 int main(int argc, char* argv[]) {
   using namespace dyeloom;
+  // The game's own formats are known before anything can load a picture.
+  const FoxGraphicRegistration foxFormats;
   RandomSource random = RandomSource::FromClock();
   QApplication application(argc, argv);
   // The name, not the display name: Qt would append a display name to every
