@@ -5,8 +5,10 @@
 
 #include "cli/Commands.h"
 #include "core/Error.h"
+#include "formats/FoxGraphic.h"
 
 int main(int argc, char** argv) {
+  const dyeloom::FoxGraphicRegistration gameFormats;
   CLI::App app{"Dyeloom: Furcadia portrait preview generator, command-line companion",
                "dyeloom-cli"};
   app.require_subcommand(1);

@@ -4,7 +4,7 @@
 #include "core/Error.h"
 #include "core/FileIo.h"
 #include "core/Trace.h"
-#include "formats/ByteCursor.h"
+#include "formats/GameFileCursor.h"
 #include "formats/FoxGraphic.h"
 
 namespace dyeloom {
@@ -14,7 +14,7 @@ constexpr std::string_view kFoxMagic = "FSHX";
 
 // Checks magic, version and encryption flag, in this order, and stops at the
 // first that fails. Leaves the cursor at shape 1's header.
-bool ReadFileHeader(ByteCursor& in, std::int32_t& shapeCount) {
+bool ReadFileHeader(GameFileCursor& in, std::int32_t& shapeCount) {
   if (in.Take(kFoxMagic.size()) != kFoxMagic) {
     DebugTrace("Error: Not a Furcadia FOX file!");
     return false;
@@ -35,7 +35,7 @@ bool ReadFileHeader(ByteCursor& in, std::int32_t& shapeCount) {
 
 // Reads the frame header and its pixel data. The data length is checked
 // against the file before anything of that size is allocated.
-void ReadFrame(ByteCursor& in, TPatchSubFrame& frame) {
+void ReadFrame(GameFileCursor& in, TPatchSubFrame& frame) {
   frame.FFormat = in.S16();
   frame.FWidth = in.U16();
   frame.FHeight = in.U16();
@@ -52,7 +52,7 @@ void ReadFrame(ByteCursor& in, TPatchSubFrame& frame) {
 }  // namespace
 
 std::optional<TPatchSubFrame> ReadFoxFrame(std::string_view data) {
-  ByteCursor in(data);
+  GameFileCursor in(data);
   std::int32_t shapeCount = 0;
   if (!ReadFileHeader(in, shapeCount)) return std::nullopt;
   TPatchSubFrame frame;

@@ -2,13 +2,13 @@
 // shape 1 is read; its 4-byte header is width, height (unsigned bytes) and
 // two signed values the picture does not use.
 #include "core/FileIo.h"
-#include "formats/ByteCursor.h"
+#include "formats/GameFileCursor.h"
 #include "formats/FoxGraphic.h"
 
 namespace dyeloom {
 
 TPatchSubFrame ReadFshFrame(std::string_view data) {
-  ByteCursor in(data);
+  GameFileCursor in(data);
   TPatchSubFrame frame;
   const std::uint16_t shapeCount = in.U16();
   in.Skip(std::size_t{2} * shapeCount);  // the shape lengths are not needed

@@ -315,6 +315,13 @@ std::size_t AddressSpaceBytes() {
 // data length in a small file still ends in the read error: nothing of that
 // size was asked for.
 TEST(FoxReaderDeathTest, HugeDataLengthAllocatesNothingLarge) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer reserves more address space than the cap allows";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  GTEST_SKIP() << "the address sanitizer reserves more address space than the cap allows";
+#endif
+#endif
   const std::string bytes = FoxFile{.length = INT_MAX, .pixels = "abc"}.Bytes();
   const auto run = [&bytes] {
     const rlim_t limit = AddressSpaceBytes() + (rlim_t{256} << 20);

@@ -11,9 +11,9 @@
 
 namespace dyeloom {
 
-class ByteCursor {
+class GameFileCursor {
  public:
-  explicit ByteCursor(std::string_view data) : data_(data) {}
+  explicit GameFileCursor(std::string_view data) : data_(data) {}
 
   std::size_t Remaining() const { return data_.size() - pos_; }
 
