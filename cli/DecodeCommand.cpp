@@ -1,7 +1,67 @@
+// dyeloom-cli decode [--map] CODE: what a colour code selects in the embedded
+// remap table, per category or as the colour map it decodes to.
+#include <cstdio>
+#include <memory>
+#include <string>
+
 #include "cli/Commands.h"
+#include "recolor/Recolor.h"
+#include "resources/Resources.h"
+#include "tables/TQuarnINIv2.h"
 
 namespace dyeloom::cli {
+namespace {
 
-void AddDecodeCommand(CLI::App&) {}
+struct DecodeOptions {
+  std::string code;
+  bool map = false;
+};
+
+void WriteOut(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+
+// One line per category: its name, the index decoding uses (the default
+// code's for a code without the leading "t", 0 for a missing character) and
+// the colour name used after the fall-back to index 0, empty when none.
+std::string DescribeCategories(const TQuarnINIv2& tables, const std::string& code) {
+  std::string out;
+  const auto indices = CodeIndices(code);
+  for (std::size_t p = 0; p < kCategoryNames.size(); ++p) {
+    out += kCategoryNames[p];
+    out += '\t';
+    out += std::to_string(indices[p]);
+    out += '\t';
+    out += ResolveColorName(tables, kCategoryNames[p], indices[p]);
+    out += '\n';
+  }
+  return out;
+}
+
+std::string DescribeMap(const TQuarnINIv2& tables, const std::string& code) {
+  TColormap map;
+  BuildColormap(tables, code, map);
+  std::string out;
+  for (const TColormapEntry& entry : map) {
+    out += std::to_string(entry.Source) + ' ' + std::to_string(entry.Replacement) + '\n';
+  }
+  return out;
+}
+
+void RunDecode(const DecodeOptions& options) {
+  TQuarnINIv2 tables;
+  tables.LoadFromBytes(resources::AsText(resources::RemapTable()));
+  WriteOut(options.map ? DescribeMap(tables, options.code)
+                       : DescribeCategories(tables, options.code));
+}
+
+}  // namespace
+
+void AddDecodeCommand(CLI::App& app) {
+  auto options = std::make_shared<DecodeOptions>();
+  CLI::App* cmd = app.add_subcommand(
+      "decode", "Show what a colour code selects: index and colour name per category");
+  cmd->add_flag("--map", options->map, "Print the colour map instead: SOURCE REPLACEMENT lines");
+  cmd->add_option("CODE", options->code, "Colour code, such as t58K#J;;;;;$%#")->required();
+  cmd->callback([options] { RunDecode(*options); });
+}
 
 }  // namespace dyeloom::cli

@@ -1,9 +1,12 @@
 #pragma once
 // Where colour codes come from besides typing: random codes drawn from the
 // remap table, and the "Colors" value of a game character file.
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <random>
 #include <string>
+#include <string_view>
 
 namespace dyeloom {
 
@@ -23,12 +26,24 @@ class RandomSource {
   std::mt19937_64 engine_;
 };
 
+// The number of colours of each category (the keys of its section; 0 when
+// the section is absent), in category order.
+using CategoryColorCounts = std::array<int, 10>;
+CategoryColorCounts CountCategoryColors(const TQuarnINIv2& tables);
+
 // "t" and one random character per category, 11 characters in all.
 std::string RandomColorCode(const TQuarnINIv2& tables, RandomSource& random);
+// The same from counts taken once, for drawing many codes from one table.
+std::string RandomColorCode(const CategoryColorCounts& counts, RandomSource& random);
+
+// Character files are a few hundred bytes of text; anything far larger is
+// not one and is refused rather than read into memory.
+inline constexpr std::size_t kMaxCharacterFileBytes = 1024u * 1024u;
 
 // The value of the first line named "Colors" (without regard to case) in a
-// character file, or empty text. Nothing else of the file is kept.
-// Throws FileOpenError / Error when the file cannot be read.
+// character file, or empty text. Nothing else of the file is kept: the file
+// also holds the player's password. Throws FileOpenError / Error when the
+// file cannot be read or is too large; no message quotes the file's text.
 std::string ReadCharacterColors(const std::string& fileName);
 // The same rule over bytes already in memory.
 std::string FindCharacterColors(std::string_view text);

@@ -1,6 +1,7 @@
 #pragma once
 // Decoding a colour code into a colour map through the remap table, and
 // recolouring an 8-bit bitmap's indices by it.
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,18 @@ namespace dyeloom {
 
 class Bitmap;
 class TQuarnINIv2;
+
+// The colour index that decoding uses for each category, in category order.
+// A code not starting with "t" (exact byte) gives the default code's indices.
+// A category whose character is missing, in a code of fewer than ten
+// characters after the "t", is decoded as index 0, as a character without a
+// colour name would be.
+std::array<int, kCategoryNames.size()> CodeIndices(std::string_view code);
+
+// The colour name a category's index selects, falling back to the category's
+// index 0 when the index has no name (or an empty one); empty text when
+// neither has a name.
+std::string ResolveColorName(const TQuarnINIv2& tables, std::string_view category, int index);
 
 // The map for the code (a code not starting with "t" decodes as the default).
 void BuildColormap(const TQuarnINIv2& tables, std::string code, TColormap& map);

@@ -164,7 +164,7 @@ class SectionMerger {
 // Reads to the end of the stream, or to the first NUL, after which nothing counts.
 std::string ReadStreamText(std::istream& in, std::size_t maxBytes) {
   std::string text;
-  char chunk[65536];
+  char chunk[16384];
   while (in) {
     in.read(chunk, sizeof chunk);
     const std::string_view got(chunk, static_cast<std::size_t>(in.gcount()));

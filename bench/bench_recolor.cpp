@@ -1,0 +1,57 @@
+// Decoding a colour code and recolouring one portrait, the work Process does
+// for every filled colour code field.
+#include <benchmark/benchmark.h>
+
+#include "graphics/Bitmap.h"
+#include "recolor/CodeSources.h"
+#include "recolor/Recolor.h"
+#include "resources/Resources.h"
+#include "tables/TQuarnINIv2.h"
+
+namespace {
+
+const dyeloom::TQuarnINIv2& EmbeddedTables() {
+  static const dyeloom::TQuarnINIv2* tables = [] {
+    auto* t = new dyeloom::TQuarnINIv2;
+    t->LoadFromBytes(dyeloom::resources::AsText(dyeloom::resources::RemapTable()));
+    return t;
+  }();
+  return *tables;
+}
+
+constexpr const char* kWorkedExample = "t58K#J;;;;;$%#";
+
+void BM_BuildColormap(benchmark::State& state) {
+  const auto& tables = EmbeddedTables();
+  dyeloom::TColormap map;
+  for (auto _ : state) {
+    dyeloom::BuildColormap(tables, kWorkedExample, map);
+    benchmark::DoNotOptimize(map.data());
+  }
+  state.counters["entries"] = static_cast<double>(map.size());
+}
+BENCHMARK(BM_BuildColormap)->Unit(benchmark::kMicrosecond);
+
+void BM_RemapBitmap95(benchmark::State& state) {
+  const auto& tables = EmbeddedTables();
+  dyeloom::Bitmap portrait(95, 95, dyeloom::PixelFormat::Bpp8);
+  for (int y = 0; y < 95; ++y) {
+    for (int x = 0; x < 95; ++x) portrait.Row(y)[x] = static_cast<std::uint8_t>(x * 3 + y * 5);
+  }
+  // Recolouring the same bitmap again costs the same: every pixel is
+  // looked up whatever its value.
+  for (auto _ : state) {
+    dyeloom::RemapBitmap(tables, portrait, kWorkedExample);
+    benchmark::DoNotOptimize(portrait.Row(0));
+  }
+}
+BENCHMARK(BM_RemapBitmap95)->Unit(benchmark::kMicrosecond);
+
+void BM_RandomColorCode(benchmark::State& state) {
+  const auto& tables = EmbeddedTables();
+  dyeloom::RandomSource random(1);
+  for (auto _ : state) benchmark::DoNotOptimize(dyeloom::RandomColorCode(tables, random));
+}
+BENCHMARK(BM_RandomColorCode)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,77 @@
+#include "recolor/Recolor.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "graphics/Bitmap.h"
+#include "tables/TQuarnINIv2.h"
+
+namespace dyeloom {
+
+std::array<int, kCategoryNames.size()> CodeIndices(std::string_view code) {
+  if (code.empty() || code.front() != 't') code = kDefaultColorCode;
+  code.remove_prefix(1);
+  std::array<int, kCategoryNames.size()> indices{};
+  for (std::size_t p = 0; p < indices.size(); ++p) {
+    // Characters after the tenth are never read; a missing one counts as
+    // index 0, so a short code recolours every category, like the default.
+    indices[p] = p < code.size() ? CodeCharToIndex(code[p]) : 0;
+  }
+  return indices;
+}
+
+std::string ResolveColorName(const TQuarnINIv2& tables, std::string_view category, int index) {
+  std::string name = tables.ReadString(category, std::to_string(index), "");
+  if (name.empty()) name = tables.ReadString(category, "0", "");
+  return name;
+}
+
+void AddCategoryMap(const TQuarnINIv2& tables, std::string_view category, int index,
+                    TColormap& map) {
+  const std::string name = ResolveColorName(tables, category, index);
+  if (name.empty()) return;
+  std::vector<std::string> sources;
+  tables.ReadSection(name, sources);
+  for (const std::string& key : sources) {
+    // The value is converted before the key, so a section whose value and
+    // key are both bad reports the value.
+    const std::int32_t replacement = tables.ReadInteger(name, key, 0);
+    const std::int32_t source = StrToInt(key);
+    SetColormapEntry(map, source, replacement);
+  }
+}
+
+void BuildColormap(const TQuarnINIv2& tables, std::string code, TColormap& map) {
+  ClearColormap(map);
+  const auto indices = CodeIndices(code);
+  for (std::size_t p = 0; p < kCategoryNames.size(); ++p) {
+    AddCategoryMap(tables, kCategoryNames[p], indices[p], map);
+  }
+}
+
+void RemapBitmap(const TQuarnINIv2& tables, Bitmap& bitmap, const std::string& code) {
+  if (code.empty() || bitmap.Format() != PixelFormat::Bpp8) return;
+  TColormap map;
+  BuildColormap(tables, code, map);  // may throw: no pixel has changed yet
+
+  // Every pixel value is one of 256 indices, so a 256-entry table built from
+  // the map gives the same result as looking every pixel up: sources are
+  // unique, sources outside 0..255 never match a pixel, a negative
+  // replacement means "keep", and a replacement is written as its low 8
+  // bits. Pixels are read from their original value only, so replacements
+  // never chain.
+  std::array<std::uint8_t, 256> lookup;
+  for (int value = 0; value < 256; ++value) lookup[value] = static_cast<std::uint8_t>(value);
+  for (const TColormapEntry& entry : map) {
+    if (entry.Source >= 0 && entry.Source <= 255 && entry.Replacement >= 0) {
+      lookup[entry.Source] = static_cast<std::uint8_t>(entry.Replacement & 0xFF);
+    }
+  }
+  const int width = bitmap.Width();
+  for (int y = 0; y < bitmap.Height(); ++y) {
+    std::uint8_t* row = bitmap.Row(y);
+    for (int x = 0; x < width; ++x) row[x] = lookup[row[x]];
+  }
+}
+
+}  // namespace dyeloom

@@ -1,0 +1,202 @@
+// dyeloom-cli decode, random and colors, run as the user would run them.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "recolor/CodeSources.h"
+#include "resources/Resources.h"
+#include "tables/TQuarnINIv2.h"
+#include "tests/support/TempDir.h"
+
+namespace dyeloom {
+namespace {
+
+struct Result {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string Quote(const std::string& arg) {
+  std::string quoted = "'";
+  for (char c : arg) {
+    if (c == '\'') {
+      quoted += "'\\''";
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + "'";
+}
+
+Result RunCli(const std::vector<std::string>& args) {
+  test::TempDir dir;
+  const std::string errFile = dir.File("stderr");
+  std::string command = Quote(DYELOOM_CLI_PATH);
+  for (const std::string& arg : args) command += ' ' + Quote(arg);
+  command += " 2>" + Quote(errFile);
+  Result result;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return result;
+  char buffer[65536];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.out.append(buffer, n);
+  const int status = ::pclose(pipe);
+  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream err(errFile, std::ios::binary);
+  std::ostringstream text;
+  text << err.rdbuf();
+  result.err = text.str();
+  return result;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+TEST(CliDecode, PrintsCategoryIndexAndColourName) {
+  const Result r = RunCli({"decode", "t58K#J;;;;;$%#"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "Fur\t18\tFUR SEA BLUE\n"
+            "Markings\t21\tMARKS WHITE\n"
+            "Hair\t40\tHAIR BLACK\n"
+            "Eyes\t0\tEYES MAHOGANY\n"
+            "Badge\t39\tBADGE INDIGO\n"
+            "Vest\t24\tVEST BLACK\n"
+            "Bracers\t24\tBRACER BLACK\n"
+            "Cape\t24\tCAPE BLACK\n"
+            "Boots\t24\tBOOTS BLACK\n"
+            "Trousers\t24\tTROUSERS BLACK\n");
+}
+
+TEST(CliDecode, ShowsWhatIsActuallyUsed) {
+  struct Case {
+    std::string code;
+    std::vector<std::string> expected;
+  };
+  const std::vector<std::string> defaults = {
+      "Fur\t0\tFUR CAT GRAY",     "Markings\t0\tMARKS CAT GRAY", "Hair\t0\tHAIR BLOOD RED",
+      "Eyes\t0\tEYES MAHOGANY",   "Badge\t0\tBADGE BLOOD RED",   "Vest\t0\tVEST RED",
+      "Bracers\t0\tBRACER RED",   "Cape\t0\tCAPE RED",           "Boots\t0\tBOOTS RED",
+      "Trousers\t0\tTROUSERS RED"};
+  auto with = [&](int p, const std::string& line) {
+    auto lines = defaults;
+    lines[p] = line;
+    return lines;
+  };
+  const Case cases[] = {
+      {"T58K#J;;;;;$%#", defaults},
+      {" t58K#J;;;;;", defaults},
+      {"t", defaults},
+      {"t##O", with(2, "Hair\t44\tHAIR GREEN YELLOW")},
+      {"t##P", with(2, "Hair\t45\tHAIR BLOOD RED")},
+      {"t## ", with(2, "Hair\t-3\tHAIR BLOOD RED")},
+      {"t####\xff", with(4, "Badge\t220\tBADGE BLOOD RED")},
+  };
+  for (const Case& c : cases) {
+    const Result r = RunCli({"decode", c.code});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(Lines(r.out), c.expected) << '"' << c.code << '"';
+  }
+}
+
+TEST(CliDecode, MapPrintsEntriesInMapOrder) {
+  const Result r = RunCli({"decode", "--map", "t58K#J;;;;;$%#"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  const auto lines = Lines(r.out);
+  ASSERT_EQ(lines.size(), 66u) << r.out;
+  EXPECT_EQ(lines[0], "199 80");
+  EXPECT_EQ(lines[8], "136 208");
+  EXPECT_EQ(lines[24], "50 23");
+  EXPECT_EQ(lines[25], "11 175");
+  EXPECT_EQ(lines[26], "72 200");
+  EXPECT_EQ(lines[65], "231 207");
+}
+
+TEST(CliRandom, SeededCodesRepeat) {
+  const Result a = RunCli({"random", "--count", "20", "--seed", "42"});
+  const Result b = RunCli({"random", "--seed", "42", "--count", "20"});
+  const Result c = RunCli({"random", "--count", "20", "--seed", "43"});
+  EXPECT_EQ(a.exitCode, 0) << a.err;
+  EXPECT_EQ(a.out, b.out);
+  EXPECT_NE(a.out, c.out);
+  // The same codes the window would draw from the same seed.
+  TQuarnINIv2 tables;
+  tables.LoadFromBytes(resources::AsText(resources::RemapTable()));
+  RandomSource random(42);
+  std::vector<std::string> expected;
+  for (int i = 0; i < 20; ++i) expected.push_back(RandomColorCode(tables, random));
+  EXPECT_EQ(Lines(a.out), expected);
+
+  const Result one = RunCli({"random"});
+  EXPECT_EQ(one.exitCode, 0) << one.err;
+  EXPECT_EQ(Lines(one.out).size(), 1u);
+
+  const Result none = RunCli({"random", "--count", "0"});
+  EXPECT_EQ(none.exitCode, 0);
+  EXPECT_EQ(none.out, "");
+
+  // Output is written in blocks; a long run must not lose or split any.
+  const Result many = RunCli({"random", "--count", "20000", "--seed", "1"});
+  EXPECT_EQ(many.out.size(), 20000u * 12u);
+}
+
+TEST(CliColors, PrintsTheColorsValue) {
+  test::TempDir dir;
+  struct Case {
+    std::string contents;
+    std::string out;
+  };
+  const Case cases[] = {
+      {"Name=Quill\r\nPassword=hunter2\r\nColors=t58K#J;;;;;$%#\r\n", "t58K#J;;;;;$%#\n"},
+      {"Name=Quill\r\nPassword=hunter2\r\n", "\n"},
+      {"colors= t# \n", " t# \n"},
+  };
+  for (const Case& c : cases) {
+    const Result r = RunCli({"colors", dir.Write("char.ini", c.contents)});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.out.find("hunter2"), std::string::npos);
+  }
+}
+
+TEST(CliCodes, ErrorsAndUsage) {
+  test::TempDir dir;
+  const std::string missing = dir.File("missing.ini");
+  struct Case {
+    std::vector<std::string> args;
+    int exitCode;
+    std::string errStart;
+  };
+  const Case cases[] = {
+      {{"colors", missing}, 1, "dyeloom-cli: Cannot open file \"" + missing + "\"."},
+      {{"colors", dir.Path().string()}, 1, "dyeloom-cli: Cannot open file"},
+      {{"colors"}, 2, ""},
+      {{"decode"}, 2, ""},
+      {{"random", "--count", "-1"}, 2, ""},
+      {{"random", "--count", "abc"}, 2, ""},
+      {{"random", "--count", "2.5"}, 2, ""},
+      {{"random", "--count"}, 2, ""},
+      {{"random", "--seed", "x"}, 2, ""},
+      {{"random", "extra"}, 2, ""},
+  };
+  for (const Case& c : cases) {
+    const Result r = RunCli(c.args);
+    EXPECT_EQ(r.exitCode, c.exitCode) << c.args[0] << ' ' << r.err;
+    EXPECT_EQ(r.out, "") << c.args[0];
+    EXPECT_EQ(r.err.rfind(c.errStart, 0), 0u) << r.err;
+    EXPECT_FALSE(r.err.empty());
+  }
+}
+
+}  // namespace
+}  // namespace dyeloom
