@@ -69,7 +69,9 @@ void TKromoForm::AddCategoryMap(std::string_view category, int index, TColormap&
   dyeloom::AddCategoryMap(*FColorTables, category, index, map);
 }
 
-std::string TKromoForm::RandomColorCode() { return dyeloom::RandomColorCode(*FColorTables, random_); }
+std::string TKromoForm::RandomColorCode() {
+  return dyeloom::RandomColorCode(*FColorTables, random_);
+}
 
 std::string TKromoForm::ReadCharacterColors(const QString& fileName) {
   return dyeloom::ReadCharacterColors(ToLocalFileName(fileName));

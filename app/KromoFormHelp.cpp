@@ -14,8 +14,8 @@ void TKromoForm::Exit1Click() {
 
 void TKromoForm::UsageHelp1Click() {
   Run([this] {
-    seam_.ShowMessage(this, QString::fromLatin1(texts::kUsageHelpCaption),
-                      MessageIcon::Information, QString::fromLatin1(texts::kUsageHelp));
+    seam_.ShowMessage(this, QString::fromLatin1(texts::kUsageHelpCaption), MessageIcon::Information,
+                      QString::fromLatin1(texts::kUsageHelp));
   });
 }
 

@@ -57,7 +57,8 @@ void TKromoForm::CreateMenu() {
   None1 = AddItem(remap, "None1", "None");
   const char* const remapNames[6] = {"CC11", "CC21", "CC31", "CC41", "CC51", "CC61"};
   const char* const remapCaptions[6] = {"CC#1", "CC#2", "CC#3", "CC#4", "CC#5", "CC#6"};
-  for (std::size_t i = 0; i < 6; ++i) remapChoices_[i] = AddItem(remap, remapNames[i], remapCaptions[i]);
+  for (std::size_t i = 0; i < 6; ++i)
+    remapChoices_[i] = AddItem(remap, remapNames[i], remapCaptions[i]);
   for (QAction* choice : remap->actions()) {
     choice->setCheckable(true);
     RemapLargePreviewGroup->addAction(choice);
@@ -111,20 +112,20 @@ void TKromoForm::CreateMenu() {
 
 void TKromoForm::CreateDialogs() {
   using Kind = FileDialog::Kind;
-  OpenPictureDialog1 = new FileDialog(
-      QStringLiteral("OpenPictureDialog1"), Kind::OpenPicture,
-      {QStringLiteral("All Supported (*.bmp *.gif *.png *.fox *.fsh)"),
-       QStringLiteral("Bitmaps (*.bmp)"), QStringLiteral("Compuserve GIF (*.gif)"),
-       QStringLiteral("Portable Network Graphic (*.png)"),
-       QStringLiteral("Furcadia FOX Format (*.fox)"),
-       QStringLiteral("Furcadia FSH Format (*.fsh)")},
-      this);
+  OpenPictureDialog1 =
+      new FileDialog(QStringLiteral("OpenPictureDialog1"), Kind::OpenPicture,
+                     {QStringLiteral("All Supported (*.bmp *.gif *.png *.fox *.fsh)"),
+                      QStringLiteral("Bitmaps (*.bmp)"), QStringLiteral("Compuserve GIF (*.gif)"),
+                      QStringLiteral("Portable Network Graphic (*.png)"),
+                      QStringLiteral("Furcadia FOX Format (*.fox)"),
+                      QStringLiteral("Furcadia FSH Format (*.fsh)")},
+                     this);
   // "*" rather than "*.*": names without an extension are files too.
-  SaveDialog1 = new FileDialog(QStringLiteral("SaveDialog1"), Kind::Save,
-                               {QStringLiteral("JPEG Image (*.jpg; *.jpeg) (*.jpg *.jpeg)"),
-                                QStringLiteral("Bitmap Files (*.bmp)"),
-                                QStringLiteral("All Files (*)")},
-                               this);
+  SaveDialog1 =
+      new FileDialog(QStringLiteral("SaveDialog1"), Kind::Save,
+                     {QStringLiteral("JPEG Image (*.jpg; *.jpeg) (*.jpg *.jpeg)"),
+                      QStringLiteral("Bitmap Files (*.bmp)"), QStringLiteral("All Files (*)")},
+                     this);
   SaveDialog1->SetDefaultSuffix(QStringLiteral("jpg"));
   OpenDialog1 = new FileDialog(
       QStringLiteral("OpenDialog1"), Kind::Open,

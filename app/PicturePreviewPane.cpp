@@ -55,16 +55,16 @@ void PicturePreviewPane::paintEvent(QPaintEvent*) {
   if (shown.width() > box.width() || shown.height() > box.height()) {
     shown.scale(box.size(), Qt::KeepAspectRatio);
   } else {
-    const int factor = std::max(1, std::min(box.width() / shown.width(),
-                                            box.height() / shown.height()));
+    const int factor =
+        std::max(1, std::min(box.width() / shown.width(), box.height() / shown.height()));
     shown *= factor;
   }
   const QRect target(box.center().x() - shown.width() / 2 + 1,
                      box.center().y() - shown.height() / 2 + 1, shown.width(), shown.height());
   painter.drawImage(target, picture_);
   painter.setPen(palette().color(QPalette::WindowText));
-  painter.drawText(QRect(0, box.bottom() + 4, width(), fontMetrics().height()),
-                   Qt::AlignHCenter, sizeText_);
+  painter.drawText(QRect(0, box.bottom() + 4, width(), fontMetrics().height()), Qt::AlignHCenter,
+                   sizeText_);
 }
 
 void AttachPicturePreview(QFileDialog& dialog) {

@@ -2,9 +2,9 @@
 // Load Port, Process, Save Preview, the watermark choice and the colour code
 // sources. Every picture is made in a temporary directory by the test.
 #include <QAction>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QFile>
 #include <QTest>
 #include <filesystem>
 #include <fstream>
@@ -188,8 +188,8 @@ void CommandsTest::loadPortRefusesWrongPictures_data() {
       kWrongSize);
   row("truecolour", "a.png", test::EncodePng(test::MakeTrueColorBitmap(95, 95, false)),
       kWrongDepth);
-  row("truecolour with alpha", "a.png",
-      test::EncodePng(test::MakeTrueColorBitmap(95, 95, true)), kWrongDepth);
+  row("truecolour with alpha", "a.png", test::EncodePng(test::MakeTrueColorBitmap(95, 95, true)),
+      kWrongDepth);
   Bitmap fourBit(95, 95, PixelFormat::Bpp4);
   fourBit.Palette() = test::MakePalette(16);
   row("4-bit bmp", "a.bmp", WriteBmp(fourBit), kWrongDepth);
@@ -224,8 +224,8 @@ void CommandsTest::unreadableFileKeepsThePortrait_data() {
   QTest::addColumn<QString>("name");
   QTest::addColumn<QByteArray>("bytes");
   QTest::addColumn<QString>("message");  // empty: any reader message
-  QTest::newRow("unknown extension") << "portrait.xyz" << QByteArray("whatever")
-                                     << "Unknown picture file extension (.xyz)";
+  QTest::newRow("unknown extension")
+      << "portrait.xyz" << QByteArray("whatever") << "Unknown picture file extension (.xyz)";
   QTest::newRow("broken png") << "portrait.png" << QByteArray("\x89PNG\r\n\x1a\n broken")
                               << QString();
   QTest::newRow("empty bmp") << "portrait.bmp" << QByteArray() << QString();
@@ -284,8 +284,8 @@ void CommandsTest::processPassesTheWindowsChoices_data() {
                                 << 380;
   QTest::newRow("CC#2 with field 2")
       << QStringList{initial, "t;;;;;;;;;;", "", "", "", ""} << 2 << true << 380;
-  QTest::newRow("CC#6 with field 6 empty") << QStringList{initial, "", "", "", "", ""} << 6
-                                           << false << 285;
+  QTest::newRow("CC#6 with field 6 empty")
+      << QStringList{initial, "", "", "", "", ""} << 6 << false << 285;
   QTest::newRow("CC#4 with bytes above 127")
       << QStringList{"", "", "", QStringLiteral("t\u00e9\u00ff###"), "", ""} << 4 << false << 285;
   QTest::newRow("blank field") << QStringList{" ", "", "", "", "", ""} << 1 << false << 285;
@@ -342,8 +342,8 @@ void CommandsTest::missingCustomWatermarkKeepsThePreview() {
   QVERIFY(seam_->messages.empty());
   const Surface32 custom = Preview()->Picture();
   QVERIFY(!(custom == builtIn));
-  QVERIFY(custom == ComposeSheet(form_->ColorTables(), Portrait()->Picture(), SheetRequest{
-                                     {"t58K#J;;;;;$%#", "", "", "", "", ""}, 0, false},
+  QVERIFY(custom == ComposeSheet(form_->ColorTables(), Portrait()->Picture(),
+                                 SheetRequest{{"t58K#J;;;;;$%#", "", "", "", "", ""}, 0, false},
                                  LoadWatermark(mark.toStdString())));
 
   // The file vanishes: every Process reports it and the preview stays.
@@ -412,8 +412,8 @@ void CommandsTest::saveWritesTheChosenFormat() {
     QCOMPARE(bytes.substr(bytes.size() - 8), std::string("<DL-KWS>"));
     QCOMPARE(bytes.substr(0, 2), std::string("\xFF\xD8"));
     QCOMPARE(bytes.substr(bytes.size() - 10, 2), std::string("\xFF\xD9"));  // one trailer only
-    const QImage decoded = QImage::fromData(
-        QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size() - 8)), "JPG");
+    const QImage decoded =
+        QImage::fromData(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size() - 8)), "JPG");
     if (!decoded.isNull()) QCOMPARE(decoded.size(), QSize(475, 190));
   }
   // Saving changes nothing in the window.
@@ -473,8 +473,10 @@ void CommandsTest::allFillsEverySixFieldsInOrder() {
 
 void CommandsTest::loadColorsTakesOnlyTheColorsValue() {
   const std::string colors = "t\xE9\xFF#$%&'()*+ x ";
-  const QString file = Write("char.ini", "[Character]\r\nName=Someone\r\nPassword=hunter2\r\n"
-                                         "Colors=" + colors + "\r\ncolors=tSECOND\r\n");
+  const QString file = Write("char.ini",
+                             "[Character]\r\nName=Someone\r\nPassword=hunter2\r\n"
+                             "Colors=" +
+                                 colors + "\r\ncolors=tSECOND\r\n");
   TraceCapture trace;
   seam_->ChooseFile(file);
   Find<QPushButton>("Button4")->click();  // "L" of field 3

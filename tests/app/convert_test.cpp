@@ -53,8 +53,12 @@ void ConvertTest::charactersBeyondLatin1BecomeOneInertByte_data() {
   QTest::addColumn<QString>("text");
   QTest::addColumn<QByteArray>("bytes");
   QTest::newRow("euro sign") << QStringLiteral("t\u20AC#") << QByteArray("t\x1A#");
-  QTest::newRow("outside the basic plane")
-      << QString::fromUtf8("a\xF0\x9F\x98\x80" "b") << QByteArray("a\x1A" "b");
+  QTest::newRow("outside the basic plane") << QString::fromUtf8(
+                                                  "a\xF0\x9F\x98\x80"
+                                                  "b")
+                                           << QByteArray(
+                                                  "a\x1A"
+                                                  "b");
   QTest::newRow("latin-1 letter") << QStringLiteral("\u00E9") << QByteArray("\xE9");
 }
 

@@ -56,7 +56,8 @@ void PicturePreviewTest::showsNothingForUnreadableFiles() {
   QFETCH(QByteArray, bytes);
   const test::TempDir dir;
   app::PicturePreviewPane pane;
-  pane.ShowFile(QString::fromStdString(dir.Write("good.bmp", WriteBmp(test::MakeIndexedBitmap(9, 9)))));
+  pane.ShowFile(
+      QString::fromStdString(dir.Write("good.bmp", WriteBmp(test::MakeIndexedBitmap(9, 9)))));
   QVERIFY(!pane.Picture().isNull());
   pane.ShowFile(QString::fromStdString(dir.Write(name.toStdString(), bytes.toStdString())));
   QVERIFY(pane.Picture().isNull());

@@ -187,8 +187,7 @@ void WindowTest::captionsAreNotClipped() {
   for (QLabel* label : form_->findChildren<QLabel*>()) {
     const int needed = label->fontMetrics().horizontalAdvance(label->text());
     QVERIFY2(needed <= label->contentsRect().width(), qPrintable(label->objectName()));
-    QVERIFY2(label->fontMetrics().height() <= label->height() + 1,
-             qPrintable(label->objectName()));
+    QVERIFY2(label->fontMetrics().height() <= label->height() + 1, qPrintable(label->objectName()));
     // Neighbours in a row must not overlap.
     QVERIFY2(label->geometry().right() < label->parentWidget()->width(),
              qPrintable(label->objectName()));
@@ -220,11 +219,11 @@ void WindowTest::fixedSizeWithoutMaximiseButton() {
 }
 
 void WindowTest::keyboardFocusOrder() {
-  const QStringList expected = {
-      "Edit1",   "Edit2",   "Edit3",    "Edit4",    "Edit5",      "Edit6",      "Button2",
-      "Button3", "Button4", "Button5",  "Button6",  "Button7",    "Button8",    "Button9",
-      "Button10", "Button11", "Button12", "Button13", "LoadPortBtn", "ProcessBtn", "SaveBtn",
-      "Button1"};
+  const QStringList expected = {"Edit1",    "Edit2",    "Edit3",    "Edit4",       "Edit5",
+                                "Edit6",    "Button2",  "Button3",  "Button4",     "Button5",
+                                "Button6",  "Button7",  "Button8",  "Button9",     "Button10",
+                                "Button11", "Button12", "Button13", "LoadPortBtn", "ProcessBtn",
+                                "SaveBtn",  "Button1"};
   QStringList actual;
   QWidget* start = Find<QLineEdit>("Edit1");
   QWidget* w = start;
@@ -244,16 +243,15 @@ void WindowTest::menuItems_data() {
                                         "SavePreview1 &Save Preview...", "N1 -", "Exit1 E&xit"};
   QTest::newRow("Options1") << QStringList{"RemapLargePreview1 Remap Large Preview",
                                            "Watermark1 Watermark"};
-  QTest::newRow("RemapLargePreview1")
-      << QStringList{"None1 None", "CC11 CC#1", "CC21 CC#2", "CC31 CC#3",
-                     "CC41 CC#4", "CC51 CC#5", "CC61 CC#6"};
+  QTest::newRow("RemapLargePreview1") << QStringList{
+      "None1 None", "CC11 CC#1", "CC21 CC#2", "CC31 CC#3", "CC41 CC#4", "CC51 CC#5", "CC61 CC#6"};
   QTest::newRow("Watermark1") << QStringList{"LoadCustom1 Load Custom...",
                                              "ResettoDefault1 Reset to Default", "N2 -",
                                              "WatermarkMiniImages1 Watermark Mini-Images"};
   QTest::newRow("ools1") << QStringList{"RandomColors1 Random Colors", "LoadColors1 Load Colors"};
-  QTest::newRow("RandomColors1") << QStringList{"All1 All", "Port11 Port 1", "Port21 Port 2",
-                                                "Port31 Port 3", "Port41 Port 4",
-                                                "Port51 Port 5", "Port61 Port 6"};
+  QTest::newRow("RandomColors1") << QStringList{"All1 All",      "Port11 Port 1", "Port21 Port 2",
+                                                "Port31 Port 3", "Port41 Port 4", "Port51 Port 5",
+                                                "Port61 Port 6"};
   QTest::newRow("LoadColors1") << QStringList{"Port12 Port 1", "Port22 Port 2", "Port32 Port 3",
                                               "Port42 Port 4", "Port52 Port 5", "Port62 Port 6"};
   QTest::newRow("Help1") << QStringList{"UsageHelp1 Usage Help", "Website1 Website...", "N3 -",
@@ -353,9 +351,12 @@ void WindowTest::fileDialogs_data() {
   QTest::addColumn<QString>("suffix");
   QTest::newRow("OpenPictureDialog1")
       << static_cast<int>(FileDialog::Kind::OpenPicture)
-      << QStringList{"All Supported (*.bmp *.gif *.png *.fox *.fsh)", "Bitmaps (*.bmp)",
-                     "Compuserve GIF (*.gif)", "Portable Network Graphic (*.png)",
-                     "Furcadia FOX Format (*.fox)", "Furcadia FSH Format (*.fsh)"}
+      << QStringList{"All Supported (*.bmp *.gif *.png *.fox *.fsh)",
+                     "Bitmaps (*.bmp)",
+                     "Compuserve GIF (*.gif)",
+                     "Portable Network Graphic (*.png)",
+                     "Furcadia FOX Format (*.fox)",
+                     "Furcadia FSH Format (*.fsh)"}
       << QString();
   QTest::newRow("SaveDialog1") << static_cast<int>(FileDialog::Kind::Save)
                                << QStringList{"JPEG Image (*.jpg; *.jpeg) (*.jpg *.jpeg)",
@@ -407,7 +408,8 @@ void WindowTest::aboutShowsElevenLines() {
   QCOMPARE(lines[0], QStringLiteral("Dyeloom V1.2.0"));
   QCOMPARE(lines[1], QString::fromUtf8(dyeloom::version::kMaker.data()));
   QCOMPARE(lines[2], QString::fromUtf8(dyeloom::version::kWebsite.data()));
-  QCOMPARE(lines[4], QStringLiteral("Contains code from Qt, libpng, giflib, libjpeg-turbo and zlib."));
+  QCOMPARE(lines[4],
+           QStringLiteral("Contains code from Qt, libpng, giflib, libjpeg-turbo and zlib."));
   QCOMPARE(lines[6], QStringLiteral("Questions? Comments? Bug Reports? (Heaven forbid!)"));
   QCOMPARE(lines[7], QStringLiteral("Feel like making a small donation out of appreciation?"));
   QCOMPARE(lines[8], QStringLiteral("Check out the website listed above!"));
@@ -433,17 +435,25 @@ void WindowTest::exitClosesTheWindow() {
 void WindowTest::errorReportAddsFullStop_data() {
   QTest::addColumn<QString>("message");
   QTest::addColumn<QString>("shown");
-  QTest::newRow("letter") << "abc" << "abc.";
-  QTest::newRow("closing parenthesis") << "x)" << "x)";
-  QTest::newRow("empty") << "" << "";
-  QTest::newRow("full stop") << "Done." << "Done.";
-  QTest::newRow("exclamation mark") << "Oops!" << "Oops!";
-  QTest::newRow("digit") << "error 42" << "error 42.";
-  QTest::newRow("slash") << "in /tmp/" << "in /tmp/.";
-  QTest::newRow("hyphen") << "a -" << "a -";
+  QTest::newRow("letter") << "abc"
+                          << "abc.";
+  QTest::newRow("closing parenthesis") << "x)"
+                                       << "x)";
+  QTest::newRow("empty") << ""
+                         << "";
+  QTest::newRow("full stop") << "Done."
+                             << "Done.";
+  QTest::newRow("exclamation mark") << "Oops!"
+                                    << "Oops!";
+  QTest::newRow("digit") << "error 42"
+                         << "error 42.";
+  QTest::newRow("slash") << "in /tmp/"
+                         << "in /tmp/.";
+  QTest::newRow("hyphen") << "a -"
+                          << "a -";
   QTest::newRow("non-ASCII") << QStringLiteral("caf\u00e9") << QStringLiteral("caf\u00e9.");
-  QTest::newRow("unknown extension")
-      << "Unknown picture file extension (.xyz)" << "Unknown picture file extension (.xyz)";
+  QTest::newRow("unknown extension") << "Unknown picture file extension (.xyz)"
+                                     << "Unknown picture file extension (.xyz)";
 }
 
 void WindowTest::errorReportAddsFullStop() {
