@@ -28,42 +28,20 @@ void TKromoForm::All1Click() {
   });
 }
 
-void TKromoForm::Port11Click() {
-  Run([this] { RandomIntoField(1); });
-}
-void TKromoForm::Port21Click() {
-  Run([this] { RandomIntoField(2); });
-}
-void TKromoForm::Port31Click() {
-  Run([this] { RandomIntoField(3); });
-}
-void TKromoForm::Port41Click() {
-  Run([this] { RandomIntoField(4); });
-}
-void TKromoForm::Port51Click() {
-  Run([this] { RandomIntoField(5); });
-}
-void TKromoForm::Port61Click() {
-  Run([this] { RandomIntoField(6); });
-}
+// clang-format off
+void TKromoForm::Port11Click() { Run([this] { RandomIntoField(1); }); }
+void TKromoForm::Port21Click() { Run([this] { RandomIntoField(2); }); }
+void TKromoForm::Port31Click() { Run([this] { RandomIntoField(3); }); }
+void TKromoForm::Port41Click() { Run([this] { RandomIntoField(4); }); }
+void TKromoForm::Port51Click() { Run([this] { RandomIntoField(5); }); }
+void TKromoForm::Port61Click() { Run([this] { RandomIntoField(6); }); }
 
-void TKromoForm::Port12Click() {
-  Run([this] { LoadColorsIntoField(1); });
-}
-void TKromoForm::Port22Click() {
-  Run([this] { LoadColorsIntoField(2); });
-}
-void TKromoForm::Port32Click() {
-  Run([this] { LoadColorsIntoField(3); });
-}
-void TKromoForm::Port42Click() {
-  Run([this] { LoadColorsIntoField(4); });
-}
-void TKromoForm::Port52Click() {
-  Run([this] { LoadColorsIntoField(5); });
-}
-void TKromoForm::Port62Click() {
-  Run([this] { LoadColorsIntoField(6); });
-}
+void TKromoForm::Port12Click() { Run([this] { LoadColorsIntoField(1); }); }
+void TKromoForm::Port22Click() { Run([this] { LoadColorsIntoField(2); }); }
+void TKromoForm::Port32Click() { Run([this] { LoadColorsIntoField(3); }); }
+void TKromoForm::Port42Click() { Run([this] { LoadColorsIntoField(4); }); }
+void TKromoForm::Port52Click() { Run([this] { LoadColorsIntoField(5); }); }
+void TKromoForm::Port62Click() { Run([this] { LoadColorsIntoField(6); }); }
+// clang-format on
 
 }  // namespace dyeloom::app
