@@ -15,11 +15,6 @@
 
 namespace dyeloom::app {
 
-namespace {
-constexpr int kClientWidth = 485;
-constexpr int kClientHeight = 313;
-}  // namespace
-
 TKromoForm::TKromoForm(RandomSource& random, UiSeam& seam, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
@@ -35,7 +30,9 @@ TKromoForm::TKromoForm(RandomSource& random, UiSeam& seam, QWidget* parent)
   CreateMenu();
   CreateDialogs();
   SetFocusOrder();
-  setFixedSize(kClientWidth, kClientHeight + menuWidget()->sizeHint().height());
+  // The client area keeps its designed size; the menu bar sits above it.
+  const QSize client = centralWidget()->size();
+  setFixedSize(client.width(), client.height() + menuWidget()->sizeHint().height());
   move(0, 0);
 }
 

@@ -2,6 +2,7 @@
 #include <QLineEdit>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/FileDialog.h"
 #include "app/KromoForm.h"
@@ -9,9 +10,16 @@
 
 namespace dyeloom::app {
 
-void TKromoForm::RandomIntoField(int field) {
-  CodeField(field)->setText(BytesToFieldText(RandomColorCode()));
+namespace {
+// A filled field shows the start of its code, where the "t" and the first
+// categories are, rather than scrolling to the end.
+void ShowCode(QLineEdit* field, std::string_view code) {
+  field->setText(BytesToFieldText(code));
+  field->setCursorPosition(0);
 }
+}  // namespace
+
+void TKromoForm::RandomIntoField(int field) { ShowCode(CodeField(field), RandomColorCode()); }
 
 void TKromoForm::LoadColorsIntoField(int field) {
   const std::optional<QString> chosen = OpenDialog1->Run(seam_, this);
@@ -19,7 +27,7 @@ void TKromoForm::LoadColorsIntoField(int field) {
   // Only the Colors value leaves the file: character files also hold the
   // player's password, which is never kept or shown.
   const std::string colors = ReadCharacterColors(*chosen);
-  CodeField(field)->setText(BytesToFieldText(colors));
+  ShowCode(CodeField(field), colors);
 }
 
 void TKromoForm::All1Click() {

@@ -74,6 +74,7 @@ const ColorCodeFieldLayout kColorCodeFields[6] = {
 void TKromoForm::CreateControls() {
   auto* client = new QWidget(this);
   client->setObjectName(QStringLiteral("ClientArea"));
+  client->setFixedSize(485, 313);
   setCentralWidget(client);
 
   Panel1 = new CaptionPanel(QStringLiteral("Panel1"), QStringLiteral("Preview Area"), client);
