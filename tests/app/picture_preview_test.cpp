@@ -1,6 +1,7 @@
 // The preview pane of the portrait dialog: it shows what Load Port would
 // load, and nothing at all for a file it cannot read.
 #include <QFileDialog>
+#include <QListView>
 #include <QTest>
 
 #include "app/PicturePreviewPane.h"
@@ -9,6 +10,17 @@
 #include "tests/support/TempDir.h"
 
 using namespace dyeloom;
+
+namespace {
+QModelIndex FindRow(const QListView& view, const QString& name) {
+  const QAbstractItemModel* model = view.model();
+  for (int row = 0; row < model->rowCount(view.rootIndex()); ++row) {
+    const QModelIndex index = model->index(row, 0, view.rootIndex());
+    if (index.data().toString() == name) return index;
+  }
+  return {};
+}
+}  // namespace
 
 class PicturePreviewTest : public QObject {
   Q_OBJECT
@@ -75,7 +87,12 @@ void PicturePreviewTest::followsTheDialogsSelection() {
   QVERIFY(pane);
   dialog.setDirectory(QString::fromStdString(dir.Path().string()));
   dialog.show();
-  dialog.selectFile(QStringLiteral("portrait.bmp"));
+  // Click the file in the list, as the user would.
+  auto* list = dialog.findChild<QListView*>(QStringLiteral("listView"));
+  QVERIFY(list);
+  QModelIndex file;
+  QTRY_VERIFY((file = FindRow(*list, QStringLiteral("portrait.bmp"))).isValid());
+  list->setCurrentIndex(file);
   QTRY_COMPARE(pane->Picture().size(), QSize(95, 95));
 }
 
