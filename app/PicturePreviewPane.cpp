@@ -75,6 +75,8 @@ void AttachPicturePreview(QFileDialog& dialog) {
     dialog.layout()->addWidget(pane);
   }
   QObject::connect(&dialog, &QFileDialog::currentChanged, pane, &PicturePreviewPane::ShowFile);
+  // Room for the pane without squeezing the file list's columns.
+  dialog.resize(dialog.sizeHint().expandedTo(QSize(760, 440)));
 }
 
 }  // namespace dyeloom::app
