@@ -20,6 +20,7 @@
 #include "app/SheetView.h"
 #include "recolor/CodeSources.h"
 #include "resources/Version.h"
+#include "tables/TQuarnINIv2.h"
 #include "tests/app/ScriptedSeam.h"
 
 using dyeloom::app::FileDialog;
@@ -95,7 +96,15 @@ void WindowTest::VerifyInitialState() const {
   QVERIFY(!Find<dyeloom::app::PortraitView>("OrigPort")->HasPicture());
 }
 
-void WindowTest::startsInItsInitialState() { VerifyInitialState(); }
+void WindowTest::startsInItsInitialState() {
+  VerifyInitialState();
+  // The embedded remap table is loaded and the window's colour operations use it.
+  QCOMPARE(form_->ColorTables().ReadString("Fur", "18", ""), std::string("FUR SEA BLUE"));
+  dyeloom::TColormap map;
+  form_->BuildColormap("t58K#J;;;;;$%#", map);
+  QCOMPARE(map.size(), std::size_t{66});
+  QCOMPARE(dyeloom::LookupColormap(map, 199), 80);
+}
 
 void WindowTest::nothingCarriesOverToTheNextWindow() {
   Find<QLineEdit>("Edit1")->setText(QStringLiteral("tAAAAAAAAAA"));
