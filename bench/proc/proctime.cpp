@@ -20,6 +20,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -117,8 +118,7 @@ Run TimeToExit(const Options& options) {
   return run;
 }
 
-Run TimeToWindow(const Options& options) {
-  WindowWatch watch(*options.windowTitle);
+Run TimeToWindow(const Options& options, WindowWatch& watch) {
   Run run;
   const Clock::time_point start = Clock::now();
   const Clock::time_point deadline = start + std::chrono::seconds(20);
@@ -150,9 +150,13 @@ double Median(std::vector<double> values) {
 int main(int argc, char** argv) {
   const Options options = ParseOptions(argc, argv);
   try {
+    // One connection for all runs: an X server with no client left resets
+    // itself, and refuses connections meanwhile.
+    std::unique_ptr<WindowWatch> watch;
+    if (options.windowTitle) watch = std::make_unique<WindowWatch>(*options.windowTitle);
     std::vector<Run> runs;
     for (int i = 0; i < options.runs; ++i) {
-      runs.push_back(options.windowTitle ? TimeToWindow(options) : TimeToExit(options));
+      runs.push_back(watch ? TimeToWindow(options, *watch) : TimeToExit(options));
     }
     auto column = [&runs](double Run::*field) {
       std::vector<double> values;

@@ -135,7 +135,7 @@ class WindowEndToEndTest : public QObject {
   void theXServerShowsTheSheet();
   void savePreviewWritesJpegWithTrailer();
   void savePreviewFromTheMenuWritesBmp();
-  void randomCodesWidenTheSheet();
+  void randomCodesFillTheSheet();
   void cleanupTestCase();
 };
 
@@ -270,10 +270,12 @@ void WindowEndToEndTest::savePreviewFromTheMenuWritesBmp() {
   }
 }
 
-void WindowEndToEndTest::randomCodesWidenTheSheet() {
-  // "R" of fields 2, 3 and 4: codes in three columns give the widest sheet.
-  for (const char* button : {"Button9", "Button13", "Button10"}) Click(button);
-  for (const char* field : {"Edit2", "Edit3", "Edit4"}) {
+void WindowEndToEndTest::randomCodesFillTheSheet() {
+  // "R" of fields 2 to 6: every field filled gives the widest sheet.
+  for (const char* button : {"Button9", "Button13", "Button10", "Button11", "Button12"}) {
+    Click(button);
+  }
+  for (const char* field : {"Edit2", "Edit3", "Edit4", "Edit5", "Edit6"}) {
     QVERIFY2(Find<QLineEdit>(field)->text().startsWith(QLatin1Char('t')), field);
   }
   Click("ProcessBtn");
