@@ -73,9 +73,9 @@ WindowWatch::WindowWatch(std::string title) : x_(new Connection), title_(std::mo
 WindowWatch::~WindowWatch() = default;
 
 bool WindowWatch::HasTitle(unsigned window) {
-  for (const auto& [property, type] : {std::pair{x_->netWmName, x_->utf8},
-                                       std::pair<xcb_atom_t, xcb_atom_t>{XCB_ATOM_WM_NAME,
-                                                                         XCB_ATOM_STRING}}) {
+  for (const auto& [property, type] :
+       {std::pair{x_->netWmName, x_->utf8},
+        std::pair<xcb_atom_t, xcb_atom_t>{XCB_ATOM_WM_NAME, XCB_ATOM_STRING}}) {
     Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
         x_->c, xcb_get_property(x_->c, 0, window, property, type, 0, 256), nullptr));
     if (!reply) continue;
@@ -108,11 +108,11 @@ bool WindowWatch::WaitPainted(Clock::time_point deadline, Clock::time_point& whe
       xcb_get_geometry_reply(x_->c, xcb_get_geometry(x_->c, window_), nullptr));
   if (!geometry) return false;
   while (Clock::now() < deadline) {
-    Reply<xcb_get_image_reply_t> image(xcb_get_image_reply(
-        x_->c,
-        xcb_get_image(x_->c, XCB_IMAGE_FORMAT_Z_PIXMAP, window_, 0, 0, geometry->width,
-                      geometry->height, ~0u),
-        nullptr));
+    Reply<xcb_get_image_reply_t> image(
+        xcb_get_image_reply(x_->c,
+                            xcb_get_image(x_->c, XCB_IMAGE_FORMAT_Z_PIXMAP, window_, 0, 0,
+                                          geometry->width, geometry->height, ~0u),
+                            nullptr));
     if (!image) return false;  // the window is gone
     const Clock::time_point seen = Clock::now();
     const int length = xcb_get_image_data_length(image.get());

@@ -42,9 +42,9 @@ struct Options {
 };
 
 struct Run {
-  double wallUs = 0;     // to exit, or to the window being drawn
-  double mappedUs = 0;   // --window: to the window being mapped
-  double cpuUs = 0;      // user + system time of the process
+  double wallUs = 0;    // to exit, or to the window being drawn
+  double mappedUs = 0;  // --window: to the window being mapped
+  double cpuUs = 0;     // user + system time of the process
   long peakRssKb = 0;
 };
 
@@ -77,9 +77,7 @@ Options ParseOptions(int argc, char** argv) {
   return options;
 }
 
-double Micros(Clock::duration d) {
-  return std::chrono::duration<double, std::micro>(d).count();
-}
+double Micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
 
 // Starts the command with its output thrown away.
 pid_t Spawn(const Options& options) {
@@ -88,8 +86,8 @@ pid_t Spawn(const Options& options) {
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   pid_t pid = 0;
-  const int err = posix_spawnp(&pid, options.command[0], &actions, nullptr,
-                               options.command.data(), environ);
+  const int err =
+      posix_spawnp(&pid, options.command[0], &actions, nullptr, options.command.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (err != 0) throw std::runtime_error(std::string("cannot start ") + options.command[0]);
   return pid;
@@ -129,8 +127,8 @@ Run TimeToWindow(const Options& options, WindowWatch& watch) {
            info.si_pid == 0;
   };
   Clock::time_point mapped, painted;
-  const bool shown = watch.WaitMapped(deadline, stillRunning, mapped) &&
-                     watch.WaitPainted(deadline, painted);
+  const bool shown =
+      watch.WaitMapped(deadline, stillRunning, mapped) && watch.WaitPainted(deadline, painted);
   ::kill(pid, SIGTERM);
   Reap(pid, run, true);
   if (!shown) throw std::runtime_error("the window was not shown");

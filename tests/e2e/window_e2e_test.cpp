@@ -78,7 +78,7 @@ bool DecodeJpeg(const std::string& stream, DecodedJpeg& out) {
   }
   jpeg_create_decompress(&cinfo);
   jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(stream.data()),
-                static_cast<unsigned long>(stream.size()));
+               static_cast<unsigned long>(stream.size()));
   jpeg_read_header(&cinfo, TRUE);
   jpeg_start_decompress(&cinfo);
   out.width = static_cast<int>(cinfo.output_width);
@@ -86,8 +86,8 @@ bool DecodeJpeg(const std::string& stream, DecodedJpeg& out) {
   out.components = cinfo.output_components;
   out.pixels.resize(static_cast<std::size_t>(out.width) * out.height * out.components);
   while (cinfo.output_scanline < cinfo.output_height) {
-    JSAMPROW row = out.pixels.data() + static_cast<std::size_t>(cinfo.output_scanline) *
-                                           out.width * out.components;
+    JSAMPROW row = out.pixels.data() +
+                   static_cast<std::size_t>(cinfo.output_scanline) * out.width * out.components;
     jpeg_read_scanlines(&cinfo, &row, 1);
   }
   jpeg_finish_decompress(&cinfo);
