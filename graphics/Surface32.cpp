@@ -215,4 +215,18 @@ void Surface32::DrawBlended(const Surface32& src, const Rect& dst) {
   }
 }
 
+Surface32 Surface32::Resampled(int width, int height) const {
+  Surface32 out;
+  if (Empty()) return out;
+  out.SetSize(width, height);
+  const std::vector<int> columns = BlendIndices(width_, {0, width, 0, width});
+  const std::vector<int> rows = BlendIndices(height_, {0, height, 0, height});
+  for (int y = 0; y < height; ++y) {
+    const std::uint32_t* from = Row(rows[static_cast<std::size_t>(y)]);
+    std::uint32_t* to = out.Row(y);
+    for (int x = 0; x < width; ++x) to[x] = from[columns[static_cast<std::size_t>(x)]];
+  }
+  return out;
+}
+
 }  // namespace dyeloom
