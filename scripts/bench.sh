@@ -30,6 +30,8 @@ cmake --build "$dir" --target dyeloom --parallel "$(nproc)" >/dev/null 2>&1 || w
 bin=$dir/bin
 
 # --- in-process benchmarks ---------------------------------------------------
+cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo 2>/dev/null | head -1)
+load_at_start=$(cut -d' ' -f1-3 /proc/loadavg 2>/dev/null || echo unknown)
 "$bin/bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
   --benchmark_out="$work/bench.txt" --benchmark_out_format=console
 
@@ -152,4 +154,10 @@ fi
 echo
 echo "Benchmarks: median CPU time of 5 repetitions; processes: median wall time of" \
   "$runs runs ($((runs / 5 > 0 ? runs / 5 : 1)) for random, 20 for the window)."
-[ "$failures" -eq 0 ] && echo "All targets met." || echo "$failures target(s) missed."
+echo "Machine: $(nproc) cores, ${cpu:-unknown CPU}; load average at start $load_at_start," \
+  "at end $(cut -d' ' -f1-3 /proc/loadavg 2>/dev/null || echo unknown)."
+if [ "$failures" -eq 0 ]; then
+  echo "All targets met."
+else
+  echo "$failures target(s) missed."
+fi
