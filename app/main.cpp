@@ -1,1 +1,29 @@
-int main() { return 0; }
+// Dyeloom: previews a game portrait under up to six colour codes.
+#include <QApplication>
+#include <cstdio>
+#include <exception>
+
+#include "app/KromoForm.h"
+#include "app/QtUiSeam.h"
+#include "formats/FoxGraphic.h"
+#include "recolor/CodeSources.h"
+
+int main(int argc, char* argv[]) {
+  using namespace dyeloom;
+  // The game's own formats are known before anything can load a picture.
+  const FoxGraphicRegistration foxFormats;
+  RandomSource random = RandomSource::FromClock();
+  QApplication application(argc, argv);
+  // The name, not the display name: Qt would append a display name to every
+  // window caption ("Error - Dyeloom").
+  QApplication::setApplicationName(QStringLiteral("Dyeloom"));
+  try {
+    app::QtUiSeam seam;
+    app::TKromoForm form(random, seam);
+    form.show();
+    return QApplication::exec();
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "Dyeloom: %s\n", error.what());
+    return 1;
+  }
+}

@@ -77,7 +77,10 @@ std::vector<std::uint8_t> EncodeBmp32(const Surface32& sheet) {
       *out++ = static_cast<std::uint8_t>(p);        // blue
       *out++ = static_cast<std::uint8_t>(p >> 8);   // green
       *out++ = static_cast<std::uint8_t>(p >> 16);  // red
-      *out++ = static_cast<std::uint8_t>(p >> 24);  // the sheet's alpha
+      // The fourth byte carries no meaning in an uncompressed 32-bit file,
+      // but some viewers take it as alpha; 0 makes them all show the sheet
+      // opaque, as it looks in the window.
+      *out++ = 0;
     }
   }
   return file;

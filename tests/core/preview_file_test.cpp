@@ -116,7 +116,7 @@ TEST(PreviewFile, ExtensionOfTheLastComponentChoosesBmp) {
   for (const Case& c : cases) EXPECT_EQ(IsBmpFileName(c.name), c.bmp) << '"' << c.name << '"';
 }
 
-TEST(PreviewFile, BmpHoldsHeadersThenRowsBottomUpInBlueGreenRedAlpha) {
+TEST(PreviewFile, BmpHoldsHeadersThenRowsBottomUpInBlueGreenRedZero) {
   const Surface32 sheet = PatternSheet(285);
   const Bytes bmp = EncodeBmp32(sheet);
   ASSERT_EQ(bmp.size(), 54u + 216600u);
@@ -139,7 +139,7 @@ TEST(PreviewFile, BmpHoldsHeadersThenRowsBottomUpInBlueGreenRedAlpha) {
       ASSERT_EQ(bmp[at], p & 0xFF) << x << "," << y;
       ASSERT_EQ(bmp[at + 1], (p >> 8) & 0xFF);
       ASSERT_EQ(bmp[at + 2], (p >> 16) & 0xFF);
-      ASSERT_EQ(bmp[at + 3], p >> 24);
+      ASSERT_EQ(bmp[at + 3], 0);
     }
   }
 }

@@ -1,0 +1,71 @@
+#pragma once
+// A seam for window tests: answers file dialogs from a script and records
+// every dialog, message box and web page the window asked for.
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "app/FileDialog.h"
+#include "app/UiSeam.h"
+
+namespace dyeloom::test {
+
+class ScriptedSeam : public app::UiSeam {
+ public:
+  struct DialogRun {
+    QString name;
+    app::FileDialog::Kind kind;
+    QStringList nameFilters;
+    QString defaultSuffix;
+    QString startFileName;  // the name the dialog opened with
+  };
+  struct Message {
+    QString caption;
+    app::MessageIcon icon;
+    QString text;
+  };
+
+  // The next dialog returns this name.
+  void ChooseFile(const QString& fileName) { answers_.push_back(fileName); }
+  // The next dialog is cancelled.
+  void CancelDialog() { answers_.push_back(std::nullopt); }
+
+  std::optional<QString> RunFileDialog(QWidget*, const app::FileDialog& dialog) override {
+    dialogs.push_back({dialog.objectName(), dialog.DialogKind(), dialog.NameFilters(),
+                       dialog.DefaultSuffix(), dialog.LastFileName()});
+    if (answers_.empty()) {
+      ++unscriptedDialogs;
+      return std::nullopt;
+    }
+    std::optional<QString> answer = answers_.front();
+    answers_.pop_front();
+    return answer;
+  }
+
+  void ShowMessage(QWidget*, const QString& caption, app::MessageIcon icon,
+                   const QString& text) override {
+    messages.push_back({caption, icon, text});
+    if (whileMessageShows) whileMessageShows();
+  }
+
+  void OpenUrl(const QUrl& url) override { urls.push_back(url); }
+
+  // Answers scripted but never asked for.
+  std::size_t UnusedAnswers() const { return answers_.size(); }
+
+  std::vector<DialogRun> dialogs;
+  std::vector<Message> messages;
+  std::vector<QUrl> urls;
+  int unscriptedDialogs = 0;
+  // Runs while a message box is "open", to look at the window behind it.
+  std::function<void()> whileMessageShows;
+
+ private:
+  std::deque<std::optional<QString>> answers_;
+};
+
+}  // namespace dyeloom::test
