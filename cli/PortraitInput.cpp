@@ -4,25 +4,15 @@
 
 #include "core/Error.h"
 #include "graphics/PictureRegistry.h"
+#include "graphics/PortraitRules.h"
 
 namespace dyeloom::cli {
-namespace {
-
-constexpr int kMinPortraitSide = 89;
-constexpr int kMaxPortraitSide = 101;
-constexpr const char* kWrongSize = "Image is the wrong size!\n95x95 is required.";
-constexpr const char* kWrongDepth =
-    "Image is the wrong color depth!\n8-bit indexed is required.\n"
-    "I suggest an exported image from FSHed.";
-
-}  // namespace
 
 Bitmap LoadPortrait(const std::string& fileName) {
   std::unique_ptr<Bitmap> picture = PictureRegistry::Instance().LoadFromFile(fileName);
   Bitmap portrait = picture ? std::move(*picture) : Bitmap();
-  const auto outside = [](int side) { return side < kMinPortraitSide || side > kMaxPortraitSide; };
-  if (outside(portrait.Width()) || outside(portrait.Height())) throw Error(kWrongSize);
-  if (portrait.Format() != PixelFormat::Bpp8) throw Error(kWrongDepth);
+  const std::string_view refusal = PortraitRefusal(portrait);
+  if (!refusal.empty()) throw Error(std::string(refusal));
   return portrait;
 }
 
