@@ -103,7 +103,8 @@ TEST(CliHelp, HelpAndVersionPrintOnStandardOutputAndSucceed) {
 
 TEST(CliHelp, EveryListedCommandHasItsOwnUsageWithinEightyColumns) {
   const std::vector<std::string> commands = ListedCommands();
-  for (const char* expected : {"decode", "random", "colors", "render", "sweep"}) {
+  for (const char* expected :
+       {"decode", "random", "colors", "inspect", "remap", "render", "sweep"}) {
     EXPECT_NE(std::find(commands.begin(), commands.end(), expected), commands.end()) << expected;
   }
   for (const std::string& command : commands) {
