@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/core/cli_runner.h"
+#include "tests/support/CliRunner.h"
 
 namespace dyeloom {
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "preview/PreviewFile.h"
-#include "tests/core/cli_runner.h"
+#include "tests/support/CliRunner.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/TempDir.h"
 

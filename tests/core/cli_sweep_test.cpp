@@ -14,7 +14,7 @@
 #include "recolor/Recolor.h"
 #include "resources/Resources.h"
 #include "tables/TQuarnINIv2.h"
-#include "tests/core/cli_runner.h"
+#include "tests/support/CliRunner.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/TempDir.h"
 
