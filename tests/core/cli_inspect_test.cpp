@@ -16,8 +16,8 @@
 #include "recolor/Recolor.h"
 #include "resources/Resources.h"
 #include "tables/TQuarnINIv2.h"
-#include "tests/support/ImageFixtures.h"
 #include "tests/support/CliRunner.h"
+#include "tests/support/ImageFixtures.h"
 #include "tests/support/TempDir.h"
 
 namespace dyeloom {

@@ -15,8 +15,9 @@
 #include "preview/Sheet.h"
 #include "resources/Resources.h"
 #include "tables/TQuarnINIv2.h"
-#include "tests/support/ImageFixtures.h"
 #include "tests/support/CliRunner.h"
+#include "tests/support/ImageFixtures.h"
+#include "tests/support/RecolorFixtures.h"
 #include "tests/support/TempDir.h"
 
 namespace dyeloom {
@@ -40,14 +41,7 @@ CliRun RunCli(const test::TempDir& dir, const std::vector<std::string>& args) {
 
 Bytes AsBytes(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
-const TQuarnINIv2& Tables() {
-  static TQuarnINIv2* tables = [] {
-    auto* t = new TQuarnINIv2;
-    t->LoadFromBytes(resources::AsText(resources::RemapTable()));
-    return t;
-  }();
-  return *tables;
-}
+const TQuarnINIv2& Tables() { return test::EmbeddedTables(); }
 
 // What the library composes for the same portrait file and request.
 Surface32 Expected(const std::string& portraitPng, const SheetRequest& request,

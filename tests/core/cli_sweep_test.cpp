@@ -16,6 +16,7 @@
 #include "tables/TQuarnINIv2.h"
 #include "tests/support/CliRunner.h"
 #include "tests/support/ImageFixtures.h"
+#include "tests/support/RecolorFixtures.h"
 #include "tests/support/TempDir.h"
 
 namespace dyeloom {
@@ -29,14 +30,7 @@ constexpr const char* kWrongDepth =
     "Image is the wrong color depth!\n8-bit indexed is required.\n"
     "I suggest an exported image from FSHed.";
 
-const TQuarnINIv2& Tables() {
-  static const TQuarnINIv2& tables = []() -> const TQuarnINIv2& {
-    static TQuarnINIv2 t;
-    t.LoadFromBytes(resources::AsText(resources::RemapTable()));
-    return t;
-  }();
-  return tables;
-}
+const TQuarnINIv2& Tables() { return test::EmbeddedTables(); }
 
 std::string Bytes(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
 
