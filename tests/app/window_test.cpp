@@ -257,7 +257,8 @@ void WindowTest::menuItems_data() {
   QTest::newRow("Watermark1") << QStringList{"LoadCustom1 Load Custom...",
                                              "ResettoDefault1 Reset to Default", "N2 -",
                                              "WatermarkMiniImages1 Watermark Mini-Images"};
-  QTest::newRow("ools1") << QStringList{"RandomColors1 Random Colors", "LoadColors1 Load Colors"};
+  QTest::newRow("ools1") << QStringList{"RandomColors1 Random Colors", "LoadColors1 Load Colors",
+                                        "N4 -", "ColorSweep1 Color Sweep..."};
   QTest::newRow("RandomColors1") << QStringList{"All1 All",      "Port11 Port 1", "Port21 Port 2",
                                                 "Port31 Port 3", "Port41 Port 4", "Port51 Port 5",
                                                 "Port61 Port 6"};
@@ -374,6 +375,10 @@ void WindowTest::fileDialogs_data() {
   QTest::newRow("OpenDialog1") << static_cast<int>(FileDialog::Kind::Open)
                                << QStringList{"Furcadia Character (*.ini)", "All Files (*)"}
                                << QString();
+  QTest::newRow("SweepSaveDialog") << static_cast<int>(FileDialog::Kind::Save)
+                                   << QStringList{"JPEG Image (*.jpg; *.jpeg) (*.jpg *.jpeg)",
+                                                  "Bitmap Files (*.bmp)", "All Files (*)"}
+                                   << QStringLiteral("jpg");
   QTest::newRow("OpenDialog2") << static_cast<int>(FileDialog::Kind::Open)
                                << QStringList{"Portable Network Graphic (*.png)"} << QString();
 }
