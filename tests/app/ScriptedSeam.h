@@ -31,9 +31,9 @@ class ScriptedSeam : public app::UiSeam {
   };
 
   // The next dialog returns this name.
-  void ChooseFile(const QString& fileName) { answers_.push_back(fileName); }
+  void ChooseFile(const QString& fileName) { answers_.push_back({true, fileName}); }
   // The next dialog is cancelled.
-  void CancelDialog() { answers_.push_back(std::nullopt); }
+  void CancelDialog() { answers_.push_back({false, {}}); }
   // The next sweep choice answers this, or is cancelled.
   void ChooseSweep(int category, const QString& baseCode) {
     sweepAnswers_.push_back({true, {category, baseCode}});
@@ -47,9 +47,10 @@ class ScriptedSeam : public app::UiSeam {
       ++unscriptedDialogs;
       return std::nullopt;
     }
-    std::optional<QString> answer = answers_.front();
+    const FileAnswer answer = answers_.front();
     answers_.pop_front();
-    return answer;
+    if (!answer.chosen) return std::nullopt;
+    return answer.fileName;
   }
 
   void ShowMessage(QWidget*, const QString& caption, app::MessageIcon icon,
@@ -84,7 +85,13 @@ class ScriptedSeam : public app::UiSeam {
   std::function<void()> whileMessageShows;
 
  private:
-  std::deque<std::optional<QString>> answers_;
+  // Plain structs rather than optionals: GCC warns wrongly about copies of
+  // optional Qt strings.
+  struct FileAnswer {
+    bool chosen;
+    QString fileName;
+  };
+  std::deque<FileAnswer> answers_;
   struct SweepAnswer {
     bool chosen;
     app::SweepChoice choice;
