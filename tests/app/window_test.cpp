@@ -12,6 +12,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "app/AppIcon.h"
 #include "app/CaptionPanel.h"
 #include "app/ErrorReport.h"
 #include "app/FileDialog.h"
@@ -77,6 +78,7 @@ class WindowTest : public QObject {
   void errorReportAddsFullStop_data();
   void errorReportAddsFullStop();
   void errorEscapingACommandIsReported();
+  void applicationIconIsCarriedInside();
 };
 
 void WindowTest::VerifyInitialState() const {
@@ -486,6 +488,16 @@ void WindowTest::errorEscapingACommandIsReported() {
   QCOMPARE(seam_->messages[0].caption, QStringLiteral("Dyeloom"));
   QCOMPARE(seam_->messages[0].icon, MessageIcon::Error);
   QCOMPARE(seam_->messages[0].text, QStringLiteral("Stream read error."));
+}
+
+void WindowTest::applicationIconIsCarriedInside() {
+  const QIcon icon = dyeloom::app::ApplicationIcon();
+  QVERIFY(!icon.isNull());
+  QCOMPARE(icon.availableSizes(), (QList<QSize>{QSize(64, 64), QSize(256, 256)}));
+  // Drawn, not blank: the middle of the large one is opaque.
+  const QImage large = icon.pixmap(QSize(256, 256)).toImage();
+  QCOMPARE(large.size(), QSize(256, 256));
+  QVERIFY(qAlpha(large.pixel(128, 128)) > 0);
 }
 
 QTEST_MAIN(WindowTest)
