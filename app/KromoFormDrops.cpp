@@ -63,8 +63,7 @@ bool TKromoForm::HandleFieldDrag(int field, QEvent* event) {
   const QString fileName = drop.fileName;
   if (drop.kind == DropKind::Portrait) {
     QMetaObject::invokeMethod(
-        this, [this, fileName] { Run([&] { LoadPortraitFile(fileName); }); },
-        Qt::QueuedConnection);
+        this, [this, fileName] { Run([&] { LoadPortraitFile(fileName); }); }, Qt::QueuedConnection);
   } else {
     QMetaObject::invokeMethod(
         this, [this, field, fileName] { Run([&] { LoadColorsFileIntoField(field, fileName); }); },

@@ -17,10 +17,9 @@ SweepChoiceDialog::SweepChoiceDialog(const SweepChoice& initial, QWidget* parent
   setObjectName(QStringLiteral("SweepChoiceDialog"));
   setWindowTitle(QStringLiteral("Color Sweep"));
 
-  auto* intro = new QLabel(
-      QStringLiteral("Shows the portrait under every color of one category.\n"
-                     "The other categories keep the colors of the base code."),
-      this);
+  auto* intro = new QLabel(QStringLiteral("Shows the portrait under every color of one category.\n"
+                                          "The other categories keep the colors of the base code."),
+                           this);
 
   category_ = new QComboBox(this);
   category_->setObjectName(QStringLiteral("SweepCategory"));

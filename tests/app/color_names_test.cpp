@@ -13,17 +13,16 @@ using dyeloom::app::TKromoForm;
 
 namespace {
 
-const QStringList kCategories = {"Fur",   "Markings", "Hair", "Eyes",  "Badge",
-                                 "Vest",  "Bracers",  "Cape", "Boots", "Trousers"};
+const QStringList kCategories = {"Fur",  "Markings", "Hair", "Eyes",  "Badge",
+                                 "Vest", "Bracers",  "Cape", "Boots", "Trousers"};
 
 const QStringList kWorkedExampleNames = {
     "FUR SEA BLUE", "MARKS WHITE",  "HAIR BLACK", "EYES MAHOGANY", "BADGE INDIGO",
     "VEST BLACK",   "BRACER BLACK", "CAPE BLACK", "BOOTS BLACK",   "TROUSERS BLACK"};
 
-const QStringList kDefaultNames = {"FUR CAT GRAY", "MARKS CAT GRAY", "HAIR BLOOD RED",
-                                   "EYES MAHOGANY", "BADGE BLOOD RED", "VEST RED",
-                                   "BRACER RED",   "CAPE RED",       "BOOTS RED",
-                                   "TROUSERS RED"};
+const QStringList kDefaultNames = {
+    "FUR CAT GRAY", "MARKS CAT GRAY", "HAIR BLOOD RED", "EYES MAHOGANY", "BADGE BLOOD RED",
+    "VEST RED",     "BRACER RED",     "CAPE RED",       "BOOTS RED",     "TROUSERS RED"};
 
 // The ten lines a tooltip must hold for these colour names.
 QString Tip(const QStringList& names) {
@@ -87,8 +86,8 @@ void ColorNamesTest::tipFollowsTheCode_data() {
   QTest::newRow("blank in fur") << "t %########" << With(kDefaultNames, 1, "MARKS BLACK");
   QTest::newRow("character beyond Latin-1")
       << QStringLiteral("t\u4e00%########") << With(kDefaultNames, 1, "MARKS BLACK");
-  QTest::newRow("Latin-1 above 127") << QStringLiteral("t\u00e9%########")
-                                     << With(kDefaultNames, 1, "MARKS BLACK");
+  QTest::newRow("Latin-1 above 127")
+      << QStringLiteral("t\u00e9%########") << With(kDefaultNames, 1, "MARKS BLACK");
   // Missing characters decode as index 0.
   QTest::newRow("t alone") << "t" << kDefaultNames;
   QTest::newRow("short code") << "t5" << With(kDefaultNames, 0, "FUR SEA BLUE");

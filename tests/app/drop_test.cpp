@@ -159,15 +159,18 @@ class DropTest : public QObject {
 void DropTest::pictureDropLoadsThePortrait_data() {
   QTest::addColumn<QString>("target");
   QTest::addColumn<QString>("name");
-  QTest::newRow("bmp on the window") << "window" << "a.bmp";
-  QTest::newRow("gif on the window") << "window" << "a.gif";
-  QTest::newRow("PNG on the window") << "window" << "a.PNG";
-  QTest::newRow("png on the portrait view") << "OrigPort" << "a.png";
-  QTest::newRow("bmp on the preview") << "IMGDisplay" << "a.bmp";
-  QTest::newRow("png on a button") << "ProcessBtn" << "a.png";
+  auto row = [](const char* tag, const char* target, const char* name) {
+    QTest::newRow(tag) << QString::fromLatin1(target) << QString::fromLatin1(name);
+  };
+  row("bmp on the window", "window", "a.bmp");
+  row("gif on the window", "window", "a.gif");
+  row("PNG on the window", "window", "a.PNG");
+  row("png on the portrait view", "OrigPort", "a.png");
+  row("bmp on the preview", "IMGDisplay", "a.bmp");
+  row("png on a button", "ProcessBtn", "a.png");
   // A picture is meant for the window wherever it lands.
-  QTest::newRow("bmp on a field") << "Edit2" << "a.bmp";
-  QTest::newRow("gif on the filled field") << "Edit1" << "a.gif";
+  row("bmp on a field", "Edit2", "a.bmp");
+  row("gif on the filled field", "Edit1", "a.gif");
 }
 
 void DropTest::pictureDropLoadsThePortrait() {
@@ -235,11 +238,14 @@ void DropTest::refusedPictureDropClearsThePortrait() {
 
 void DropTest::unreadablePictureDropKeepsThePortrait_data() {
   QTest::addColumn<QString>("target");
-  QTest::addColumn<QString>("name");
+  QTest::addColumn<QString>("name");  // empty: a file that no longer exists
   QTest::addColumn<QByteArray>("bytes");
-  QTest::newRow("broken png") << "window" << "a.png" << QByteArray("\x89PNG\r\n\x1a\n broken");
-  QTest::newRow("empty bmp on a field") << "Edit3" << "a.bmp" << QByteArray();
-  QTest::newRow("gone before the drop") << "window" << "" << QByteArray();
+  auto row = [](const char* tag, const char* target, const char* name, const QByteArray& bytes) {
+    QTest::newRow(tag) << QString::fromLatin1(target) << QString::fromLatin1(name) << bytes;
+  };
+  row("broken png", "window", "a.png", QByteArray("\x89PNG\r\n\x1a\n broken"));
+  row("empty bmp on a field", "Edit3", "a.bmp", QByteArray());
+  row("gone before the drop", "window", "", QByteArray());
 }
 
 void DropTest::unreadablePictureDropKeepsThePortrait() {
@@ -269,8 +275,9 @@ void DropTest::characterFileDropFillsOnlyItsField_data() {
   QTest::addColumn<QString>("expected");  // Latin-1
   QTest::newRow("Colors into field 3")
       << 3 << "char.ini"
-      << QByteArray("[Character]\r\nName=Someone\r\nPassword=hunter2\r\nColors=t\xE9##$ x \r\n"
-                    "colors=tSECOND\r\n")
+      << QByteArray(
+             "[Character]\r\nName=Someone\r\nPassword=hunter2\r\nColors=t\xE9##$ x \r\n"
+             "colors=tSECOND\r\n")
       << QStringLiteral("t\u00e9##$ x ");
   QTest::newRow("upper-case extension into the filled field")
       << 1 << "CHAR.INI" << QByteArray("COLORS=t%%%%%%%%%%\n") << "t%%%%%%%%%%";
@@ -313,10 +320,8 @@ void DropTest::otherDropsDoNothing_data() {
   QTest::addColumn<QStringList>("names");  // files in the temporary directory
   QTest::addColumn<int>("actions");
   const int copyOrMove = Qt::CopyAction | Qt::MoveAction;
-  auto row = [&](const char* tag, const char* target, Data data, QStringList names,
-                 int actions) {
-    QTest::newRow(tag) << QString::fromLatin1(target) << static_cast<int>(data) << names
-                       << actions;
+  auto row = [&](const char* tag, const char* target, Data data, QStringList names, int actions) {
+    QTest::newRow(tag) << QString::fromLatin1(target) << static_cast<int>(data) << names << actions;
   };
   row("two pictures on the window", "window", Data::Files, {"a.bmp", "b.bmp"}, copyOrMove);
   row("two pictures on a field", "Edit2", Data::Files, {"a.bmp", "b.bmp"}, copyOrMove);
@@ -352,23 +357,17 @@ void DropTest::otherDropsDoNothing() {
   QMimeData mime;
   QStringList files;
   for (const QString& name : names) {
-    const std::string file = name.endsWith(".ini") ? "Colors=tDROPPED\n"
-                                                   : WriteBmp(test::MakeIndexedBitmap(95, 95));
+    const std::string file =
+        name.endsWith(".ini") ? "Colors=tDROPPED\n" : WriteBmp(test::MakeIndexedBitmap(95, 95));
     files << (static_cast<Data>(data) == Data::Folder
                   ? QString::fromStdString(dir_->File(name.toStdString()))
                   : Write(name.toStdString(), file));
   }
   const QString webAddress = QStringLiteral("https://example.com/portrait.png");
   switch (static_cast<Data>(data)) {
-    case Data::Files:
-      mime.setUrls(FileData(files)->urls());
-      break;
-    case Data::Text:
-      mime.setText(QStringLiteral("t##########"));
-      break;
-    case Data::WebUrl:
-      mime.setUrls({QUrl(webAddress)});
-      break;
+    case Data::Files: mime.setUrls(FileData(files)->urls()); break;
+    case Data::Text: mime.setText(QStringLiteral("t##########")); break;
+    case Data::WebUrl: mime.setUrls({QUrl(webAddress)}); break;
     case Data::WebUrlWithText:
       mime.setUrls({QUrl(webAddress)});
       mime.setText(webAddress);

@@ -131,15 +131,14 @@ void SweepTest::windowShowsTheSweep_data() {
   QTest::addColumn<QSize>("size");
   QTest::newRow("Fur") << 0 << kDefaultCode << "Color Sweep: Fur" << QSize(950, 285);
   QTest::newRow("Hair") << 2 << kDefaultCode << "Color Sweep: Hair" << QSize(950, 475);
-  QTest::newRow("Badge over the initial code")
-      << 4 << "t58K#J;;;;;$%#"
-      << "Color Sweep: Badge" << QSize(950, 380);
-  QTest::newRow("Trousers over a short code") << 9 << "t5" << "Color Sweep: Trousers"
-                                              << QSize(950, 285);
-  QTest::newRow("Eyes over a code without t") << 3 << "58K#J" << "Color Sweep: Eyes"
-                                              << QSize(950, 285);
-  QTest::newRow("Vest over bytes above 127") << 5 << QStringLiteral("t\u00e9\u00ff")
-                                             << "Color Sweep: Vest" << QSize(950, 285);
+  QTest::newRow("Badge over the initial code") << 4 << "t58K#J;;;;;$%#"
+                                               << "Color Sweep: Badge" << QSize(950, 380);
+  QTest::newRow("Trousers over a short code") << 9 << "t5"
+                                              << "Color Sweep: Trousers" << QSize(950, 285);
+  QTest::newRow("Eyes over a code without t") << 3 << "58K#J"
+                                              << "Color Sweep: Eyes" << QSize(950, 285);
+  QTest::newRow("Vest over bytes above 127")
+      << 5 << QStringLiteral("t\u00e9\u00ff") << "Color Sweep: Vest" << QSize(950, 285);
 }
 
 void SweepTest::windowShowsTheSweep() {
