@@ -38,6 +38,7 @@ class CaptionPanel;
 class FileDialog;
 class PortraitView;
 class SheetView;
+
 class TKromoForm : public QMainWindow {
   Q_OBJECT
 
