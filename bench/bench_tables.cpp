@@ -14,7 +14,9 @@ namespace {
 
 using dyeloom::TQuarnINIv2;
 
-std::string TableText() { return std::string(dyeloom::resources::AsText(dyeloom::resources::RemapTable())); }
+std::string TableText() {
+  return std::string(dyeloom::resources::AsText(dyeloom::resources::RemapTable()));
+}
 
 void BM_LoadEmbeddedTableFromStream(benchmark::State& state) {
   const std::string text = TableText();
@@ -53,7 +55,7 @@ BENCHMARK(BM_ReadString)->Unit(benchmark::kNanosecond);
 void BM_ColourCodeQueries(benchmark::State& state) {
   TQuarnINIv2 reader;
   reader.LoadFromBytes(TableText());
-  const char* const categories[] = {"Fur",  "Markings", "Hair", "Eyes", "Badge",
+  const char* const categories[] = {"Fur",  "Markings", "Hair", "Eyes",  "Badge",
                                     "Vest", "Bracers",  "Cape", "Boots", "Trousers"};
   const char* const indices[] = {"18", "21", "40", "0", "39", "24", "24", "24", "24", "24"};
   int calls = 0;

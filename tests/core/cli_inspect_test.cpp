@@ -25,7 +25,6 @@ namespace {
 
 using test::CliResult;
 
-std::string Slurp(const std::string& path) { return test::ReadFileBytes(path); }
 CliResult RunCli(const test::TempDir& dir, const std::vector<std::string>& args) {
   return test::RunCliIn(dir, args);
 }
