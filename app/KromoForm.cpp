@@ -30,6 +30,8 @@ TKromoForm::TKromoForm(RandomSource& random, UiSeam& seam, QWidget* parent)
   CreateMenu();
   CreateDialogs();
   SetFocusOrder();
+  lastSweep_.baseCode = BytesToFieldText(kDefaultColorCode);
+  setAcceptDrops(true);
   // The client area keeps its designed size; the menu bar sits above it.
   const QSize client = centralWidget()->size();
   setFixedSize(client.width(), client.height() + menuWidget()->sizeHint().height());

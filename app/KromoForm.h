@@ -10,10 +10,15 @@
 #include <string>
 #include <string_view>
 
+#include "app/UiSeam.h"
 #include "recolor/ColorCode.h"
 
 class QAction;
 class QActionGroup;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
+class QEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -33,7 +38,6 @@ class CaptionPanel;
 class FileDialog;
 class PortraitView;
 class SheetView;
-class UiSeam;
 
 class TKromoForm : public QMainWindow {
   Q_OBJECT
@@ -78,6 +82,16 @@ class TKromoForm : public QMainWindow {
   void UsageHelp1Click();
   void Website1Click();
   void About1Click();
+  void ColorSweep1Click();
+
+ protected:
+  // An image file dropped anywhere on the window loads as Load Port loads
+  // the file it is given; a character file dropped onto a colour code field
+  // fills it as its "L" button does.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void FormCreate();
@@ -95,11 +109,16 @@ class TKromoForm : public QMainWindow {
   void ShowUserError(const char* text);
 
   void LoadPortrait();
+  void LoadPortraitFile(const QString& fileName);
   void Process();
   void SavePreview();
   void LoadCustomWatermark();
   void RandomIntoField(int field);
   void LoadColorsIntoField(int field);
+  void LoadColorsFileIntoField(int field, const QString& fileName);
+  void UpdateColorNamesTip(QLineEdit* field);
+  bool HandleFieldDrag(int field, QEvent* event);
+  void ColorSweep();
   SheetRequest GatherSheetRequest() const;
   QLineEdit* CodeField(int field) const { return codeFields_[static_cast<std::size_t>(field - 1)]; }
 
@@ -137,6 +156,10 @@ class TKromoForm : public QMainWindow {
   FileDialog* SaveDialog1 = nullptr;
   FileDialog* OpenDialog1 = nullptr;
   FileDialog* OpenDialog2 = nullptr;
+  FileDialog* SweepSaveDialog = nullptr;
+
+  // Color Sweep's dialog starts from the choice made last.
+  SweepChoice lastSweep_;
 };
 
 }  // namespace dyeloom::app

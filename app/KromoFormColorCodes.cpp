@@ -1,9 +1,11 @@
-// Filling the colour code fields: random codes and character files.
+// Filling the colour code fields: random codes and character files; the
+// colour names a field's code selects, shown as its tooltip.
 #include <QLineEdit>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "app/ColorNamesTip.h"
 #include "app/FileDialog.h"
 #include "app/KromoForm.h"
 #include "app/QtConvert.h"
@@ -24,10 +26,18 @@ void TKromoForm::RandomIntoField(int field) { ShowCode(CodeField(field), RandomC
 void TKromoForm::LoadColorsIntoField(int field) {
   const std::optional<QString> chosen = OpenDialog1->Run(seam_, this);
   if (!chosen) return;
+  LoadColorsFileIntoField(field, *chosen);
+}
+
+void TKromoForm::LoadColorsFileIntoField(int field, const QString& fileName) {
   // Only the Colors value leaves the file: character files also hold the
   // player's password, which is never kept or shown.
-  const std::string colors = ReadCharacterColors(*chosen);
+  const std::string colors = ReadCharacterColors(fileName);
   ShowCode(CodeField(field), colors);
+}
+
+void TKromoForm::UpdateColorNamesTip(QLineEdit* field) {
+  field->setToolTip(ColorNamesTip(*FColorTables, field->text()));
 }
 
 void TKromoForm::All1Click() {

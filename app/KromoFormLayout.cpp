@@ -107,6 +107,9 @@ void TKromoForm::CreateColorCodeFields() {
     edit->setGeometry(f.editAt.x(), f.editAt.y(), 91, 21);
     edit->setMaxLength(std::numeric_limits<int>::max());  // codes of any length
     codeFields_[i] = edit;
+    UpdateColorNamesTip(edit);
+    connect(edit, &QLineEdit::textChanged, this, [this, edit] { UpdateColorNamesTip(edit); });
+    edit->installEventFilter(this);  // character file drops
 
     randomButtons_[i] = MakeButton(f.randomName, "R", Panel4, {f.randomAt, QSize(15, 21)});
     connect(randomButtons_[i], &QPushButton::clicked, this, f.randomSlot);

@@ -1,4 +1,4 @@
-// The main menu and the four file dialogs.
+// The main menu and the file dialogs.
 #include <QAction>
 #include <QActionGroup>
 #include <QMenu>
@@ -99,6 +99,9 @@ void TKromoForm::CreateMenu() {
     connect(AddItem(load, name.constData(), caption.constData()), &QAction::triggered, this,
             loadSlots[i]);
   }
+  AddSeparator(tools, "N4");
+  connect(AddItem(tools, "ColorSweep1", "Color Sweep..."), &QAction::triggered, this,
+          &TKromoForm::ColorSweep1Click);
 
   QMenu* help = AddMenu(MainMenu1, "Help1", "&Help");
   connect(AddItem(help, "UsageHelp1", "Usage Help"), &QAction::triggered, this,
@@ -132,6 +135,11 @@ void TKromoForm::CreateDialogs() {
       {QStringLiteral("Furcadia Character (*.ini)"), QStringLiteral("All Files (*)")}, this);
   OpenDialog2 = new FileDialog(QStringLiteral("OpenDialog2"), Kind::Open,
                                {QStringLiteral("Portable Network Graphic (*.png)")}, this);
+  // Color Sweep's windows save as Save Preview does, through one dialog of
+  // their own that remembers where the last sweep went.
+  SweepSaveDialog = new FileDialog(QStringLiteral("SweepSaveDialog"), Kind::Save,
+                                   SaveDialog1->NameFilters(), this);
+  SweepSaveDialog->SetDefaultSuffix(SaveDialog1->DefaultSuffix());
 }
 
 }  // namespace dyeloom::app

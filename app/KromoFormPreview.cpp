@@ -38,9 +38,13 @@ void TKromoForm::LoadPortBtnClick() {
 void TKromoForm::LoadPortrait() {
   const std::optional<QString> chosen = OpenPictureDialog1->Run(seam_, this);
   if (!chosen) return;
+  LoadPortraitFile(*chosen);
+}
+
+void TKromoForm::LoadPortraitFile(const QString& fileName) {
   // A file that cannot be read leaves the previous portrait in place.
   std::unique_ptr<Bitmap> picture =
-      PictureRegistry::Instance().LoadFromFile(ToLocalFileName(*chosen));
+      PictureRegistry::Instance().LoadFromFile(ToLocalFileName(fileName));
   if (!picture) picture = std::make_unique<Bitmap>();
   // The size test comes first; a refused picture leaves no portrait at all,
   // and the view is empty before the message shows.

@@ -8,6 +8,7 @@
 
 #include "app/FileDialog.h"
 #include "app/PicturePreviewPane.h"
+#include "app/SweepChoiceDialog.h"
 
 namespace dyeloom::app {
 
@@ -60,6 +61,12 @@ void QtUiSeam::ShowMessage(QWidget* owner, const QString& caption, MessageIcon i
   // Messages may carry file names: never let them be taken for markup.
   box.setTextFormat(Qt::PlainText);
   box.exec();
+}
+
+std::optional<SweepChoice> QtUiSeam::ChooseSweep(QWidget* owner, const SweepChoice& initial) {
+  SweepChoiceDialog dialog(initial, owner);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.Choice();
 }
 
 void QtUiSeam::OpenUrl(const QUrl& url) { QDesktopServices::openUrl(url); }

@@ -1,7 +1,8 @@
 #pragma once
 // Everything the window shows in a modal way goes through this seam: file
-// dialogs, message boxes and the web browser. The program uses the Qt one;
-// tests install a scripted one that picks files and records what was shown.
+// dialogs, message boxes, the colour sweep's choice and the web browser. The
+// program uses the Qt one; tests install a scripted one that picks files and
+// records what was shown.
 #include <QString>
 #include <optional>
 
@@ -14,6 +15,13 @@ class FileDialog;
 
 enum class MessageIcon { Information, Error };
 
+// What a colour sweep shows: every colour of one category (0 to 9, code
+// order), the other categories taken from the base code.
+struct SweepChoice {
+  int category = 0;
+  QString baseCode;
+};
+
 class UiSeam {
  public:
   virtual ~UiSeam() = default;
@@ -25,6 +33,10 @@ class UiSeam {
   // A modal message box with an OK button.
   virtual void ShowMessage(QWidget* owner, const QString& caption, MessageIcon icon,
                            const QString& text) = 0;
+
+  // Asks which category to sweep over which base code, starting from initial;
+  // nothing when the user cancelled.
+  virtual std::optional<SweepChoice> ChooseSweep(QWidget* owner, const SweepChoice& initial) = 0;
 
   // Shows the page in the user's default browser; the outcome is not examined.
   virtual void OpenUrl(const QUrl& url) = 0;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "app/AppIcon.h"
 #include "app/KromoForm.h"
 #include "app/QtUiSeam.h"
 #include "formats/FoxGraphic.h"
@@ -17,6 +18,10 @@ int main(int argc, char* argv[]) {
   // The name, not the display name: Qt would append a display name to every
   // window caption ("Error - Dyeloom").
   QApplication::setApplicationName(QStringLiteral("Dyeloom"));
+  // Every window, dialogs included, shows the program's icon; the desktop
+  // entry's name lets Wayland shells match the window to the installed icon.
+  QApplication::setWindowIcon(app::ApplicationIcon());
+  QGuiApplication::setDesktopFileName(QStringLiteral("io.github.dyeloom.Dyeloom"));
   try {
     app::QtUiSeam seam;
     app::TKromoForm form(random, seam);

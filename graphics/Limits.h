@@ -7,8 +7,8 @@
 
 namespace dyeloom {
 
-inline constexpr std::int64_t kMaxBitmapPixels = std::int64_t{1} << 24;     // 16.7 million
-inline constexpr std::int64_t kMaxBitmapBytes = std::int64_t{32} << 20;     // 32 MiB of pixels
+inline constexpr std::int64_t kMaxBitmapPixels = std::int64_t{1} << 24;  // 16.7 million
+inline constexpr std::int64_t kMaxBitmapBytes = std::int64_t{32} << 20;  // 32 MiB of pixels
 inline constexpr int kMaxBitmapDimension = 65535;
 inline constexpr int kMaxPaletteEntries = 256;
 

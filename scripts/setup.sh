@@ -9,6 +9,7 @@ packages=(
   libpng-dev libgif-dev libjpeg62-turbo-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   libjpeg-turbo-progs xvfb xauth
+  dpkg-dev appstream groff-base
   fonts-dejavu-core
 )
 

@@ -12,6 +12,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "app/AppIcon.h"
 #include "app/CaptionPanel.h"
 #include "app/ErrorReport.h"
 #include "app/FileDialog.h"
@@ -77,6 +78,7 @@ class WindowTest : public QObject {
   void errorReportAddsFullStop_data();
   void errorReportAddsFullStop();
   void errorEscapingACommandIsReported();
+  void applicationIconIsCarriedInside();
 };
 
 void WindowTest::VerifyInitialState() const {
@@ -257,7 +259,8 @@ void WindowTest::menuItems_data() {
   QTest::newRow("Watermark1") << QStringList{"LoadCustom1 Load Custom...",
                                              "ResettoDefault1 Reset to Default", "N2 -",
                                              "WatermarkMiniImages1 Watermark Mini-Images"};
-  QTest::newRow("ools1") << QStringList{"RandomColors1 Random Colors", "LoadColors1 Load Colors"};
+  QTest::newRow("ools1") << QStringList{"RandomColors1 Random Colors", "LoadColors1 Load Colors",
+                                        "N4 -", "ColorSweep1 Color Sweep..."};
   QTest::newRow("RandomColors1") << QStringList{"All1 All",      "Port11 Port 1", "Port21 Port 2",
                                                 "Port31 Port 3", "Port41 Port 4", "Port51 Port 5",
                                                 "Port61 Port 6"};
@@ -374,6 +377,10 @@ void WindowTest::fileDialogs_data() {
   QTest::newRow("OpenDialog1") << static_cast<int>(FileDialog::Kind::Open)
                                << QStringList{"Furcadia Character (*.ini)", "All Files (*)"}
                                << QString();
+  QTest::newRow("SweepSaveDialog") << static_cast<int>(FileDialog::Kind::Save)
+                                   << QStringList{"JPEG Image (*.jpg; *.jpeg) (*.jpg *.jpeg)",
+                                                  "Bitmap Files (*.bmp)", "All Files (*)"}
+                                   << QStringLiteral("jpg");
   QTest::newRow("OpenDialog2") << static_cast<int>(FileDialog::Kind::Open)
                                << QStringList{"Portable Network Graphic (*.png)"} << QString();
 }
@@ -481,6 +488,16 @@ void WindowTest::errorEscapingACommandIsReported() {
   QCOMPARE(seam_->messages[0].caption, QStringLiteral("Dyeloom"));
   QCOMPARE(seam_->messages[0].icon, MessageIcon::Error);
   QCOMPARE(seam_->messages[0].text, QStringLiteral("Stream read error."));
+}
+
+void WindowTest::applicationIconIsCarriedInside() {
+  const QIcon icon = dyeloom::app::ApplicationIcon();
+  QVERIFY(!icon.isNull());
+  QCOMPARE(icon.availableSizes(), (QList<QSize>{QSize(64, 64), QSize(256, 256)}));
+  // Drawn, not blank: the middle of the large one is opaque.
+  const QImage large = icon.pixmap(QSize(256, 256)).toImage();
+  QCOMPARE(large.size(), QSize(256, 256));
+  QVERIFY(qAlpha(large.pixel(128, 128)) > 0);
 }
 
 QTEST_MAIN(WindowTest)

@@ -14,6 +14,7 @@
 #include "resources/Resources.h"
 #include "tables/TQuarnINIv2.h"
 #include "tests/support/ImageFixtures.h"
+#include "tests/support/RecolorFixtures.h"
 #include "tests/support/TempDir.h"
 
 namespace dyeloom {
@@ -21,35 +22,11 @@ namespace {
 
 constexpr const char* kDefaultField1 = "t58K#J;;;;;$%#";
 
-const TQuarnINIv2& Tables() {
-  static const TQuarnINIv2& tables = []() -> const TQuarnINIv2& {
-    static TQuarnINIv2 t;
-    t.LoadFromBytes(resources::AsText(resources::RemapTable()));
-    return t;
-  }();
-  return tables;
-}
+const TQuarnINIv2& Tables() { return test::EmbeddedTables(); }
+using test::Recoloured;
 
-// Every index occurs, so every category of a colour code has pixels to
-// recolour; the palette tells all 256 indices apart.
 Bitmap MakePortrait(int width = 95, int height = 95) {
-  Bitmap b(width, height, PixelFormat::Bpp8);
-  b.Palette().resize(256);
-  for (int i = 0; i < 256; ++i) {
-    const auto v = static_cast<std::uint8_t>(i);
-    b.Palette()[static_cast<std::size_t>(i)] = {v, static_cast<std::uint8_t>(255 - v),
-                                                static_cast<std::uint8_t>(v * 7)};
-  }
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) b.Row(y)[x] = static_cast<std::uint8_t>(x * 3 + y * 17);
-  }
-  return b;
-}
-
-Bitmap Recoloured(const Bitmap& portrait, const std::string& code) {
-  Bitmap copy = portrait;
-  RemapBitmap(Tables(), copy, code);
-  return copy;
+  return test::MakeDistinctPortrait(width, height);
 }
 
 std::uint32_t Colour(const Bitmap& b, int x, int y) {

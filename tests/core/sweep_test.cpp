@@ -13,38 +13,16 @@
 #include "resources/Resources.h"
 #include "tables/TQuarnINIv2.h"
 
+#include "tests/support/RecolorFixtures.h"
+
 namespace dyeloom {
 namespace {
 
-const TQuarnINIv2& Tables() {
-  static const TQuarnINIv2& tables = []() -> const TQuarnINIv2& {
-    static TQuarnINIv2 t;
-    t.LoadFromBytes(resources::AsText(resources::RemapTable()));
-    return t;
-  }();
-  return tables;
-}
+const TQuarnINIv2& Tables() { return test::EmbeddedTables(); }
+using test::Recoloured;
 
-// Every index occurs, and the palette tells all 256 apart, so any change of
-// colour of any category shows in the view.
 Bitmap MakePortrait(int width = 95, int height = 95) {
-  Bitmap b(width, height, PixelFormat::Bpp8);
-  b.Palette().resize(256);
-  for (int i = 0; i < 256; ++i) {
-    const auto v = static_cast<std::uint8_t>(i);
-    b.Palette()[static_cast<std::size_t>(i)] = {v, static_cast<std::uint8_t>(255 - v),
-                                                static_cast<std::uint8_t>(v * 7)};
-  }
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) b.Row(y)[x] = static_cast<std::uint8_t>(x * 3 + y * 17);
-  }
-  return b;
-}
-
-Bitmap Recoloured(const Bitmap& portrait, const std::string& code) {
-  Bitmap copy = portrait;
-  RemapBitmap(Tables(), copy, code);
-  return copy;
+  return test::MakeDistinctPortrait(width, height);
 }
 
 // The cell at (left, top) holds `view` stretched nearest-neighbour to 95 x 95,
