@@ -1,7 +1,31 @@
+// inspect FILE: loads a picture as the window's Load Port does and prints its
+// size and depth, then "ok" or the window's refusal text.
+#include <cstdio>
+#include <memory>
+#include <string>
+
 #include "cli/Commands.h"
+#include "graphics/PictureRegistry.h"
+#include "graphics/PortraitRules.h"
 
 namespace dyeloom::cli {
 
-void AddInspectCommand(CLI::App&) {}
+void AddInspectCommand(CLI::App& app) {
+  auto* command = app.add_subcommand("inspect", "Check whether a picture is a usable portrait");
+  auto file = std::make_shared<std::string>();
+  command->add_option("FILE", *file, "Portrait file (bmp, gif, png, fox, fsh)")->required();
+  command->callback([file] {
+    const std::unique_ptr<Bitmap> picture = PictureRegistry::Instance().LoadFromFile(*file);
+    std::printf("%dx%d %d\n", picture->Width(), picture->Height(), picture->BitsPerPixel());
+    const std::string_view refusal = PortraitRefusal(*picture);
+    if (refusal.empty()) {
+      std::printf("ok\n");
+      return;
+    }
+    std::printf("%.*s\n", static_cast<int>(refusal.size()), refusal.data());
+    std::fflush(stdout);
+    throw ExitCode{1};
+  });
+}
 
 }  // namespace dyeloom::cli

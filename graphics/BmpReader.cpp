@@ -16,6 +16,8 @@
 namespace dyeloom {
 namespace {
 
+using graphics::ByteCursor;
+
 constexpr std::uint32_t kRgb = 0;
 constexpr std::uint32_t kRle8 = 1;
 constexpr std::uint32_t kRle4 = 2;
@@ -145,7 +147,8 @@ class Channel {
     if (mask == 0) return;
     shift_ = std::countr_zero(mask);
     bits_ = std::countr_one(mask >> shift_);
-    if ((mask >> shift_) >> bits_ != 0) Fail("bit-field mask is not contiguous");
+    // 64-bit, since a full 32-bit mask has 32 bits to shift out.
+    if ((std::uint64_t{mask} >> shift_) >> bits_ != 0) Fail("bit-field mask is not contiguous");
   }
   bool Present() const { return bits_ > 0; }
   // The channel's value scaled to 8 bits.

@@ -1,7 +1,12 @@
 #pragma once
-// A read position over bytes in memory. Every read first asks whether enough
-// bytes remain; a read past the end throws instead of touching memory beyond
-// the data. Multi-byte fields are little-endian.
+// A read position over picture bytes in memory. Every read first asks whether
+// enough bytes remain; a read past the end throws GraphicsError naming the
+// stage being read, instead of touching memory beyond the data. Multi-byte
+// fields are little-endian.
+//
+// It lives in its own namespace: the game-format readers have a cursor of the
+// same name with other errors, and two inline classes of one name in one
+// program would be merged by the linker.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -10,7 +15,7 @@
 
 #include "core/Error.h"
 
-namespace dyeloom {
+namespace dyeloom::graphics {
 
 class ByteCursor {
  public:
@@ -57,9 +62,7 @@ class ByteCursor {
     if (!Has(count)) Fail();
   }
 
-  [[noreturn]] void Fail() const {
-    throw GraphicsError("Truncated picture data (" + stage_ + ")");
-  }
+  [[noreturn]] void Fail() const { throw GraphicsError("Truncated picture data (" + stage_ + ")"); }
 
  private:
   std::uint64_t ReadLe(int width) {
@@ -77,4 +80,4 @@ class ByteCursor {
   std::string stage_;
 };
 
-}  // namespace dyeloom
+}  // namespace dyeloom::graphics

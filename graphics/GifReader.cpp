@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/Error.h"
 #include "graphics/ImageReaders.h"
@@ -46,8 +47,8 @@ using GifHandle = std::unique_ptr<GifFileType, GifCloser>;
 
 [[noreturn]] void FailGif(const char* stage, int errorCode) {
   const char* text = GifErrorString(errorCode);
-  throw GraphicsError(std::string("Invalid GIF file (") + stage + "): " +
-                      (text != nullptr ? text : "unknown error"));
+  throw GraphicsError(std::string("Invalid GIF file (") + stage +
+                      "): " + (text != nullptr ? text : "unknown error"));
 }
 
 void SkipExtension(GifFileType* gif) {
@@ -59,24 +60,36 @@ void SkipExtension(GifFileType* gif) {
   }
 }
 
-void ReadRaster(GifFileType* gif, Bitmap& out) {
-  const int height = out.Height();
-  const int width = out.Width();
-  if (!gif->Image.Interlace) {
-    for (int y = 0; y < height; ++y) {
-      if (DGifGetLine(gif, out.Row(y), width) == GIF_ERROR) FailGif("pixels", gif->Error);
+// The rows in the order the file stores them. The buffer grows only as rows
+// are actually decoded, so a header that claims a large image over a few
+// bytes of data fails before much memory is taken.
+std::vector<std::uint8_t> ReadRows(GifFileType* gif, int width, int height) {
+  std::vector<std::uint8_t> rows;
+  const auto rowBytes = static_cast<std::size_t>(width);
+  for (int i = 0; i < height; ++i) {
+    rows.resize(rows.size() + rowBytes);
+    if (DGifGetLine(gif, rows.data() + rows.size() - rowBytes, width) == GIF_ERROR) {
+      FailGif("pixels", gif->Error);
     }
-    return;
   }
-  // Interlaced rows arrive in four passes: every 8th row from 0, every 8th
-  // from 4, every 4th from 2, every 2nd from 1.
+  return rows;
+}
+
+// The picture row of each stored row. Interlaced rows arrive in four passes:
+// every 8th row from 0, every 8th from 4, every 4th from 2, every 2nd from 1.
+std::vector<int> RowOrder(int height, bool interlaced) {
+  std::vector<int> order;
+  order.reserve(static_cast<std::size_t>(height));
+  if (!interlaced) {
+    for (int y = 0; y < height; ++y) order.push_back(y);
+    return order;
+  }
   static constexpr int kStart[] = {0, 4, 2, 1};
   static constexpr int kStep[] = {8, 8, 4, 2};
   for (int pass = 0; pass < 4; ++pass) {
-    for (int y = kStart[pass]; y < height; y += kStep[pass]) {
-      if (DGifGetLine(gif, out.Row(y), width) == GIF_ERROR) FailGif("pixels", gif->Error);
-    }
+    for (int y = kStart[pass]; y < height; y += kStep[pass]) order.push_back(y);
   }
+  return order;
 }
 
 }  // namespace
@@ -106,6 +119,7 @@ Bitmap ReadGif(std::string_view data) {
   if (colors == nullptr || colors->Colors == nullptr || colors->ColorCount <= 0) {
     throw GraphicsError("Invalid GIF file: no colour table");
   }
+  const std::vector<std::uint8_t> rows = ReadRows(gif.get(), image.Width, image.Height);
   Bitmap out(image.Width, image.Height, PixelFormat::Bpp8);
   const int count = std::min(colors->ColorCount, 256);
   out.Palette().resize(static_cast<std::size_t>(count));
@@ -113,7 +127,11 @@ Bitmap ReadGif(std::string_view data) {
     const GifColorType& c = colors->Colors[i];
     out.Palette()[static_cast<std::size_t>(i)] = {c.Red, c.Green, c.Blue};
   }
-  ReadRaster(gif.get(), out);
+  const std::vector<int> order = RowOrder(image.Height, image.Interlace);
+  const auto rowBytes = static_cast<std::size_t>(image.Width);
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    std::memcpy(out.Row(order[i]), rows.data() + i * rowBytes, rowBytes);
+  }
   return out;
 }
 

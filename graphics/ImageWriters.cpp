@@ -36,7 +36,8 @@ std::string WriteBmp(const Bitmap& bitmap) {
               : 0;
   const std::uint32_t maskBytes = bits == 16 ? 12 : 0;
   const std::uint32_t pixelOffset = kFileHeaderSize + kInfoHeaderSize + maskBytes + 4 * colors;
-  const std::uint32_t fileStride = (static_cast<std::uint32_t>(bitmap.Width()) * bits + 31) / 32 * 4;
+  const std::uint32_t fileStride =
+      (static_cast<std::uint32_t>(bitmap.Width()) * bits + 31) / 32 * 4;
   const std::uint32_t imageSize = fileStride * static_cast<std::uint32_t>(bitmap.Height());
 
   std::string out;

@@ -46,9 +46,8 @@ PictureRegistry& PictureRegistry::Instance() {
 
 void PictureRegistry::Register(std::string_view extension, std::string_view description,
                                std::string_view owner, PictureLoader loader) {
-  entries_.push_back(
-      Entry{ToLowerAscii(extension), std::string(description), std::string(owner),
-            std::move(loader)});
+  entries_.push_back(Entry{ToLowerAscii(extension), std::string(description), std::string(owner),
+                           std::move(loader)});
 }
 
 void PictureRegistry::UnregisterOwner(std::string_view owner) {

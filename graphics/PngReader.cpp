@@ -156,6 +156,28 @@ void UnpackTwoBitRow(const png_byte* src, int width, std::uint8_t* dst) {
   }
 }
 
+// The total length of the IDAT chunks, found by walking the chunk list as far
+// as the data goes (libpng reports whatever is wrong with the chunks later).
+std::uint64_t CompressedPixelBytes(std::string_view data) {
+  const auto be32 = [&](std::size_t at) {
+    std::uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v = (v << 8) | static_cast<std::uint8_t>(data[at + i]);
+    return v;
+  };
+  std::uint64_t total = 0;
+  for (std::size_t at = 8; data.size() - at >= 12;) {
+    const std::uint32_t length = be32(at);
+    if (data.compare(at + 4, 4, "IDAT") == 0) total += length;
+    if (length > data.size() - at - 12) break;
+    at += 12 + std::size_t{length};
+  }
+  return total;
+}
+
+// Deflate expands at most about 1032 to 1; a file whose pixel data could not
+// fill the picture is refused before the picture is allocated.
+constexpr std::uint64_t kMaxDeflateRatio = 1032;
+
 [[noreturn]] void FailPng(const PngContext& context, const char* stage) {
   throw GraphicsError(std::string("Invalid PNG file (") + stage + "): " + context.message);
 }
@@ -199,6 +221,12 @@ Bitmap ReadPng(std::string_view data) {
     default: throw GraphicsError("Invalid PNG file: unsupported colour type");
   }
   CheckPictureSize(header.width, header.height, BitsPerPixel(format), "PNG");
+  // Each stored row is its filter byte and the samples at the file's depth.
+  const int channels = png_get_channels(png.png(), png.info());
+  const std::uint64_t storedRow = (std::uint64_t{header.width} * channels * depth + 7) / 8 + 1;
+  if (storedRow * header.height > CompressedPixelBytes(data) * kMaxDeflateRatio + 1024) {
+    throw GraphicsError("Invalid PNG file: the image data is too short for its size");
+  }
 
   Bitmap out(static_cast<int>(header.width), static_cast<int>(header.height), format);
   out.Palette() = std::move(palette);

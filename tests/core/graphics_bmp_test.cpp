@@ -34,7 +34,7 @@ struct BmpFile {
   std::array<std::uint32_t, 4> masks{};  // in the header (>= 52) or after a 40-byte one
   int maskCount = 0;                     // how many masks follow a 40-byte header
   std::vector<Rgb> palette;
-  std::string pixels;  // as stored in the file
+  std::string pixels;             // as stored in the file
   std::int64_t pixelOffset = -1;  // -1: right after the palette
   bool padToOffset = true;        // fill any gap before the pixel offset
 
@@ -71,9 +71,9 @@ struct BmpFile {
       info.push_back(static_cast<char>(c.r));
       if (headerSize != 12) info.push_back(0);
     }
-    const std::uint32_t offset =
-        pixelOffset >= 0 ? static_cast<std::uint32_t>(pixelOffset)
-                         : static_cast<std::uint32_t>(14 + 4 + info.size());
+    const std::uint32_t offset = pixelOffset >= 0
+                                     ? static_cast<std::uint32_t>(pixelOffset)
+                                     : static_cast<std::uint32_t>(14 + 4 + info.size());
     std::string out = "BM";
     Put32(out, static_cast<std::uint32_t>(offset + pixels.size()));
     Put32(out, 0);
@@ -248,6 +248,7 @@ TEST(BmpHeaders, BitFieldsAndDefaultMasks) {
     PixelFormat format;
     Rgba expected;
   };
+  // clang-format off
   const Case cases[] = {
       {"16 bits, no masks: 5-5-5", 40, 16, 0, {}, 0, Bytes({0x1F, 0x7C, 0, 0}),
        PixelFormat::Bpp16, {255, 0, 255, 255}},
@@ -273,10 +274,13 @@ TEST(BmpHeaders, BitFieldsAndDefaultMasks) {
       {"32 bits, four masks after the header", 40, 32, 6,
        {0xFF000000, 0x00FF0000, 0x0000FF00, 0x000000FF}, 4, Bytes({1, 2, 3, 4}),
        PixelFormat::Bpp32, {4, 3, 2, 1}},
+      {"32 bits, a full 32-bit mask", 40, 32, 3, {0xFFFFFFFF, 0, 0}, 3, Bytes({1, 2, 3, 4}),
+       PixelFormat::Bpp32, {4, 0, 0, 255}},
       {"32 bits, 10-bit channels keep their top bits", 40, 32, 3,
        {0x3FF00000, 0x000FFC00, 0x000003FF}, 3, Bytes({0xFF, 0x03, 0xF0, 0x3F}),
        PixelFormat::Bpp32, {255, 0, 255, 255}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     BmpFile f;
@@ -307,10 +311,10 @@ TEST(BmpRle, EightBitRunsLiteralsDeltasAndLineEnds) {
   f.pixels = Bytes({
       2, 7,              // bottom row: 7 7
       0, 3, 1, 2, 9, 0,  // literal 1 2 9, padded
-      0, 0,           // end of line -> middle row
-      0, 2, 2, 1,     // delta: 2 right, 1 up -> top row at x 2
-      2, 5,           // 5 5 at x 2..3
-      0, 1,           // end of bitmap
+      0, 0,              // end of line -> middle row
+      0, 2, 2, 1,        // delta: 2 right, 1 up -> top row at x 2
+      2, 5,              // 5 5 at x 2..3
+      0, 1,              // end of bitmap
   });
   const Bitmap b = ReadBmp(f.Bytes());
   EXPECT_EQ(Indices(b), (std::vector<int>{0, 0, 5, 5, 0,  //
@@ -325,13 +329,15 @@ TEST(BmpRle, FourBitRunsAlternateNibbles) {
   f.bits = 4;
   f.compression = 2;
   f.palette = test::MakePalette(16);
+  // clang-format off
   f.pixels = Bytes({
-      5, 0x12,            // 1 2 1 2 1
-      0, 0,               // next row up
-      0, 3, 0xAB, 0xC0,   // literal A B C (2 bytes, already even)
-      3, 0x40,            // 4 0 4
-      0, 1,
+      5, 0x12,           // 1 2 1 2 1
+      0, 0,              // next row up
+      0, 3, 0xAB, 0xC0,  // literal A B C (2 bytes, already even)
+      3, 0x40,           // 4 0 4
+      0, 1,              // end of bitmap
   });
+  // clang-format on
   const Bitmap b = ReadBmp(f.Bytes());
   EXPECT_EQ(b.Format(), PixelFormat::Bpp4);
   EXPECT_EQ(Indices(b), (std::vector<int>{10, 11, 12, 4, 0, 4,  //
@@ -392,18 +398,38 @@ TEST(BmpHostile, RefusedHeaders) {
       {"zero width", [](BmpFile& f) { f.width = 0; }},
       {"negative width", [](BmpFile& f) { f.width = -4; }},
       {"height of INT_MIN", [](BmpFile& f) { f.height = INT32_MIN; }},
-      {"2^31 pixels", [](BmpFile& f) { f.width = 65536; f.height = 32768; }},
+      {"2^31 pixels",
+       [](BmpFile& f) {
+         f.width = 65536;
+         f.height = 32768;
+       }},
       {"wider than any picture", [](BmpFile& f) { f.width = 0x7FFFFFFF; }},
       {"pixels beyond the limit, fits the dimension limit",
-       [](BmpFile& f) { f.width = 65535; f.height = 65535; }},
-      {"rows shorter than the header says", [](BmpFile& f) { f.height = 4000; f.width = 4000; }},
+       [](BmpFile& f) {
+         f.width = 65535;
+         f.height = 65535;
+       }},
+      {"rows shorter than the header says",
+       [](BmpFile& f) {
+         f.height = 4000;
+         f.width = 4000;
+       }},
       {"2 bits per pixel", [](BmpFile& f) { f.bits = 2; }},
       {"JPEG compression", [](BmpFile& f) { f.compression = 4; }},
-      {"RLE8 on a 4-bit picture", [](BmpFile& f) { f.bits = 4; f.compression = 1; }},
+      {"RLE8 on a 4-bit picture",
+       [](BmpFile& f) {
+         f.bits = 4;
+         f.compression = 1;
+       }},
       {"RLE4 on an 8-bit picture", [](BmpFile& f) { f.compression = 2; }},
-      {"bit fields on 24 bits", [](BmpFile& f) { f.bits = 24; f.compression = 3; }},
+      {"bit fields on 24 bits",
+       [](BmpFile& f) {
+         f.bits = 24;
+         f.compression = 3;
+       }},
       {"unknown header size", [](BmpFile& f) { f.headerSize = 64; }},
-      {"pixel offset past the end", [](BmpFile& f) {
+      {"pixel offset past the end",
+       [](BmpFile& f) {
          f.pixelOffset = 100000;
          f.padToOffset = false;
        }},
@@ -477,8 +503,8 @@ std::uint32_t Get32(const std::string& s, std::size_t at) {
 
 TEST(WriteBmp, ThirtyTwoBitSheetLayout) {
   Bitmap sheet(285, 190, PixelFormat::Bpp32);
-  sheet.Row(189)[0] = 10;  // bottom-left: red 10
-  sheet.Row(189)[3] = 77;  // and alpha 77
+  sheet.Row(189)[0] = 10;          // bottom-left: red 10
+  sheet.Row(189)[3] = 77;          // and alpha 77
   sheet.Row(0)[4 * 284 + 2] = 20;  // top-right: blue 20
   const std::string file = WriteBmp(sheet);
   const std::uint32_t offset = Get32(file, 10);

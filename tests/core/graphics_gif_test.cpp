@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -137,6 +139,18 @@ TEST(GifHostile, RefusedFiles) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_THROW(ReadGif(c.file), GraphicsError);
+  }
+}
+
+// Files that once made a reader misbehave, kept as they were found.
+TEST(GifHostile, RegressionFiles) {
+  for (const char* name : {"gif_large_image_over_tiny_raster.gif"}) {
+    SCOPED_TRACE(name);
+    std::ifstream in(std::string(DYELOOM_SOURCE_DIR) + "/tests/data/regressions/" + name,
+                     std::ios::binary);
+    ASSERT_TRUE(in) << name;
+    const std::string file{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_THROW(ReadGif(file), GraphicsError);
   }
 }
 

@@ -165,8 +165,7 @@ TEST(PngReader, PaletteAndIndicesIgnoreGammaAndTransparency) {
   grey.transparentGrey = 3;
   grey.gamma = 2.5;
   const std::vector<std::uint8_t> rows = {3, 200, 0, 255};
-  const Bitmap g =
-      ReadPng(test::EncodePngRaw(4, 1, PNG_COLOR_TYPE_GRAY, 8, rows, {}, false, grey));
+  const Bitmap g = ReadPng(test::EncodePngRaw(4, 1, PNG_COLOR_TYPE_GRAY, 8, rows, {}, false, grey));
   EXPECT_EQ(g.Format(), PixelFormat::Bpp8);
   EXPECT_EQ(g.Pixels(), rows);
   EXPECT_EQ(g.Palette(), Ramp(256));
@@ -174,8 +173,8 @@ TEST(PngReader, PaletteAndIndicesIgnoreGammaAndTransparency) {
 
 TEST(PngReader, IndicesBeyondThePaletteAreKept) {
   const std::vector<std::uint8_t> rows = {0, 1, 200, 255};
-  const Bitmap b = ReadPng(
-      test::EncodePngRaw(4, 1, PNG_COLOR_TYPE_PALETTE, 8, rows, test::MakePalette(2)));
+  const Bitmap b =
+      ReadPng(test::EncodePngRaw(4, 1, PNG_COLOR_TYPE_PALETTE, 8, rows, test::MakePalette(2)));
   EXPECT_EQ(b.Pixels(), rows);
   EXPECT_EQ(b.Palette().size(), 2u);
 }
@@ -285,6 +284,25 @@ TEST(PngHostile, RefusedFiles) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_THROW(ReadPng(c.file), GraphicsError);
+  }
+}
+
+// A picture is allocated only when the compressed data could fill it; the
+// best-compressing legitimate file (all one value) still loads.
+TEST(PngHostile, PixelDataMustBeAbleToFillThePicture) {
+  const std::string blank = test::EncodePngRaw(3000, 3000, PNG_COLOR_TYPE_GRAY, 8,
+                                               std::vector<std::uint8_t>(3000 * 3000, 0));
+  const Bitmap b = ReadPng(blank);
+  EXPECT_EQ(b.Width(), 3000);
+  EXPECT_EQ(b.Height(), 3000);
+
+  const std::string claimed =
+      WithSize(test::EncodePng(test::MakeIndexedBitmap(16, 16)), 4000, 4000);
+  try {
+    ReadPng(claimed);
+    ADD_FAILURE() << "no error";
+  } catch (const GraphicsError& e) {
+    EXPECT_NE(std::string(e.what()).find("too short"), std::string::npos) << e.what();
   }
 }
 

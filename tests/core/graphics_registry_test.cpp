@@ -17,9 +17,15 @@ TEST(PictureExtension, TextAfterTheLastDotOfTheLastComponent) {
     const char* extension;
   };
   const Case cases[] = {
-      {"portrait.png", "png"},      {"/a/b/portrait.FSH", "FSH"}, {"archive.tar.gz", "gz"},
-      {"name", ""},                 {"dir.d/name", ""},           {"trailing.", ""},
-      {".hidden", "hidden"},        {"/x/y.z/w.bmp", "bmp"},      {"", ""},
+      {"portrait.png", "png"},
+      {"/a/b/portrait.FSH", "FSH"},
+      {"archive.tar.gz", "gz"},
+      {"name", ""},
+      {"dir.d/name", ""},
+      {"trailing.", ""},
+      {".hidden", "hidden"},
+      {"/x/y.z/w.bmp", "bmp"},
+      {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(PictureExtension(c.name), c.extension) << c.name;
 }
@@ -133,8 +139,8 @@ TEST(PictureRegistry, RegisterFindAndUnregisterByOwner) {
 
 TEST(PictureRegistry, InstanceHoldsTheStandardFormatsOnce) {
   const PictureRegistry& registry = PictureRegistry::Instance();
-  for (const char* ext : {"bmp", "dib", "rle", "gif", "png", "jpg", "jpeg", "jpe", "jfif", "ico",
-                          "wmf", "emf"}) {
+  for (const char* ext :
+       {"bmp", "dib", "rle", "gif", "png", "jpg", "jpeg", "jpe", "jfif", "ico", "wmf", "emf"}) {
     EXPECT_NE(registry.Find(ext), nullptr) << ext;
   }
   EXPECT_EQ(registry.Find("pcx"), nullptr);

@@ -75,8 +75,8 @@ int ChannelsOf(int colorType) {
 // --- GIF --------------------------------------------------------------------
 
 int AppendGifBytes(GifFileType* gif, const GifByteType* data, int length) {
-  static_cast<std::string*>(gif->UserData)->append(reinterpret_cast<const char*>(data),
-                                                   static_cast<std::size_t>(length));
+  static_cast<std::string*>(gif->UserData)
+      ->append(reinterpret_cast<const char*>(data), static_cast<std::size_t>(length));
   return length;
 }
 
@@ -134,8 +134,7 @@ void PutGifFrame(GifFileType* gif, const Bitmap& bitmap, const GifOptions& optio
 
 std::string EncodePngRaw(int width, int height, int colorType, int bitDepth,
                          const std::vector<std::uint8_t>& packedRows,
-                         const std::vector<Rgb>& palette, bool interlace,
-                         const PngExtras& extras) {
+                         const std::vector<Rgb>& palette, bool interlace, const PngExtras& extras) {
   const std::size_t rowBytes =
       (static_cast<std::size_t>(width) * ChannelsOf(colorType) * bitDepth + 7) / 8;
   if (packedRows.size() < rowBytes * static_cast<std::size_t>(height)) {

@@ -1,0 +1,92 @@
+// The preview at its largest: a 475-wide sheet with all six mini-images, the
+// large preview recoloured and the watermark on every view. Composing it should
+// take at most about 300 us and its JPEG at most about 3 ms.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+
+#include "graphics/Bitmap.h"
+#include "preview/PreviewFile.h"
+#include "preview/Sheet.h"
+#include "resources/Resources.h"
+#include "tables/TQuarnINIv2.h"
+
+namespace dyeloom {
+namespace {
+
+// A 95 x 95 portrait that uses every index, so every category's sources occur.
+Bitmap BenchPortrait() {
+  Bitmap portrait(95, 95, PixelFormat::Bpp8);
+  portrait.Palette().resize(256);
+  for (int i = 0; i < 256; ++i) {
+    const auto v = static_cast<std::uint8_t>(i);
+    portrait.Palette()[static_cast<std::size_t>(i)] = {v, static_cast<std::uint8_t>(255 - v),
+                                                       static_cast<std::uint8_t>(v * 5)};
+  }
+  for (int y = 0; y < 95; ++y) {
+    for (int x = 0; x < 95; ++x) portrait.Row(y)[x] = static_cast<std::uint8_t>(x * 3 + y * 17);
+  }
+  return portrait;
+}
+
+SheetRequest FullRequest() {
+  SheetRequest request;
+  request.codes = {"t58K#J;;;;;$%#", "t################", "t$%&'()*+,-",
+                   "tO.N/M0L1K2",    "t#$#$#$#$#$",       "t98765432100"};
+  request.largeRemap = 1;
+  request.watermarkMinis = true;
+  return request;
+}
+
+struct Fixture {
+  TQuarnINIv2 tables;
+  Bitmap portrait = BenchPortrait();
+  Surface32 watermark = LoadWatermark("");
+  Fixture() { tables.LoadFromBytes(resources::AsText(resources::RemapTable())); }
+};
+
+Fixture& Shared() {
+  static Fixture fixture;
+  return fixture;
+}
+
+void BM_ComposeFullSheet(benchmark::State& state) {
+  Fixture& f = Shared();
+  const SheetRequest request = FullRequest();
+  for (auto _ : state) {
+    Surface32 sheet = ComposeSheet(f.tables, f.portrait, request, f.watermark);
+    benchmark::DoNotOptimize(sheet.Pixels().data());
+  }
+}
+BENCHMARK(BM_ComposeFullSheet)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadBuiltInWatermark(benchmark::State& state) {
+  for (auto _ : state) {
+    Surface32 mark = LoadWatermark("");
+    benchmark::DoNotOptimize(mark.Pixels().data());
+  }
+}
+BENCHMARK(BM_LoadBuiltInWatermark)->Unit(benchmark::kMicrosecond);
+
+void BM_EncodeJpegFullSheet(benchmark::State& state) {
+  Fixture& f = Shared();
+  const Surface32 sheet = ComposeSheet(f.tables, f.portrait, FullRequest(), f.watermark);
+  for (auto _ : state) {
+    auto bytes = EncodePreviewFile(sheet, "preview.jpg");
+    benchmark::DoNotOptimize(bytes.data());
+  }
+}
+BENCHMARK(BM_EncodeJpegFullSheet)->Unit(benchmark::kMicrosecond);
+
+void BM_EncodeBmpFullSheet(benchmark::State& state) {
+  Fixture& f = Shared();
+  const Surface32 sheet = ComposeSheet(f.tables, f.portrait, FullRequest(), f.watermark);
+  for (auto _ : state) {
+    auto bytes = EncodeBmp32(sheet);
+    benchmark::DoNotOptimize(bytes.data());
+  }
+}
+BENCHMARK(BM_EncodeBmpFullSheet)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace dyeloom

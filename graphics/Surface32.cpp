@@ -1,0 +1,179 @@
+#include "graphics/Surface32.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <new>
+#include <string>
+
+#include "core/Error.h"
+#include "graphics/Bitmap.h"
+#include "graphics/Limits.h"
+
+namespace dyeloom {
+namespace {
+
+// The part of dst that lies on a surface of the given size.
+Rect ClipTo(const Rect& dst, int width, int height) {
+  return {std::max(dst.left, 0), std::max(dst.top, 0), std::min(dst.right, width),
+          std::min(dst.bottom, height)};
+}
+
+// One axis of a drawing: the destination spans dstSize pixels from dstStart,
+// of which [first, last) are on the surface (absolute coordinates).
+struct Span {
+  std::int64_t dstStart;
+  std::int64_t dstSize;
+  int first;
+  int last;
+};
+
+// For each visible destination pixel, the source index it takes when a source
+// of size srcSize is stretched over the span: floor(i * srcSize / dstSize).
+std::vector<int> StretchIndices(int srcSize, const Span& span) {
+  std::vector<int> indices;
+  indices.reserve(static_cast<std::size_t>(span.last - span.first));
+  for (int p = span.first; p < span.last; ++p) {
+    const std::int64_t i = p - span.dstStart;
+    indices.push_back(static_cast<int>(i * srcSize / span.dstSize));
+  }
+  return indices;
+}
+
+// The watermark's mapping: the ratio is held as a 32-bit float, as the
+// drawing library keeps it, and the product is taken exactly (in double).
+// Equal sizes map one to one.
+std::vector<int> BlendIndices(int srcSize, const Span& span) {
+  std::vector<int> indices;
+  indices.reserve(static_cast<std::size_t>(span.last - span.first));
+  const float ratio = static_cast<float>(srcSize) / static_cast<float>(span.dstSize);
+  for (int p = span.first; p < span.last; ++p) {
+    const std::int64_t i = p - span.dstStart;
+    if (srcSize == span.dstSize) {
+      indices.push_back(static_cast<int>(i));
+      continue;
+    }
+    const double pos = std::floor(static_cast<double>(i) * static_cast<double>(ratio));
+    indices.push_back(static_cast<int>(std::clamp(pos, 0.0, static_cast<double>(srcSize - 1))));
+  }
+  return indices;
+}
+
+// The visible spans of dst on a width x height surface; false when nothing
+// of it is visible or it is empty.
+bool VisibleSpans(const Rect& dst, int width, int height, Span& columns, Span& rows) {
+  const std::int64_t dstWidth = std::int64_t{dst.right} - dst.left;
+  const std::int64_t dstHeight = std::int64_t{dst.bottom} - dst.top;
+  const Rect clip = ClipTo(dst, width, height);
+  if (dstWidth <= 0 || dstHeight <= 0 || clip.right <= clip.left || clip.bottom <= clip.top) {
+    return false;
+  }
+  columns = {dst.left, dstWidth, clip.left, clip.right};
+  rows = {dst.top, dstHeight, clip.top, clip.bottom};
+  return true;
+}
+
+// Blends F over D by F's alpha: every channel, alpha included, becomes
+// floor(((256 - Fa) * D + Fa * F + 128) / 256); Fa = 255 gives F itself.
+// Two channels are worked at once, 16 bits apart: each sum stays below 65536,
+// so the lanes never carry into each other. Fa = 0 leaves D as it is by the
+// formula itself.
+inline std::uint32_t BlendPixel(std::uint32_t d, std::uint32_t f) {
+  const std::uint32_t fa = f >> 24;
+  const std::uint32_t da = 256 - fa;
+  const std::uint32_t redBlue =
+      ((d & 0x00FF00FFu) * da + (f & 0x00FF00FFu) * fa + 0x00800080u) >> 8;
+  const std::uint32_t alphaGreen =
+      ((d >> 8) & 0x00FF00FFu) * da + ((f >> 8) & 0x00FF00FFu) * fa + 0x00800080u;
+  const std::uint32_t blended = (redBlue & 0x00FF00FFu) | (alphaGreen & 0xFF00FF00u);
+  return fa == 255 ? f : blended;
+}
+
+}  // namespace
+
+void Surface32::SetSize(int width, int height) {
+  if (width < 0 || height < 0 || width > kMaxBitmapDimension || height > kMaxBitmapDimension) {
+    throw GraphicsError("Invalid bitmap size " + std::to_string(width) + " x " +
+                        std::to_string(height));
+  }
+  const std::int64_t pixels = std::int64_t{width} * height;
+  if (pixels > kMaxBitmapPixels || pixels * 4 > kMaxBitmapBytes) {
+    throw GraphicsError("Bitmap too large");
+  }
+  try {
+    std::vector<std::uint32_t> fresh(static_cast<std::size_t>(pixels));
+    pixels_.swap(fresh);
+  } catch (const std::bad_alloc&) {
+    throw GraphicsError("Out of system resources");
+  }
+  width_ = width;
+  height_ = height;
+}
+
+Surface32 Surface32::FromBitmap(const Bitmap& bitmap) {
+  Surface32 surface(bitmap.Width(), bitmap.Height());
+  for (int y = 0; y < bitmap.Height(); ++y) {
+    std::uint32_t* row = surface.Row(y);
+    for (int x = 0; x < bitmap.Width(); ++x) {
+      const Rgba c = bitmap.ColorAt(x, y);
+      row[x] = PackArgb(c.a, c.r, c.g, c.b);
+    }
+  }
+  return surface;
+}
+
+void Surface32::StretchDraw(const Bitmap& source, const Rect& dst) {
+  Span colSpan{}, rowSpan{};
+  if (source.Empty() || !VisibleSpans(dst, width_, height_, colSpan, rowSpan)) return;
+  const std::vector<int> columns = StretchIndices(source.Width(), colSpan);
+  const std::vector<int> rows = StretchIndices(source.Height(), rowSpan);
+  const std::size_t count = columns.size();
+
+  if (source.Format() == PixelFormat::Bpp8) {
+    // One colour per index; indices beyond the palette are black. Alpha 0.
+    std::array<std::uint32_t, 256> colors{};
+    const auto& palette = source.Palette();
+    for (std::size_t i = 0; i < palette.size() && i < colors.size(); ++i) {
+      colors[i] = PackArgb(0, palette[i].r, palette[i].g, palette[i].b);
+    }
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      const std::uint8_t* from = source.Row(rows[r]);
+      std::uint32_t* out = Row(rowSpan.first + static_cast<int>(r)) + colSpan.first;
+      for (std::size_t c = 0; c < count; ++c) out[c] = colors[from[columns[c]]];
+    }
+    return;
+  }
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    std::uint32_t* out = Row(rowSpan.first + static_cast<int>(r)) + colSpan.first;
+    for (std::size_t c = 0; c < count; ++c) {
+      const Rgba color = source.ColorAt(columns[c], rows[r]);
+      out[c] = PackArgb(0, color.r, color.g, color.b);
+    }
+  }
+}
+
+void Surface32::DrawBlended(const Surface32& src, const Rect& dst) {
+  Span colSpan{}, rowSpan{};
+  if (src.Empty() || !VisibleSpans(dst, width_, height_, colSpan, rowSpan)) return;
+  const std::vector<int> columns = BlendIndices(src.Width(), colSpan);
+  const std::vector<int> rows = BlendIndices(src.Height(), rowSpan);
+  const std::size_t count = columns.size();
+  // The blend works on plain arrays the compiler can vectorise: a row of the
+  // watermark at its own width is used as it is, any other is first picked
+  // into a contiguous run.
+  const bool sameWidth = src.Width() == colSpan.dstSize;
+  const std::size_t firstColumn = static_cast<std::size_t>(colSpan.first - colSpan.dstStart);
+  std::vector<std::uint32_t> picked(sameWidth ? 0 : count);
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    const std::uint32_t* from = src.Row(rows[r]);
+    const std::uint32_t* mark = from + firstColumn;
+    if (!sameWidth) {
+      for (std::size_t c = 0; c < count; ++c) picked[c] = from[columns[c]];
+      mark = picked.data();
+    }
+    std::uint32_t* out = Row(rowSpan.first + static_cast<int>(r)) + colSpan.first;
+    for (std::size_t c = 0; c < count; ++c) out[c] = BlendPixel(out[c], mark[c]);
+  }
+}
+
+}  // namespace dyeloom

@@ -1,0 +1,74 @@
+#include "preview/Sheet.h"
+
+#include <memory>
+
+#include "graphics/Bitmap.h"
+#include "graphics/ImageReaders.h"
+#include "graphics/PictureRegistry.h"
+#include "recolor/Recolor.h"
+#include "resources/Resources.h"
+
+namespace dyeloom {
+namespace {
+
+constexpr int kSheetHeight = 190;
+constexpr int kLargeSize = 190;
+constexpr int kMiniSize = 95;
+constexpr Rect kLargeRect{0, 0, kLargeSize, kLargeSize};
+
+}  // namespace
+
+int SheetWidth(const std::array<std::string, 6>& codes) {
+  // Field k sits in column (k - 1) % 3, so fields 3 and 6 need all three.
+  int columns = 1;
+  if (!codes[2].empty() || !codes[5].empty()) {
+    columns = 3;
+  } else if (!codes[1].empty() || !codes[4].empty()) {
+    columns = 2;
+  }
+  return kLargeSize + kMiniSize * columns;
+}
+
+Rect MiniImageRect(int field) {
+  if (field < 1 || field > 6) return {};
+  const int column = (field - 1) % 3;
+  const int row = (field - 1) / 3;
+  const int left = kLargeSize + kMiniSize * column;
+  const int top = kMiniSize * row;
+  return {left, top, left + kMiniSize, top + kMiniSize};
+}
+
+Surface32 LoadWatermark(const std::string& customPath) {
+  if (customPath.empty()) {
+    return Surface32::FromBitmap(ReadPng(resources::AsText(resources::Watermark())));
+  }
+  const std::unique_ptr<Bitmap> picture = PictureRegistry::Instance().LoadFromFile(customPath);
+  if (!picture) return {};
+  return Surface32::FromBitmap(*picture);
+}
+
+Surface32 ComposeSheet(const TQuarnINIv2& tables, const Bitmap& portrait,
+                       const SheetRequest& request, const Surface32& watermark) {
+  Surface32 sheet(SheetWidth(request.codes), kSheetHeight);
+
+  // Every recolouring starts from a fresh copy, so none reaches another view.
+  Bitmap working = portrait;
+  if (request.largeRemap >= 1 && request.largeRemap <= 6) {
+    RemapBitmap(tables, working, request.codes[static_cast<std::size_t>(request.largeRemap - 1)]);
+  }
+  sheet.StretchDraw(working, kLargeRect);
+  sheet.DrawBlended(watermark, kLargeRect);
+
+  for (int field = 1; field <= 6; ++field) {
+    const std::string& code = request.codes[static_cast<std::size_t>(field - 1)];
+    if (code.empty()) continue;
+    const Rect rect = MiniImageRect(field);
+    working = portrait;
+    RemapBitmap(tables, working, code);
+    sheet.StretchDraw(working, rect);
+    if (request.watermarkMinis) sheet.DrawBlended(watermark, rect);
+  }
+  return sheet;
+}
+
+}  // namespace dyeloom

@@ -1,0 +1,362 @@
+// Composing the preview sheet: its width from the fields, the large preview,
+// the mini-images, the watermark over them, and errors that leave no sheet.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "core/Error.h"
+#include "graphics/Bitmap.h"
+#include "preview/Sheet.h"
+#include "recolor/Recolor.h"
+#include "resources/Resources.h"
+#include "tables/TQuarnINIv2.h"
+#include "tests/support/ImageFixtures.h"
+#include "tests/support/TempDir.h"
+
+namespace dyeloom {
+namespace {
+
+constexpr const char* kDefaultField1 = "t58K#J;;;;;$%#";
+
+const TQuarnINIv2& Tables() {
+  static const TQuarnINIv2& tables = []() -> const TQuarnINIv2& {
+    static TQuarnINIv2 t;
+    t.LoadFromBytes(resources::AsText(resources::RemapTable()));
+    return t;
+  }();
+  return tables;
+}
+
+// Every index occurs, so every category of a colour code has pixels to
+// recolour; the palette tells all 256 indices apart.
+Bitmap MakePortrait(int width = 95, int height = 95) {
+  Bitmap b(width, height, PixelFormat::Bpp8);
+  b.Palette().resize(256);
+  for (int i = 0; i < 256; ++i) {
+    const auto v = static_cast<std::uint8_t>(i);
+    b.Palette()[static_cast<std::size_t>(i)] = {v, static_cast<std::uint8_t>(255 - v),
+                                                static_cast<std::uint8_t>(v * 7)};
+  }
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) b.Row(y)[x] = static_cast<std::uint8_t>(x * 3 + y * 17);
+  }
+  return b;
+}
+
+Bitmap Recoloured(const Bitmap& portrait, const std::string& code) {
+  Bitmap copy = portrait;
+  RemapBitmap(Tables(), copy, code);
+  return copy;
+}
+
+std::uint32_t Colour(const Bitmap& b, int x, int y) {
+  const Rgb c = b.Palette()[b.Row(y)[x]];
+  return PackArgb(0, c.r, c.g, c.b);
+}
+
+// The blend of one watermark pixel over one sheet pixel, channel by channel.
+std::uint32_t Blend(std::uint32_t d, std::uint32_t f) {
+  const std::uint32_t fa = f >> 24;
+  if (fa == 0) return d;
+  if (fa == 255) return f;
+  std::uint32_t out = 0;
+  for (int s = 0; s < 32; s += 8) {
+    out |= ((((256 - fa) * ((d >> s) & 0xFF) + fa * ((f >> s) & 0xFF) + 128) / 256) << s);
+  }
+  return out;
+}
+
+SheetRequest Fields(std::array<std::string, 6> codes, int large = 0, bool minis = false) {
+  SheetRequest r;
+  r.codes = std::move(codes);
+  r.largeRemap = large;
+  r.watermarkMinis = minis;
+  return r;
+}
+
+void ExpectBlack(const Surface32& sheet, const Rect& r) {
+  for (int y = r.top; y < r.bottom; ++y) {
+    for (int x = r.left; x < r.right; ++x) {
+      ASSERT_EQ(sheet.Pixel(x, y), 0u) << "at " << x << "," << y;
+    }
+  }
+}
+
+// The view at rect is `view` scaled by `scale`, blended with `mark` taking
+// every `step`-th watermark pixel (or none when mark is empty).
+void ExpectView(const Surface32& sheet, const Rect& rect, const Bitmap& view, int scale,
+                const Surface32& mark, int markStep) {
+  for (int y = 0; y < rect.Height(); ++y) {
+    for (int x = 0; x < rect.Width(); ++x) {
+      std::uint32_t expected = Colour(view, x / scale, y / scale);
+      if (!mark.Empty()) expected = Blend(expected, mark.Pixel(x * markStep, y * markStep));
+      ASSERT_EQ(sheet.Pixel(rect.left + x, rect.top + y), expected)
+          << "at " << rect.left + x << "," << rect.top + y;
+    }
+  }
+}
+
+TEST(Sheet, WidthFollowsTheRightmostColumnInUse) {
+  struct Case {
+    std::array<std::string, 6> codes;
+    int width;
+  };
+  const Case cases[] = {
+      {{"", "", "", "", "", ""}, 285},   {{"t", "", "", "", "", ""}, 285},
+      {{"", "", "", "t", "", ""}, 285},  {{"", "x", "", "", "", ""}, 380},
+      {{"", "", "", "", "t", ""}, 380},  {{"", "", "t", "", "", ""}, 475},
+      {{"", "", "", "", "", "t"}, 475},  {{"t", "t", "", "t", "", "t"}, 475},
+      {{"", " ", "", "", "", ""}, 380},  // a blank is text: the field is not empty
+      {{"", "", "", "", "", "  "}, 475},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SheetWidth(c.codes), c.width)
+        << '[' << c.codes[0] << '|' << c.codes[1] << '|' << c.codes[2] << '|' << c.codes[3] << '|'
+        << c.codes[4] << '|' << c.codes[5] << ']';
+  }
+}
+
+TEST(Sheet, MiniImagesFormThreeColumnsOfTwoRows) {
+  const std::array<Rect, 6> expected = {Rect{190, 0, 285, 95},   Rect{285, 0, 380, 95},
+                                        Rect{380, 0, 475, 95},   Rect{190, 95, 285, 190},
+                                        Rect{285, 95, 380, 190}, Rect{380, 95, 475, 190}};
+  for (int field = 1; field <= 6; ++field) {
+    const Rect r = MiniImageRect(field);
+    const Rect& e = expected[static_cast<std::size_t>(field - 1)];
+    EXPECT_EQ(r.left, e.left) << field;
+    EXPECT_EQ(r.top, e.top) << field;
+    EXPECT_EQ(r.right, e.right) << field;
+    EXPECT_EQ(r.bottom, e.bottom) << field;
+  }
+}
+
+TEST(Sheet, StartUpStateGivesWatermarkedLargePreviewAndOneRecolouredMini) {
+  const Bitmap portrait = MakePortrait();
+  const Surface32 mark = LoadWatermark("");
+  const Surface32 sheet =
+      ComposeSheet(Tables(), portrait, Fields({kDefaultField1, "", "", "", "", ""}), mark);
+  ASSERT_EQ(sheet.Width(), 285);
+  ASSERT_EQ(sheet.Height(), 190);
+  ExpectView(sheet, {0, 0, 190, 190}, portrait, 2, mark, 1);
+  const Bitmap mini = Recoloured(portrait, kDefaultField1);
+  ASSERT_NE(mini.Pixels(), portrait.Pixels()) << "the code should recolour this portrait";
+  ExpectView(sheet, MiniImageRect(1), mini, 1, Surface32(), 1);
+  ExpectBlack(sheet, {190, 95, 285, 190});
+}
+
+TEST(Sheet, EmptyFieldsLeaveTheirCellsBlack) {
+  const Bitmap portrait = MakePortrait();
+  const Surface32 none;
+  struct Case {
+    int field;
+    int width;
+  };
+  for (const Case c : {Case{4, 285}, Case{3, 475}, Case{5, 380}}) {
+    std::array<std::string, 6> codes{};
+    codes[static_cast<std::size_t>(c.field - 1)] = kDefaultField1;
+    const Surface32 sheet = ComposeSheet(Tables(), portrait, Fields(codes), none);
+    ASSERT_EQ(sheet.Width(), c.width) << "field " << c.field;
+    ExpectView(sheet, MiniImageRect(c.field), Recoloured(portrait, kDefaultField1), 1, none, 1);
+    for (int other = 1; other <= 6; ++other) {
+      const Rect r = MiniImageRect(other);
+      if (other != c.field && r.right <= sheet.Width()) ExpectBlack(sheet, r);
+    }
+  }
+  const Surface32 empty = ComposeSheet(Tables(), portrait, Fields({}), none);
+  ASSERT_EQ(empty.Width(), 285);
+  ExpectBlack(empty, {190, 0, 285, 190});
+}
+
+TEST(Sheet, LargePreviewTakesTheChosenFieldsRecolouring) {
+  const Bitmap portrait = MakePortrait();
+  const Surface32 mark = LoadWatermark("");
+  const std::string code = "tO.N/M0L1K2";
+  // Field 1 recolours the large preview: the same colours as its mini-image.
+  const Surface32 sheet =
+      ComposeSheet(Tables(), portrait, Fields({code, "", "", "", "", ""}, 1), mark);
+  ExpectView(sheet, {0, 0, 190, 190}, Recoloured(portrait, code), 2, mark, 1);
+  ExpectView(sheet, MiniImageRect(1), Recoloured(portrait, code), 1, Surface32(), 1);
+
+  // Field 2 is chosen but empty: the portrait keeps its own colours.
+  const Surface32 unchanged =
+      ComposeSheet(Tables(), portrait, Fields({code, "", "", "", "", ""}, 2), mark);
+  ExpectView(unchanged, {0, 0, 190, 190}, portrait, 2, mark, 1);
+  EXPECT_EQ(unchanged.Width(), 285);
+
+  // Field 6 recolours the large one and its own mini-image only.
+  const Surface32 six =
+      ComposeSheet(Tables(), portrait, Fields({code, "", "", "", "", kDefaultField1}, 6), mark);
+  ExpectView(six, {0, 0, 190, 190}, Recoloured(portrait, kDefaultField1), 2, mark, 1);
+  ExpectView(six, MiniImageRect(1), Recoloured(portrait, code), 1, Surface32(), 1);
+  ExpectView(six, MiniImageRect(6), Recoloured(portrait, kDefaultField1), 1, Surface32(), 1);
+}
+
+TEST(Sheet, BlankFieldIsRecolouredAsTheDefaultCode) {
+  const Bitmap portrait = MakePortrait();
+  const Surface32 sheet =
+      ComposeSheet(Tables(), portrait, Fields({"", "", "", " ", "", ""}), Surface32());
+  ExpectView(sheet, MiniImageRect(4), Recoloured(portrait, std::string(kDefaultColorCode)), 1,
+             Surface32(), 1);
+}
+
+TEST(Sheet, WatermarkOnMiniImagesTakesEverySecondPixel) {
+  const Bitmap portrait = MakePortrait();
+  const Surface32 mark = LoadWatermark("");
+  const Surface32 sheet = ComposeSheet(
+      Tables(), portrait, Fields({kDefaultField1, "", "", "", "t$%&'()*+,-", ""}, 0, true), mark);
+  ASSERT_EQ(sheet.Width(), 380);
+  ExpectView(sheet, {0, 0, 190, 190}, portrait, 2, mark, 1);
+  ExpectView(sheet, MiniImageRect(1), Recoloured(portrait, kDefaultField1), 1, mark, 2);
+  ExpectView(sheet, MiniImageRect(5), Recoloured(portrait, "t$%&'()*+,-"), 1, mark, 2);
+  ExpectBlack(sheet, MiniImageRect(2));
+  ExpectBlack(sheet, MiniImageRect(4));
+}
+
+TEST(Sheet, SmallWatermarkIsDoubledOnTheLargePreviewAndUnscaledOnMinis) {
+  const Bitmap portrait = MakePortrait();
+  Surface32 mark(95, 95);
+  for (int y = 0; y < 95; ++y) {
+    for (int x = 0; x < 95; ++x) {
+      mark.Row(y)[x] = PackArgb(static_cast<std::uint8_t>((x * 5 + y) % 256), 250,
+                                static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y));
+    }
+  }
+  const Surface32 sheet =
+      ComposeSheet(Tables(), portrait, Fields({kDefaultField1, "", "", "", "", ""}, 0, true), mark);
+  for (int y = 0; y < 190; ++y) {
+    for (int x = 0; x < 190; ++x) {
+      ASSERT_EQ(sheet.Pixel(x, y), Blend(Colour(portrait, x / 2, y / 2), mark.Pixel(x / 2, y / 2)))
+          << x << "," << y;
+    }
+  }
+  ExpectView(sheet, MiniImageRect(1), Recoloured(portrait, kDefaultField1), 1, mark, 1);
+}
+
+TEST(Sheet, OtherPortraitSizesAreScaledByWholePixels) {
+  for (const auto& [w, h] : {std::pair{101, 101}, std::pair{89, 101}}) {
+    const Bitmap portrait = MakePortrait(w, h);
+    const Surface32 sheet =
+        ComposeSheet(Tables(), portrait, Fields({"t", "", "", "", "", ""}), Surface32());
+    const Bitmap mini = Recoloured(portrait, "t");
+    for (int y = 0; y < 190; ++y) {
+      for (int x = 0; x < 190; ++x) {
+        ASSERT_EQ(sheet.Pixel(x, y), Colour(portrait, x * w / 190, y * h / 190)) << x << "," << y;
+      }
+    }
+    for (int y = 0; y < 95; ++y) {
+      for (int x = 0; x < 95; ++x) {
+        ASSERT_EQ(sheet.Pixel(190 + x, y), Colour(mini, x * w / 95, y * h / 95)) << x << "," << y;
+      }
+    }
+  }
+}
+
+TEST(Sheet, ComposingLeavesThePortraitAloneAndRepeatsExactly) {
+  const Bitmap portrait = MakePortrait();
+  const Bitmap before = portrait;
+  const Surface32 mark = LoadWatermark("");
+  const SheetRequest request =
+      Fields({kDefaultField1, "t################", "tO.N/M0L1K2", " ", "t", "t$%&"}, 3, true);
+  const Surface32 first = ComposeSheet(Tables(), portrait, request, mark);
+  const Surface32 second = ComposeSheet(Tables(), portrait, request, mark);
+  EXPECT_TRUE(first == second);
+  EXPECT_EQ(portrait.Pixels(), before.Pixels());
+  EXPECT_EQ(portrait.Palette(), before.Palette());
+}
+
+TEST(Sheet, TableErrorPassesToTheCaller) {
+  TQuarnINIv2 broken;
+  broken.LoadFromBytes("[Fur]\n0=FUR BAD\n[FUR BAD]\n199=eighty\n");
+  const Bitmap portrait = MakePortrait();
+  // Fur colour 0 names a section whose value is not a number.
+  const std::string code = "t##########";
+  EXPECT_THROW(ComposeSheet(broken, portrait, Fields({code, "", "", "", "", ""}), Surface32()),
+               ConvertError);
+  EXPECT_THROW(ComposeSheet(broken, portrait, Fields({"", code, "", "", "", ""}, 2), Surface32()),
+               ConvertError);
+}
+
+TEST(Sheet, BuiltInWatermarkIsSoftBlackOverTheWholeSquare) {
+  const Surface32 mark = LoadWatermark("");
+  ASSERT_EQ(mark.Width(), 190);
+  ASSERT_EQ(mark.Height(), 190);
+  int lowest = 255, highest = 0, bandHighest = 0;
+  for (int y = 0; y < 190; ++y) {
+    for (int x = 0; x < 190; ++x) {
+      const std::uint32_t p = mark.Pixel(x, y);
+      ASSERT_EQ(p & 0xFFFFFF, 0u) << "not black at " << x << "," << y;
+      const int a = static_cast<int>(p >> 24);
+      lowest = std::min(lowest, a);
+      highest = std::max(highest, a);
+      if (y < 20) bandHighest = std::max(bandHighest, a);  // the bands, away from the emblem
+    }
+  }
+  EXPECT_EQ(lowest, 27);
+  EXPECT_EQ(highest, 169);
+  EXPECT_GE(bandHighest, 80);
+  EXPECT_LE(bandHighest, 90);
+}
+
+TEST(Sheet, CustomWatermarkKeepsAlphaOnlyWhenTruecolourWithAlpha) {
+  test::TempDir dir;
+  const Bitmap rgba = test::MakeTrueColorBitmap(95, 95, true);
+  const Surface32 soft = LoadWatermark(dir.Write("soft.png", test::EncodePng(rgba)));
+  ASSERT_EQ(soft.Width(), 95);
+  for (int y = 0; y < 95; ++y) {
+    for (int x = 0; x < 95; ++x) {
+      const Rgba c = rgba.ColorAt(x, y);
+      ASSERT_EQ(soft.Pixel(x, y), PackArgb(c.a, c.r, c.g, c.b)) << x << "," << y;
+    }
+  }
+
+  // Plain truecolour, and greyscale with alpha: opaque, so the watermark
+  // replaces whatever it covers.
+  std::vector<std::uint8_t> greyAlpha;
+  for (int i = 0; i < 190 * 190; ++i) {
+    greyAlpha.push_back(static_cast<std::uint8_t>(i % 251));
+    greyAlpha.push_back(0);  // fully transparent in the file
+  }
+  const std::string files[] = {
+      dir.Write("rgb.png", test::EncodePng(test::MakeTrueColorBitmap(190, 190, false))),
+      dir.Write("greyalpha.png",
+                test::EncodePngRaw(190, 190, PNG_COLOR_TYPE_GRAY_ALPHA, 8, greyAlpha)),
+  };
+  const Bitmap portrait = MakePortrait();
+  for (const std::string& file : files) {
+    const Surface32 mark = LoadWatermark(file);
+    ASSERT_EQ(mark.Width(), 190) << file;
+    for (const std::uint32_t p : mark.Pixels()) ASSERT_EQ(p >> 24, 255u) << file;
+    const Surface32 sheet = ComposeSheet(
+        Tables(), portrait, Fields({kDefaultField1, "", "", "", "", ""}, 0, true), mark);
+    for (int y = 0; y < 190; ++y) {
+      for (int x = 0; x < 190; ++x) ASSERT_EQ(sheet.Pixel(x, y), mark.Pixel(x, y)) << file;
+    }
+    for (int y = 0; y < 95; ++y) {
+      for (int x = 0; x < 95; ++x) {
+        ASSERT_EQ(sheet.Pixel(190 + x, y), mark.Pixel(2 * x, 2 * y)) << file;
+      }
+    }
+    ExpectBlack(sheet, MiniImageRect(4));
+  }
+}
+
+TEST(Sheet, UnusableCustomWatermarkIsAnError) {
+  test::TempDir dir;
+  EXPECT_THROW(LoadWatermark(dir.File("deleted.png")), FileOpenError);
+  EXPECT_THROW(LoadWatermark(dir.Write("mark.txt", "text")), GraphicsError);
+  EXPECT_THROW(
+      LoadWatermark(dir.Write(
+          "cut.png", test::EncodePng(test::MakeTrueColorBitmap(20, 20, true)).substr(0, 60))),
+      Error);
+  try {
+    LoadWatermark(dir.Write("mark.txt", "text"));
+  } catch (const Error& e) {
+    EXPECT_STREQ(e.what(), "Unknown picture file extension (.txt)");
+  }
+}
+
+}  // namespace
+}  // namespace dyeloom
