@@ -28,6 +28,8 @@
 #include "graphics/ImageWriters.h"
 #include "graphics/Limits.h"
 #include "graphics/PictureRegistry.h"
+#include "graphics/Surface32.h"
+#include "preview/Sheet.h"
 #include "recolor/CodeSources.h"
 #include "tables/TQuarnINIv2.h"
 #include "tests/core/formats_fixtures.h"
@@ -167,7 +169,7 @@ struct PictureCase {
 };
 
 std::vector<PictureCase> PictureCases() {
-  const std::string rgbaBombRows(std::size_t{2896} * (1 + 2896 * 4), '\0');
+  const std::string rgbaBombRows(std::size_t{2500} * (1 + 2500 * 4), '\0');
   const std::string indexedRow2x2 = Deflate(std::string(6, '\0'));
   return {
       // BMP
@@ -227,9 +229,12 @@ std::vector<PictureCase> PictureCases() {
        }(),
        Outcome::kError},
       {"png_pixel_data_too_short", "png", Png(95, 95, 8, 3, indexedRow2x2), Outcome::kError},
-      // 32 MiB of pixels from a 33 kB file: allowed, just inside the limit.
-      {"png_rgba_2896x2896_zeros", "png", Png(2896, 2896, 8, 6, Deflate(rgbaBombRows)),
+      // 24 MB of pixels from a 25 kB file: allowed, just inside the limit.
+      {"png_rgba_2500x2500_zeros", "png", Png(2500, 2500, 8, 6, Deflate(rgbaBombRows)),
        Outcome::kPicture},
+      {"png_rgba_2600x2600_zeros", "png",
+       Png(2600, 2600, 8, 6, Deflate(std::string(std::size_t{2600} * (1 + 2600 * 4), '\0'))),
+       Outcome::kError},
 
       // GIF
       {"gif_wrong_magic", "gif", "GIF00a" + Gif(2, 2, 2, 2, Bytes({0x4C, 0x01})).substr(6),
@@ -325,6 +330,25 @@ TEST_F(HostileInputs, PictureFilesLoadedThroughTheRegistry) {
     const std::string file = (dir / (c.name + "." + c.extension)).string();
     std::ofstream(file, std::ios::binary) << c.bytes;
     ExpectOutcome([&] { return Registry().LoadFromFile(file); }, c.outcome);
+  }
+}
+
+// The custom watermark path: decode, then convert to a surface.
+TEST_F(HostileInputs, CustomWatermarkFiles) {
+  const test::TempDir dir;
+  for (const PictureCase& c : PictureCases()) {
+    if (c.extension != "png") continue;
+    SCOPED_TRACE(c.name);
+    const std::string file = dir.Write("mark.png", c.bytes);
+    try {
+      const Surface32 mark = LoadWatermark(file);
+      EXPECT_NE(c.outcome, Outcome::kError) << "no error";
+      EXPECT_LE(std::int64_t{mark.Width()} * mark.Height() * 4, kMaxBitmapBytes);
+    } catch (const Error& e) {
+      EXPECT_TRUE(c.outcome == Outcome::kError || c.outcome == Outcome::kAny) << e.what();
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << "foreign exception: " << e.what();
+    }
   }
 }
 
