@@ -57,8 +57,8 @@ struct BmpHeader {
 // A 40-byte-header BMP with colorsUsed grey entries (at most 256 written).
 std::string Bmp(const BmpHeader& h, const std::string& pixels) {
   const std::uint32_t written = h.colorsUsed > 256 ? 2 : h.colorsUsed;
-  const std::uint32_t offset = h.pixelOffset >= 0 ? static_cast<std::uint32_t>(h.pixelOffset)
-                                                  : 14 + 40 + 4 * written;
+  const std::uint32_t offset =
+      h.pixelOffset >= 0 ? static_cast<std::uint32_t>(h.pixelOffset) : 14 + 40 + 4 * written;
   std::string out = "BM";
   PutLe(out, static_cast<std::uint32_t>(14 + 40 + 4 * written + pixels.size()), 4);
   PutLe(out, 0, 4);
@@ -155,10 +155,10 @@ Bitmap ZeroBitmap(int width, int height, PixelFormat format) {
 // --- what a case must give --------------------------------------------------
 
 enum class Outcome {
-  kError,     // one of our errors
-  kEmpty,     // a picture without pixels
-  kPicture,   // a picture within the limits
-  kAny,       // an error or a picture within the limits
+  kError,    // one of our errors
+  kEmpty,    // a picture without pixels
+  kPicture,  // a picture within the limits
+  kAny,      // an error or a picture within the limits
 };
 
 struct PictureCase {
@@ -176,8 +176,7 @@ std::vector<PictureCase> PictureCases() {
       {"bmp_wrong_magic", "bmp", "BA" + Bmp({}, std::string(8, '\1')).substr(2), Outcome::kError},
       {"bmp_2g_pixels", "bmp", Bmp({.width = 65536, .height = 32768}, std::string(64, '\1')),
        Outcome::kError},
-      {"bmp_width_int_max", "bmp", Bmp({.width = INT_MAX}, std::string(64, '\1')),
-       Outcome::kError},
+      {"bmp_width_int_max", "bmp", Bmp({.width = INT_MAX}, std::string(64, '\1')), Outcome::kError},
       {"bmp_height_int_min", "bmp", Bmp({.height = INT_MIN}, std::string(64, '\1')),
        Outcome::kError},
       // The palette is what the file holds, whatever the header counts.
@@ -185,8 +184,8 @@ std::vector<PictureCase> PictureCases() {
        Outcome::kPicture},
       {"bmp_pixels_past_the_end", "bmp", Bmp({.pixelOffset = 0x7FFFFFF0}, std::string(8, '\1')),
        Outcome::kError},
-      {"bmp_rle8_run_past_the_row", "bmp",
-       Bmp({.compression = 1}, Bytes({9, 1, 0, 0, 4, 1, 0, 1})), Outcome::kError},
+      {"bmp_rle8_run_past_the_row", "bmp", Bmp({.compression = 1}, Bytes({9, 1, 0, 0, 4, 1, 0, 1})),
+       Outcome::kError},
       {"bmp_rle8_literal_past_the_row", "bmp",
        Bmp({.compression = 1}, Bytes({0, 6, 1, 1, 1, 1, 1, 1, 0, 1})), Outcome::kError},
       {"bmp_rle8_delta_past_the_picture", "bmp",
@@ -194,8 +193,7 @@ std::vector<PictureCase> PictureCases() {
       {"bmp_rle8_rows_past_the_picture", "bmp",
        Bmp({.compression = 1}, Bytes({4, 1, 0, 0, 4, 1, 0, 0, 4, 1, 0, 1})), Outcome::kError},
       {"bmp_rle4_run_past_the_row", "bmp",
-       Bmp({.bits = 4, .compression = 2}, Bytes({9, 0x12, 0, 0, 4, 0x12, 0, 1})),
-       Outcome::kError},
+       Bmp({.bits = 4, .compression = 2}, Bytes({9, 0x12, 0, 0, 4, 0x12, 0, 1})), Outcome::kError},
       // 16 million pixels from 2 bytes: allowed, and the largest an 8-bit BMP can be.
       {"bmp_rle8_4096x4096_from_an_end_marker", "bmp",
        Bmp({.width = 4096, .height = 4096, .compression = 1}, Bytes({0, 1})), Outcome::kPicture},
@@ -215,9 +213,8 @@ std::vector<PictureCase> PictureCases() {
          return png;
        }(),
        Outcome::kError},
-      {"png_pixel_data_missing", "png", Png(2, 2, 8, 3, "").substr(0, 33 + 18) +
-                                            PngChunk("IEND", ""),
-       Outcome::kError},
+      {"png_pixel_data_missing", "png",
+       Png(2, 2, 8, 3, "").substr(0, 33 + 18) + PngChunk("IEND", ""), Outcome::kError},
       {"png_indexed_without_palette", "png",
        [&] {
          std::string ihdr;
@@ -239,8 +236,8 @@ std::vector<PictureCase> PictureCases() {
       // GIF
       {"gif_wrong_magic", "gif", "GIF00a" + Gif(2, 2, 2, 2, Bytes({0x4C, 0x01})).substr(6),
        Outcome::kError},
-      {"gif_65535x65535_image_without_data", "gif",
-       Gif(65535, 65535, 65535, 65535, Bytes({0x04})), Outcome::kAny},
+      {"gif_65535x65535_image_without_data", "gif", Gif(65535, 65535, 65535, 65535, Bytes({0x04})),
+       Outcome::kAny},
       {"gif_65535x65535_screen_2x2_image", "gif", Gif(65535, 65535, 2, 2, Bytes({0x8C, 0x2D})),
        Outcome::kAny},
       {"gif_codes_out_of_the_table", "gif", Gif(8, 8, 8, 8, std::string(40, '\xff')),
@@ -260,8 +257,8 @@ std::vector<PictureCase> PictureCases() {
       {"fox_encrypted", "fox", FoxFile{.encryption = 1}.Bytes(), Outcome::kEmpty},
       {"fox_65535x65535_frame_with_3_bytes", "fox",
        FoxFile{.width = 65535, .height = 65535, .pixels = "abc"}.Bytes(), Outcome::kError},
-      {"fox_data_length_2g_in_a_small_file", "fox", FoxFile{.length = INT_MAX, .pixels = "abc"}.Bytes(),
-       Outcome::kError},
+      {"fox_data_length_2g_in_a_small_file", "fox",
+       FoxFile{.length = INT_MAX, .pixels = "abc"}.Bytes(), Outcome::kError},
       {"fox_65535x65535_frame_data_length_2g", "fox",
        FoxFile{.width = 65535, .height = 65535, .length = INT_MAX, .pixels = "abc"}.Bytes(),
        Outcome::kError},
@@ -433,7 +430,7 @@ TEST_F(HostileInputs, TablesOfAbsurdShape) {
   const struct {
     const char* name;
     std::string text;
-    std::size_t keys;     // in section S
+    std::size_t keys;      // in section S
     std::size_t valueOfK;  // the length of S's value k
   } cases[] = {
       {"a quarter of a million headers", Repeat("[S]\n", 1 << 18), 0, 0},
