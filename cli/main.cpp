@@ -7,7 +7,7 @@
 #include "core/Error.h"
 #include "formats/FoxGraphic.h"
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
   const dyeloom::FoxGraphicRegistration gameFormats;
   CLI::App app{"Dyeloom: Furcadia portrait preview generator, command-line companion",
                "dyeloom-cli"};
@@ -34,4 +34,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   return 0;
+} catch (const std::exception& e) {
+  // Setting up the commands, or reporting an error, failed (out of memory).
+  std::fprintf(stderr, "dyeloom-cli: %s\n", e.what());
+  return 1;
+} catch (...) {
+  return 1;
 }
