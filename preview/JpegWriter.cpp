@@ -37,7 +37,8 @@ struct JpegJob {
   jpeg_compress_struct cinfo{};
   ErrorManager error{};
   VectorDestination destination{};
-  const std::uint8_t* rgb = nullptr;
+  const RgbRowSource* rows = nullptr;
+  std::uint8_t* row = nullptr;  // width x 3 bytes, owned by the caller
   int width = 0;
   int height = 0;
   int quality = 75;
@@ -111,10 +112,9 @@ bool RunCompression(JpegJob& job) {
   jpeg_set_defaults(cinfo);
   jpeg_set_quality(cinfo, job.quality, TRUE);
   jpeg_start_compress(cinfo, TRUE);
-  const std::size_t stride = static_cast<std::size_t>(job.width) * 3;
   while (cinfo->next_scanline < cinfo->image_height) {
-    // libjpeg only reads the rows it is given.
-    JSAMPROW row = const_cast<JSAMPROW>(job.rgb + cinfo->next_scanline * stride);
+    (*job.rows)(static_cast<int>(cinfo->next_scanline), job.row);
+    JSAMPROW row = job.row;
     jpeg_write_scanlines(cinfo, &row, 1);
   }
   jpeg_finish_compress(cinfo);
@@ -124,12 +124,15 @@ bool RunCompression(JpegJob& job) {
 
 }  // namespace
 
-std::vector<std::uint8_t> CompressRgbToJpeg(const std::uint8_t* rgb, int width, int height,
+std::vector<std::uint8_t> CompressRgbToJpeg(const RgbRowSource& rows, int width, int height,
                                             int quality) {
   std::vector<std::uint8_t> stream;
+  // One row at a time: the encoder never needs a copy of the whole picture.
+  std::vector<std::uint8_t> row(static_cast<std::size_t>(width > 0 ? width : 0) * 3);
   auto job = std::make_unique<JpegJob>();
   job->destination.out = &stream;
-  job->rgb = rgb;
+  job->rows = &rows;
+  job->row = row.data();
   job->width = width;
   job->height = height;
   job->quality = quality;

@@ -37,15 +37,15 @@ bool IsBmpFileName(std::string_view fileName) {
 
 std::vector<std::uint8_t> EncodeJpeg(const Surface32& sheet, int quality) {
   // The encoder sees the colours only: red, green, blue, top row first.
-  const std::size_t width = static_cast<std::size_t>(sheet.Width());
-  std::vector<std::uint8_t> rgb(width * static_cast<std::size_t>(sheet.Height()) * 3);
-  std::uint8_t* out = rgb.data();
-  for (const std::uint32_t p : sheet.Pixels()) {
-    *out++ = static_cast<std::uint8_t>(p >> 16);
-    *out++ = static_cast<std::uint8_t>(p >> 8);
-    *out++ = static_cast<std::uint8_t>(p);
-  }
-  return CompressRgbToJpeg(rgb.data(), sheet.Width(), sheet.Height(), quality);
+  const auto rows = [&sheet](int y, std::uint8_t* out) {
+    const std::uint32_t* row = sheet.Row(y);
+    for (int x = 0; x < sheet.Width(); ++x) {
+      *out++ = static_cast<std::uint8_t>(row[x] >> 16);
+      *out++ = static_cast<std::uint8_t>(row[x] >> 8);
+      *out++ = static_cast<std::uint8_t>(row[x]);
+    }
+  };
+  return CompressRgbToJpeg(rows, sheet.Width(), sheet.Height(), quality);
 }
 
 std::vector<std::uint8_t> EncodeBmp32(const Surface32& sheet) {
