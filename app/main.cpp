@@ -1,1 +1,34 @@
-int main() { return 0; }
+// Dyeloom: previews a game portrait under up to six colour codes.
+#include <QApplication>
+#include <cstdio>
+#include <exception>
+
+#include "app/AppIcon.h"
+#include "app/KromoForm.h"
+#include "app/QtUiSeam.h"
+#include "formats/FoxGraphic.h"
+#include "recolor/CodeSources.h"
+
+int main(int argc, char* argv[]) {
+  using namespace dyeloom;
+  // The game's own formats are known before anything can load a picture.
+  const FoxGraphicRegistration foxFormats;
+  RandomSource random = RandomSource::FromClock();
+  QApplication application(argc, argv);
+  // The name, not the display name: Qt would append a display name to every
+  // window caption ("Error - Dyeloom").
+  QApplication::setApplicationName(QStringLiteral("Dyeloom"));
+  // Every window, dialogs included, shows the program's icon; the desktop
+  // entry's name lets Wayland shells match the window to the installed icon.
+  QApplication::setWindowIcon(app::ApplicationIcon());
+  QGuiApplication::setDesktopFileName(QStringLiteral("io.github.dyeloom.Dyeloom"));
+  try {
+    app::QtUiSeam seam;
+    app::TKromoForm form(random, seam);
+    form.show();
+    return QApplication::exec();
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "Dyeloom: %s\n", error.what());
+    return 1;
+  }
+}

@@ -31,7 +31,7 @@ std::string FshPortrait() {
 std::string FoxPortrait() {
   std::string out = "FSHX";
   for (std::uint32_t field : {1u, 1u, 0u, 0u, 0u, 0u}) PutLe(out, field, 4);  // file header
-  for (std::uint32_t field : {0u, 0u, 1u, 0u}) PutLe(out, field, 2);         // shape header
+  for (std::uint32_t field : {0u, 0u, 1u, 0u}) PutLe(out, field, 2);          // shape header
   for (std::uint32_t field : {1u, 95u, 95u, 0u, 0u, 0u, 0u}) PutLe(out, field, 2);
   PutLe(out, kSide * kSide, 4);
   return out + PortraitPixels();

@@ -1,15 +1,19 @@
 // The preview at its largest: a 475-wide sheet with all six mini-images, the
 // large preview recoloured and the watermark on every view. Composing it should
-// take at most about 300 us and its JPEG at most about 3 ms.
+// take at most about 300 us and its JPEG at most about 3 ms. Saving adds the
+// file system: the file is written beside its final name, flushed to disk and
+// renamed over it; the flush waits on the disk, so these are timed by the clock.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <string>
 
 #include "graphics/Bitmap.h"
 #include "preview/PreviewFile.h"
 #include "preview/Sheet.h"
 #include "resources/Resources.h"
 #include "tables/TQuarnINIv2.h"
+#include "tests/support/TempDir.h"
 
 namespace dyeloom {
 namespace {
@@ -87,6 +91,22 @@ void BM_EncodeBmpFullSheet(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_EncodeBmpFullSheet)->Unit(benchmark::kMicrosecond);
+
+// Save Preview as the user runs it: encode, write beside, flush, rename over
+// the previous file of the same name.
+void BM_SavePreviewFile(benchmark::State& state, const char* name) {
+  Fixture& f = Shared();
+  const Surface32 sheet = ComposeSheet(f.tables, f.portrait, FullRequest(), f.watermark);
+  const test::TempDir dir;
+  const std::string file = dir.File(name);
+  for (auto _ : state) SavePreviewFile(sheet, file);
+}
+BENCHMARK_CAPTURE(BM_SavePreviewFile, Jpeg, "preview.jpg")
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_SavePreviewFile, Bmp, "preview.bmp")
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace dyeloom

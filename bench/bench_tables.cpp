@@ -14,7 +14,9 @@ namespace {
 
 using dyeloom::TQuarnINIv2;
 
-std::string TableText() { return std::string(dyeloom::resources::AsText(dyeloom::resources::RemapTable())); }
+std::string TableText() {
+  return std::string(dyeloom::resources::AsText(dyeloom::resources::RemapTable()));
+}
 
 void BM_LoadEmbeddedTableFromStream(benchmark::State& state) {
   const std::string text = TableText();
@@ -37,23 +39,27 @@ void BM_LoadEmbeddedTableFromBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadEmbeddedTableFromBytes)->Unit(benchmark::kMicrosecond);
 
-void BM_ReadString(benchmark::State& state) {
+// One lookup: a key of the first section, and one of a colour section far
+// down the table: the last key of its last section.
+void BM_ReadString(benchmark::State& state, const char* section, const char* key) {
   TQuarnINIv2 reader;
   reader.LoadFromBytes(TableText());
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(reader.ReadString("Hair", "44", ""));
-    benchmark::DoNotOptimize(reader.ReadString("eyes gloomy grey", "50", ""));
+  if (reader.ReadString(section, key, "").empty()) {
+    state.SkipWithError("the key is not in the table");
+    return;
   }
-  state.SetItemsProcessed(state.iterations() * 2);
+  for (auto _ : state) benchmark::DoNotOptimize(reader.ReadString(section, key, ""));
 }
-BENCHMARK(BM_ReadString)->Unit(benchmark::kNanosecond);
+BENCHMARK_CAPTURE(BM_ReadString, first_section, "Fur", "0")->Unit(benchmark::kNanosecond);
+BENCHMARK_CAPTURE(BM_ReadString, late_section, "HAIR GREEN YELLOW", "135")
+    ->Unit(benchmark::kNanosecond);
 
 // What decoding "t58K#J;;;;;" asks of the table: per category the colour
 // name, its source list, and one integer per source.
 void BM_ColourCodeQueries(benchmark::State& state) {
   TQuarnINIv2 reader;
   reader.LoadFromBytes(TableText());
-  const char* const categories[] = {"Fur",  "Markings", "Hair", "Eyes", "Badge",
+  const char* const categories[] = {"Fur",  "Markings", "Hair", "Eyes",  "Badge",
                                     "Vest", "Bracers",  "Cape", "Boots", "Trousers"};
   const char* const indices[] = {"18", "21", "40", "0", "39", "24", "24", "24", "24", "24"};
   int calls = 0;

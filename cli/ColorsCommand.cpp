@@ -24,6 +24,11 @@ void AddColorsCommand(CLI::App& app) {
   CLI::App* cmd =
       app.add_subcommand("colors", "Print the Colors value of a character file (empty if none)");
   cmd->add_option("CHARFILE", *fileName, "Character file (.ini)")->required();
+  cmd->footer(
+      "Nothing else of the file is shown.\n"
+      "\n"
+      "Example:\n"
+      "  dyeloom-cli colors MyCharacter.ini");
   cmd->callback([fileName] { RunColors(*fileName); });
 }
 

@@ -12,6 +12,7 @@ void AddColorsCommand(CLI::App& app);
 void AddInspectCommand(CLI::App& app);
 void AddRemapCommand(CLI::App& app);
 void AddRenderCommand(CLI::App& app);
+void AddSweepCommand(CLI::App& app);
 
 // Thrown by a command to end with a given exit code after it printed what it had to.
 struct ExitCode {

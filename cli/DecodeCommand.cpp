@@ -58,9 +58,17 @@ void RunDecode(const DecodeOptions& options) {
 void AddDecodeCommand(CLI::App& app) {
   auto options = std::make_shared<DecodeOptions>();
   CLI::App* cmd = app.add_subcommand(
-      "decode", "Show what a colour code selects: index and colour name per category");
+      "decode", "Show the colour index and colour name a code selects per category");
   cmd->add_flag("--map", options->map, "Print the colour map instead: SOURCE REPLACEMENT lines");
   cmd->add_option("CODE", options->code, "Colour code, such as t58K#J;;;;;$%#")->required();
+  cmd->footer(
+      "Each line holds a category, the colour index its character selects and the\n"
+      "colour name used, separated by tabs. A code that does not start with t is\n"
+      "decoded as t################, and an index without a colour name as index 0.\n"
+      "\n"
+      "Examples:\n"
+      "  dyeloom-cli decode 't58K#J;;;;;$%#'\n"
+      "  dyeloom-cli decode --map 't58K#J;;;;;$%#'");
   cmd->callback([options] { RunDecode(*options); });
 }
 

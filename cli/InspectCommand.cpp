@@ -14,6 +14,12 @@ void AddInspectCommand(CLI::App& app) {
   auto* command = app.add_subcommand("inspect", "Check whether a picture is a usable portrait");
   auto file = std::make_shared<std::string>();
   command->add_option("FILE", *file, "Portrait file (bmp, gif, png, fox, fsh)")->required();
+  command->footer(
+      "Prints WIDTHxHEIGHT BITS, then ok, or the reason the window would refuse it\n"
+      "(and exits with 1).\n"
+      "\n"
+      "Example:\n"
+      "  dyeloom-cli inspect portrait.fsh");
   command->callback([file] {
     const std::unique_ptr<Bitmap> picture = PictureRegistry::Instance().LoadFromFile(*file);
     std::printf("%dx%d %d\n", picture->Width(), picture->Height(), picture->BitsPerPixel());

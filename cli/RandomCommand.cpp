@@ -59,9 +59,17 @@ void AddRandomCommand(CLI::App& app) {
                                 text.find_first_not_of("0123456789") == std::string::npos;
             return digits ? std::string() : "must be a whole number from 0 up";
           },
-          "COUNT"));
+          ""))
+      ->type_name("N");
   CLI::Option* seed =
-      cmd->add_option("--seed", options->seed, "Seed: the same seed gives the same codes");
+      cmd->add_option("--seed", options->seed, "Seed: the same seed gives the same codes")
+          ->type_name("S");
+  cmd->footer(
+      "Without --seed the codes differ from run to run.\n"
+      "\n"
+      "Examples:\n"
+      "  dyeloom-cli random\n"
+      "  dyeloom-cli random --count 6 --seed 42");
   cmd->callback([options, seed] {
     options->seeded = seed->count() > 0;
     RunRandom(*options);

@@ -51,7 +51,13 @@ void AddRemapCommand(CLI::App& app) {
       ->required();
   cmd->add_option("CODE", options->code, "Colour code, such as t58K#J;;;;;$%#")->required();
   cmd->add_option("-o,--output", options->output, "The recoloured portrait, an 8-bit BMP file")
+      ->type_name("OUT")
       ->required();
+  cmd->footer(
+      "The BMP file keeps the portrait's own palette; only pixel indices change.\n"
+      "\n"
+      "Example:\n"
+      "  dyeloom-cli remap portrait.fox 't58K#J;;;;;$%#' -o recoloured.bmp");
   cmd->callback([options] { RunRemap(*options); });
 }
 

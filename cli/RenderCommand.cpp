@@ -1,14 +1,12 @@
 // dyeloom-cli render: the window's Process and Save Preview in one step.
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "cli/Commands.h"
-#include "core/Error.h"
+#include "cli/PortraitInput.h"
+#include "cli/SheetOutput.h"
 #include "graphics/Bitmap.h"
-#include "graphics/PictureRegistry.h"
-#include "preview/PreviewFile.h"
 #include "preview/Sheet.h"
 #include "resources/Resources.h"
 #include "tables/TQuarnINIv2.h"
@@ -16,16 +14,9 @@
 namespace dyeloom::cli {
 namespace {
 
-constexpr int kMinPortraitSide = 89;
-constexpr int kMaxPortraitSide = 101;
-constexpr const char* kWrongSize = "Image is the wrong size!\n95x95 is required.";
-constexpr const char* kWrongDepth =
-    "Image is the wrong color depth!\n8-bit indexed is required.\n"
-    "I suggest an exported image from FSHed.";
-
 struct RenderOptions {
   std::string portrait;
-  std::string output;
+  SheetOutput output;
   std::vector<std::string> codes;  // "K=TEXT"
   std::string large = "none";
   bool watermarkMinis = false;
@@ -57,18 +48,8 @@ int ParseLarge(const std::string& value) {
                              "expected none or a field from 1 to 6, got \"" + value + "\"");
 }
 
-// Loads the portrait through the picture registry and refuses it exactly as
-// the window does: the size test first, then the colour depth.
-Bitmap LoadPortrait(const std::string& fileName) {
-  std::unique_ptr<Bitmap> picture = PictureRegistry::Instance().LoadFromFile(fileName);
-  Bitmap portrait = picture ? std::move(*picture) : Bitmap();
-  const auto outside = [](int side) { return side < kMinPortraitSide || side > kMaxPortraitSide; };
-  if (outside(portrait.Width()) || outside(portrait.Height())) throw Error(kWrongSize);
-  if (portrait.Format() != PixelFormat::Bpp8) throw Error(kWrongDepth);
-  return portrait;
-}
-
 void Render(const RenderOptions& options) {
+  CheckSheetOutput(options.output);
   SheetRequest request;
   std::vector<bool> seen(6, false);
   for (const std::string& code : options.codes) PutCode(code, request, seen);
@@ -80,9 +61,7 @@ void Render(const RenderOptions& options) {
   TQuarnINIv2 tables;
   tables.LoadFromBytes(resources::AsText(resources::RemapTable()));
   const Surface32 sheet = ComposeSheet(tables, portrait, request, watermark);
-  SavePreviewFile(sheet, options.output);
-  std::printf("%s: %d x %d %s\n", options.output.c_str(), sheet.Width(), sheet.Height(),
-              IsBmpFileName(options.output) ? "BMP" : "JPEG");
+  WriteSheet(sheet, options.output);
 }
 
 }  // namespace
@@ -90,11 +69,10 @@ void Render(const RenderOptions& options) {
 void AddRenderCommand(CLI::App& app) {
   auto options = std::make_shared<RenderOptions>();
   CLI::App* render = app.add_subcommand(
-      "render", "Compose the preview sheet of a portrait and save it (JPEG, or BMP for .bmp)");
+      "render", "Compose the preview sheet of a portrait and save it as JPEG or BMP");
   render->add_option("PORTRAIT", options->portrait, "Portrait: 8-bit BMP, GIF, PNG, FOX or FSH")
       ->required();
-  render->add_option("-o,--output", options->output, "Output file; a .bmp name gives a BMP")
-      ->required();
+  AddSheetOutputOptions(*render, options->output);
   render
       ->add_option("--code", options->codes,
                    "Colour code of mini-image field K (1 to 6); repeat for more fields")
@@ -105,8 +83,19 @@ void AddRenderCommand(CLI::App& app) {
       ->type_name("none|K");
   render->add_flag("--watermark-minis", options->watermarkMinis,
                    "Blend the watermark over the mini-images too");
-  render->add_option("--watermark", options->watermark,
-                     "Custom watermark picture (PNG with alpha) instead of the built-in one");
+  render
+      ->add_option("--watermark", options->watermark,
+                   "Custom watermark picture (PNG with alpha) instead of the built-in one")
+      ->type_name("FILE");
+  render->footer(
+      "The sheet is 190 pixels high: the portrait enlarged to 190 x 190, then one\n"
+      "95 x 95 mini-image per field given, three columns of two. A JPEG file is\n"
+      "followed by the 8-byte trailer <DL-KWS>.\n"
+      "\n"
+      "Examples:\n"
+      "  dyeloom-cli render portrait.fox --code '1=t58K#J;;;;;$%#' -o preview.jpg\n"
+      "  dyeloom-cli render portrait.gif --code 1=t --code '2=t58K' --large 2 -o sheet.bmp\n"
+      "  dyeloom-cli render portrait.png --code 1=t --bmp -o - > preview.bmp");
   render->callback([options] { Render(*options); });
 }
 

@@ -2,15 +2,55 @@
 // Exit codes: 0 success, 1 refused input or unreadable/unwritable file, 2 usage.
 #include <cstdio>
 #include <exception>
+#include <memory>
+#include <string>
 
 #include "cli/Commands.h"
+#include "cli/HelpFormatter.h"
 #include "core/Error.h"
 #include "formats/FoxGraphic.h"
+#include "resources/Version.h"
+
+namespace {
+
+constexpr int kUsageExit = 2;
+
+constexpr const char* kDescription =
+    "Dyeloom's portrait previews from the command line: decode and draw colour codes,\n"
+    "read character files, recolour portraits and compose preview sheets.";
+
+constexpr const char* kFooter =
+    "Run 'dyeloom-cli COMMAND --help' for the arguments and options of one command.\n"
+    "\n"
+    "Examples:\n"
+    "  dyeloom-cli decode 't58K#J;;;;;$%#'\n"
+    "  dyeloom-cli render portrait.fox --code '1=t58K#J;;;;;$%#' -o preview.jpg\n"
+    "  dyeloom-cli render portrait.png --code 1=t --bmp -o - > preview.bmp\n"
+    "  dyeloom-cli sweep portrait.fsh Hair -o hair.bmp\n"
+    "\n"
+    "Exit status: 0 on success, 1 when a file cannot be read or written or a portrait\n"
+    "is refused, 2 for a mistake in the command line.";
+
+std::string VersionText() { return "dyeloom-cli " + std::string(dyeloom::version::kFileVersion); }
+
+// "dyeloom-cli: what went wrong", then where to look, as GNU tools put it.
+std::string FailureMessage(const CLI::App* app, const CLI::Error& error) {
+  std::string command = app->get_name();
+  for (const CLI::App* sub : app->get_subcommands()) command += " " + sub->get_name();
+  std::string what = error.what();
+  if (what == "A subcommand is required") what = "missing command";
+  return app->get_name() + ": " + what + "\nTry '" + command + " --help' for more information.\n";
+}
+
+}  // namespace
 
 int main(int argc, char** argv) try {
   const dyeloom::FoxGraphicRegistration gameFormats;
-  CLI::App app{"Dyeloom: Furcadia portrait preview generator, command-line companion",
-               "dyeloom-cli"};
+  CLI::App app{kDescription, "dyeloom-cli"};
+  app.formatter(std::make_shared<dyeloom::cli::HelpFormatter>());
+  app.failure_message(FailureMessage);
+  app.set_help_flag("-h,--help", "Print this help and exit");
+  app.set_version_flag("--version", VersionText(), "Print the version and exit");
   app.require_subcommand(1);
   dyeloom::cli::AddDecodeCommand(app);
   dyeloom::cli::AddRandomCommand(app);
@@ -18,15 +58,17 @@ int main(int argc, char** argv) try {
   dyeloom::cli::AddInspectCommand(app);
   dyeloom::cli::AddRemapCommand(app);
   dyeloom::cli::AddRenderCommand(app);
+  dyeloom::cli::AddSweepCommand(app);
+  for (CLI::App* command : app.get_subcommands({})) command->group("Commands");
+  // Set after the commands are added: each command has a footer of its own.
+  app.footer(kFooter);
   try {
     app.parse(argc, argv);
-  } catch (const CLI::CallForHelp& e) {
-    return app.exit(e);
-  } catch (const CLI::CallForAllHelp& e) {
-    return app.exit(e);
+  } catch (const CLI::Success& e) {
+    return app.exit(e);  // --help or --version: printed on standard output
   } catch (const CLI::ParseError& e) {
     app.exit(e);
-    return 2;
+    return kUsageExit;
   } catch (const dyeloom::cli::ExitCode& e) {
     return e.code;
   } catch (const std::exception& e) {

@@ -1,38 +1,27 @@
 #include "core/FileIo.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <random>
+#include <system_error>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 #include "core/Error.h"
 
 namespace dyeloom {
 namespace {
 
-// Owns a file descriptor for the length of one operation.
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-  int release() {
-    int fd = fd_;
-    fd_ = -1;
-    return fd;
-  }
-
- private:
-  int fd_;
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
 };
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 std::string TempNameBeside(const std::string& target) {
   std::random_device rd;
@@ -41,57 +30,74 @@ std::string TempNameBeside(const std::string& target) {
   return target + suffix;
 }
 
+// Pushes the file's bytes to the disk, so a rename never exposes a file
+// whose contents are still only in memory.
+bool SyncToDisk(std::FILE* f) {
+  if (std::fflush(f) != 0) return false;
+#ifdef _WIN32
+  return _commit(_fileno(f)) == 0;
+#else
+  return ::fsync(::fileno(f)) == 0 || errno == EINVAL;
+#endif
+}
+
 }  // namespace
 
 std::string ReadWholeFile(const std::string& fileName, std::size_t maxBytes) {
-  Fd fd(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.get() < 0) throw MakeFileOpenError(fileName, errno);
-  struct stat st {};
-  if (::fstat(fd.get(), &st) != 0) throw MakeFileOpenError(fileName, errno);
-  if (S_ISDIR(st.st_mode)) throw MakeFileOpenError(fileName, EISDIR);
-  if (S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) > maxBytes) {
-    throw Error("File \"" + fileName + "\" is too large");
-  }
+  std::error_code ec;
+  if (std::filesystem::is_directory(fileName, ec)) throw MakeFileOpenError(fileName, EISDIR);
+  errno = 0;
+  FilePtr file(std::fopen(fileName.c_str(), "rb"));
+  if (!file) throw MakeFileOpenError(fileName, errno != 0 ? errno : ENOENT);
+
   std::string data;
-  if (S_ISREG(st.st_mode)) data.reserve(static_cast<std::size_t>(st.st_size));
+  const auto size = std::filesystem::file_size(fileName, ec);
+  if (!ec) {
+    if (size > maxBytes) throw Error("File \"" + fileName + "\" is too large");
+    data.reserve(static_cast<std::size_t>(size));
+  }
   char buf[65536];
   for (;;) {
-    ssize_t n = ::read(fd.get(), buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw Error("Cannot read file \"" + fileName + "\". " + SystemErrorText(errno));
+    const std::size_t n = std::fread(buf, 1, sizeof buf, file.get());
+    if (n > 0) {
+      if (data.size() + n > maxBytes) throw Error("File \"" + fileName + "\" is too large");
+      data.append(buf, n);
     }
-    if (n == 0) break;
-    if (data.size() + static_cast<std::size_t>(n) > maxBytes) {
-      throw Error("File \"" + fileName + "\" is too large");
+    if (n < sizeof buf) {
+      if (std::ferror(file.get())) {
+        const int err = errno != 0 ? errno : EIO;
+        throw Error("Cannot read file \"" + fileName + "\". " + SystemErrorText(err));
+      }
+      break;
     }
-    data.append(buf, static_cast<std::size_t>(n));
   }
   return data;
 }
 
 void WriteFileAtomically(const std::string& fileName, std::span<const std::uint8_t> bytes) {
   const std::string temp = TempNameBeside(fileName);
-  auto fail = [&](int err) {
-    ::unlink(temp.c_str());
-    throw WriteError("Cannot create file \"" + fileName + "\". " + SystemErrorText(err));
+  errno = 0;
+  // "x": never reuse a file that happens to be there already.
+  FilePtr file(std::fopen(temp.c_str(), "wbx"));
+  auto failWith = [&](const std::string& reason) {
+    file.reset();
+    std::error_code ignored;
+    std::filesystem::remove(temp, ignored);
+    throw WriteError("Cannot create file \"" + fileName + "\". " + reason);
   };
-  Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-  if (fd.get() < 0) {
-    throw WriteError("Cannot create file \"" + fileName + "\". " + SystemErrorText(errno));
+  auto fail = [&](int err) { failWith(SystemErrorText(err)); };
+  if (!file) {
+    throw WriteError("Cannot create file \"" + fileName + "\". " +
+                     SystemErrorText(errno != 0 ? errno : EACCES));
   }
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd.get(), bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      fail(errno);
-    }
-    done += static_cast<std::size_t>(n);
+  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) {
+    fail(errno != 0 ? errno : EIO);
   }
-  if (::fsync(fd.get()) != 0 && errno != EINVAL) fail(errno);
-  if (::close(fd.release()) != 0) fail(errno);
-  if (::rename(temp.c_str(), fileName.c_str()) != 0) fail(errno);
+  if (!SyncToDisk(file.get())) fail(errno != 0 ? errno : EIO);
+  if (std::fclose(file.release()) != 0) fail(errno != 0 ? errno : EIO);
+  std::error_code ec;
+  std::filesystem::rename(temp, fileName, ec);
+  if (ec) failWith(ec.message());
 }
 
 }  // namespace dyeloom

@@ -1,11 +1,11 @@
 // FOX files: a 28-byte file header, then shapes, each with an 8-byte header
 // and its frames. Only frame 1 of shape 1 is read. Encrypted files are
 // refused; there is no decryption.
+#include "formats/FoxGraphic.h"
 #include "core/Error.h"
 #include "core/FileIo.h"
 #include "core/Trace.h"
 #include "formats/GameFileCursor.h"
-#include "formats/FoxGraphic.h"
 
 namespace dyeloom {
 namespace {

@@ -2,8 +2,8 @@
 // shape 1 is read; its 4-byte header is width, height (unsigned bytes) and
 // two signed values the picture does not use.
 #include "core/FileIo.h"
-#include "formats/GameFileCursor.h"
 #include "formats/FoxGraphic.h"
+#include "formats/GameFileCursor.h"
 
 namespace dyeloom {
 

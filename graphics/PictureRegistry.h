@@ -18,17 +18,17 @@ using PictureLoader = std::function<std::unique_ptr<Bitmap>(const std::string& f
 class PictureRegistry {
  public:
   struct Entry {
-    std::string extension;    // lower case, no dot
+    std::string extension;  // lower case, no dot
     std::string description;
-    std::string owner;        // who registered it, for UnregisterOwner
+    std::string owner;  // who registered it, for UnregisterOwner
     PictureLoader loader;
   };
 
   // The program's registry: the standard formats are registered on first use.
   static PictureRegistry& Instance();
 
-  void Register(std::string_view extension, std::string_view description,
-                std::string_view owner, PictureLoader loader);
+  void Register(std::string_view extension, std::string_view description, std::string_view owner,
+                PictureLoader loader);
   // Removes every entry registered by owner.
   void UnregisterOwner(std::string_view owner);
   const Entry* Find(std::string_view extension) const;

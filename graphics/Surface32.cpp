@@ -6,6 +6,10 @@
 #include <new>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/Error.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Limits.h"
@@ -89,6 +93,38 @@ inline std::uint32_t BlendPixel(std::uint32_t d, std::uint32_t f) {
   return fa == 255 ? f : blended;
 }
 
+// Blends a row of count watermark pixels over as many sheet pixels.
+void BlendRow(std::uint32_t* out, const std::uint32_t* mark, std::size_t count) {
+  std::size_t c = 0;
+#if defined(__SSE2__)
+  // Four pixels at a time, each channel in a 16-bit lane: the formula's sum
+  // is at most 255 * 256 + 128, so it never leaves its lane. (Without SSE4.1
+  // there is no 32-bit lane multiply, which makes BlendPixel's packing slow.)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i k256 = _mm_set1_epi16(256);
+  const __m128i k128 = _mm_set1_epi16(128);
+  const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  auto blendHalf = [&](__m128i d, __m128i f) {
+    // Each pixel's alpha (lane 3 of its four) spread over its four lanes.
+    const __m128i fa = _mm_shufflehi_epi16(_mm_shufflelo_epi16(f, 0xFF), 0xFF);
+    const __m128i sum = _mm_add_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(d, _mm_sub_epi16(k256, fa)), _mm_mullo_epi16(f, fa)), k128);
+    return _mm_srli_epi16(sum, 8);
+  };
+  for (; c + 4 <= count; c += 4) {
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + c));
+    const __m128i f = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mark + c));
+    const __m128i blended =
+        _mm_packus_epi16(blendHalf(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(f, zero)),
+                         blendHalf(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(f, zero)));
+    const __m128i opaque = _mm_cmpeq_epi32(_mm_and_si128(f, alphaMask), alphaMask);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + c),
+                     _mm_or_si128(_mm_and_si128(opaque, f), _mm_andnot_si128(opaque, blended)));
+  }
+#endif
+  for (; c < count; ++c) out[c] = BlendPixel(out[c], mark[c]);
+}
+
 }  // namespace
 
 void Surface32::SetSize(int width, int height) {
@@ -137,8 +173,13 @@ void Surface32::StretchDraw(const Bitmap& source, const Rect& dst) {
       colors[i] = PackArgb(0, palette[i].r, palette[i].g, palette[i].b);
     }
     for (std::size_t r = 0; r < rows.size(); ++r) {
-      const std::uint8_t* from = source.Row(rows[r]);
       std::uint32_t* out = Row(rowSpan.first + static_cast<int>(r)) + colSpan.first;
+      // An enlarged source row repeats: the row above is the same.
+      if (r > 0 && rows[r] == rows[r - 1]) {
+        std::copy_n(out - width_, count, out);
+        continue;
+      }
+      const std::uint8_t* from = source.Row(rows[r]);
       for (std::size_t c = 0; c < count; ++c) out[c] = colors[from[columns[c]]];
     }
     return;
@@ -158,9 +199,8 @@ void Surface32::DrawBlended(const Surface32& src, const Rect& dst) {
   const std::vector<int> columns = BlendIndices(src.Width(), colSpan);
   const std::vector<int> rows = BlendIndices(src.Height(), rowSpan);
   const std::size_t count = columns.size();
-  // The blend works on plain arrays the compiler can vectorise: a row of the
-  // watermark at its own width is used as it is, any other is first picked
-  // into a contiguous run.
+  // The blend works on contiguous runs: a row of the watermark at its own
+  // width is used as it is, any other is first picked into a run.
   const bool sameWidth = src.Width() == colSpan.dstSize;
   const std::size_t firstColumn = static_cast<std::size_t>(colSpan.first - colSpan.dstStart);
   std::vector<std::uint32_t> picked(sameWidth ? 0 : count);
@@ -171,9 +211,22 @@ void Surface32::DrawBlended(const Surface32& src, const Rect& dst) {
       for (std::size_t c = 0; c < count; ++c) picked[c] = from[columns[c]];
       mark = picked.data();
     }
-    std::uint32_t* out = Row(rowSpan.first + static_cast<int>(r)) + colSpan.first;
-    for (std::size_t c = 0; c < count; ++c) out[c] = BlendPixel(out[c], mark[c]);
+    BlendRow(Row(rowSpan.first + static_cast<int>(r)) + colSpan.first, mark, count);
   }
+}
+
+Surface32 Surface32::Resampled(int width, int height) const {
+  Surface32 out;
+  if (Empty()) return out;
+  out.SetSize(width, height);
+  const std::vector<int> columns = BlendIndices(width_, {0, width, 0, width});
+  const std::vector<int> rows = BlendIndices(height_, {0, height, 0, height});
+  for (int y = 0; y < height; ++y) {
+    const std::uint32_t* from = Row(rows[static_cast<std::size_t>(y)]);
+    std::uint32_t* to = out.Row(y);
+    for (int x = 0; x < width; ++x) to[x] = from[columns[static_cast<std::size_t>(x)]];
+  }
+  return out;
 }
 
 }  // namespace dyeloom

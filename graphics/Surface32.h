@@ -48,6 +48,10 @@ class Surface32 {
   // Draws src over dst (clipped to this surface), nearest-neighbour mapped,
   // blended by src's alpha on all four channels.
   void DrawBlended(const Surface32& src, const Rect& dst);
+  // This surface mapped to another size as DrawBlended maps it, so that
+  // drawing the result into a width x height rectangle gives the same pixels
+  // as drawing this surface there. Empty for an empty surface.
+  Surface32 Resampled(int width, int height) const;
 
   friend bool operator==(const Surface32&, const Surface32&) = default;
 

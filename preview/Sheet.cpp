@@ -1,6 +1,9 @@
 #include "preview/Sheet.h"
 
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "graphics/Bitmap.h"
 #include "graphics/ImageReaders.h"
@@ -15,6 +18,24 @@ constexpr int kSheetHeight = 190;
 constexpr int kLargeSize = 190;
 constexpr int kMiniSize = 95;
 constexpr Rect kLargeRect{0, 0, kLargeSize, kLargeSize};
+
+// The portrait as one view shows it, recoloured by the code. Recolouring
+// changes only which colour each pixel value shows, so the copy's 256 palette
+// entries are rewritten instead of its pixels: stretched, both give the same
+// colours, an index beyond the palette showing black either way.
+Bitmap RecolouredView(const TQuarnINIv2& tables, const Bitmap& portrait, const std::string& code) {
+  Bitmap view = portrait;
+  if (code.empty() || portrait.Format() != PixelFormat::Bpp8) return view;
+  const auto lookup = RemapLookup(tables, code);
+  const std::vector<Rgb>& colours = portrait.Palette();
+  std::vector<Rgb> shown(256);
+  for (std::size_t value = 0; value < shown.size(); ++value) {
+    const std::size_t index = lookup[value];
+    if (index < colours.size()) shown[value] = colours[index];
+  }
+  view.Palette() = std::move(shown);
+  return view;
+}
 
 }  // namespace
 
@@ -51,22 +72,25 @@ Surface32 ComposeSheet(const TQuarnINIv2& tables, const Bitmap& portrait,
                        const SheetRequest& request, const Surface32& watermark) {
   Surface32 sheet(SheetWidth(request.codes), kSheetHeight);
 
-  // Every recolouring starts from a fresh copy, so none reaches another view.
-  Bitmap working = portrait;
+  // Every view is recoloured from the portrait itself, so no recolouring
+  // reaches another view.
   if (request.largeRemap >= 1 && request.largeRemap <= 6) {
-    RemapBitmap(tables, working, request.codes[static_cast<std::size_t>(request.largeRemap - 1)]);
+    const std::string& code = request.codes[static_cast<std::size_t>(request.largeRemap - 1)];
+    sheet.StretchDraw(RecolouredView(tables, portrait, code), kLargeRect);
+  } else {
+    sheet.StretchDraw(portrait, kLargeRect);
   }
-  sheet.StretchDraw(working, kLargeRect);
   sheet.DrawBlended(watermark, kLargeRect);
 
+  // The watermark at mini-image size is the same for every mini-image.
+  const Surface32 miniMark =
+      request.watermarkMinis ? watermark.Resampled(kMiniSize, kMiniSize) : Surface32();
   for (int field = 1; field <= 6; ++field) {
     const std::string& code = request.codes[static_cast<std::size_t>(field - 1)];
     if (code.empty()) continue;
     const Rect rect = MiniImageRect(field);
-    working = portrait;
-    RemapBitmap(tables, working, code);
-    sheet.StretchDraw(working, rect);
-    if (request.watermarkMinis) sheet.DrawBlended(watermark, rect);
+    sheet.StretchDraw(RecolouredView(tables, portrait, code), rect);
+    if (request.watermarkMinis) sheet.DrawBlended(miniMark, rect);
   }
   return sheet;
 }

@@ -49,24 +49,29 @@ void BuildColormap(const TQuarnINIv2& tables, std::string_view code, TColormap& 
   }
 }
 
-void RemapBitmap(const TQuarnINIv2& tables, Bitmap& bitmap, const std::string& code) {
-  if (code.empty() || bitmap.Format() != PixelFormat::Bpp8) return;
+std::array<std::uint8_t, 256> RemapLookup(const TQuarnINIv2& tables, const std::string& code) {
+  std::array<std::uint8_t, 256> lookup;
+  for (int value = 0; value < 256; ++value) lookup[value] = static_cast<std::uint8_t>(value);
+  if (code.empty()) return lookup;
   TColormap map;
-  BuildColormap(tables, code, map);  // may throw: no pixel has changed yet
-
+  BuildColormap(tables, code, map);
   // Every pixel value is one of 256 indices, so a 256-entry table built from
   // the map gives the same result as looking every pixel up: sources are
   // unique, sources outside 0..255 never match a pixel, a negative
   // replacement means "keep", and a replacement is written as its low 8
   // bits. Pixels are read from their original value only, so replacements
   // never chain.
-  std::array<std::uint8_t, 256> lookup;
-  for (int value = 0; value < 256; ++value) lookup[value] = static_cast<std::uint8_t>(value);
   for (const TColormapEntry& entry : map) {
     if (entry.Source >= 0 && entry.Source <= 255 && entry.Replacement >= 0) {
       lookup[entry.Source] = static_cast<std::uint8_t>(entry.Replacement & 0xFF);
     }
   }
+  return lookup;
+}
+
+void RemapBitmap(const TQuarnINIv2& tables, Bitmap& bitmap, const std::string& code) {
+  if (code.empty() || bitmap.Format() != PixelFormat::Bpp8) return;
+  const auto lookup = RemapLookup(tables, code);  // may throw: no pixel has changed yet
   const int width = bitmap.Width();
   for (int y = 0; y < bitmap.Height(); ++y) {
     std::uint8_t* row = bitmap.Row(y);

@@ -2,6 +2,7 @@
 // Decoding a colour code into a colour map through the remap table, and
 // recolouring an 8-bit bitmap's indices by it.
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,10 @@ void BuildColormap(const TQuarnINIv2& tables, std::string_view code, TColormap& 
 // Adds one category's entries for a colour index to the map.
 void AddCategoryMap(const TQuarnINIv2& tables, std::string_view category, int index,
                     TColormap& map);
+// What recolouring by the code does to each of the 256 pixel values: the
+// value a pixel of that value becomes (itself for an empty code). A table
+// value that is not a number raises ConvertError.
+std::array<std::uint8_t, 256> RemapLookup(const TQuarnINIv2& tables, const std::string& code);
 // Recolours an 8-bit indexed bitmap in place; nothing happens for an empty
 // code or another pixel format. A table value that is not a number raises
 // ConvertError before any pixel changes.

@@ -13,6 +13,9 @@ std::span<const std::uint8_t> RemapTable();
 std::span<const std::uint8_t> GamePalette();
 // The built-in watermark: a 190 x 190 RGBA PNG.
 std::span<const std::uint8_t> Watermark();
+// The application icon, 64 x 64 and 256 x 256 RGBA PNGs.
+std::span<const std::uint8_t> AppIcon64();
+std::span<const std::uint8_t> AppIcon256();
 
 inline std::string_view AsText(std::span<const std::uint8_t> bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};

@@ -27,6 +27,8 @@ stage "1/6 Release build (warnings are errors)"
 bash scripts/build.sh -DDYELOOM_WERROR=ON
 stage "1/6 Release tests"
 ctest --test-dir build --output-on-failure --parallel "$jobs"
+stage "1/6 the window end to end on a real X server (Xvfb)"
+xvfb-run -a -s "-screen 0 1024x768x24" ctest --test-dir build -L e2e --output-on-failure
 
 stage "2/6 AddressSanitizer + UndefinedBehaviorSanitizer build (clang, build-asan)"
 if [ ! -f build-asan/CMakeCache.txt ]; then

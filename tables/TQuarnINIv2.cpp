@@ -14,8 +14,7 @@ namespace dyeloom {
 namespace {
 
 template <typename Key, typename Value>
-using NameMap =
-    std::unordered_map<Key, Value, AsciiCaseInsensitiveHash, AsciiCaseInsensitiveEqual>;
+using NameMap = std::unordered_map<Key, Value, AsciiCaseInsensitiveHash, AsciiCaseInsensitiveEqual>;
 
 constexpr std::uint32_t kNoSection = UINT32_MAX;
 

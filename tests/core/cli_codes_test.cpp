@@ -1,6 +1,5 @@
 // dyeloom-cli decode, random and colors, run as the user would run them.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <fstream>
@@ -11,49 +10,14 @@
 #include "recolor/CodeSources.h"
 #include "resources/Resources.h"
 #include "tables/TQuarnINIv2.h"
+#include "tests/support/CliRunner.h"
 #include "tests/support/TempDir.h"
 
 namespace dyeloom {
 namespace {
 
-struct Result {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string Quote(const std::string& arg) {
-  std::string quoted = "'";
-  for (char c : arg) {
-    if (c == '\'') {
-      quoted += "'\\''";
-    } else {
-      quoted += c;
-    }
-  }
-  return quoted + "'";
-}
-
-Result RunCli(const std::vector<std::string>& args) {
-  test::TempDir dir;
-  const std::string errFile = dir.File("stderr");
-  std::string command = Quote(DYELOOM_CLI_PATH);
-  for (const std::string& arg : args) command += ' ' + Quote(arg);
-  command += " 2>" + Quote(errFile);
-  Result result;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return result;
-  char buffer[65536];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.out.append(buffer, n);
-  const int status = ::pclose(pipe);
-  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream err(errFile, std::ios::binary);
-  std::ostringstream text;
-  text << err.rdbuf();
-  result.err = text.str();
-  return result;
-}
+using Result = test::CliResult;
+using test::RunCli;
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <png.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -17,37 +16,17 @@
 #include "recolor/Recolor.h"
 #include "resources/Resources.h"
 #include "tables/TQuarnINIv2.h"
+#include "tests/support/CliRunner.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/TempDir.h"
 
 namespace dyeloom {
 namespace {
 
-struct CliResult {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
+using test::CliResult;
 
-std::string Slurp(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// Runs dyeloom-cli with the arguments (each single-quoted for the shell).
 CliResult RunCli(const test::TempDir& dir, const std::vector<std::string>& args) {
-  std::string command = std::string("'") + DYELOOM_CLI_PATH + "'";
-  for (const std::string& a : args) command += " '" + a + "'";
-  const std::string out = dir.File("cli.out"), err = dir.File("cli.err");
-  command += " >'" + out + "' 2>'" + err + "'";
-  const int status = std::system(command.c_str());
-  CliResult result;
-  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  result.out = Slurp(out);
-  result.err = Slurp(err);
-  return result;
+  return test::RunCliIn(dir, args);
 }
 
 constexpr const char* kSize = "Image is the wrong size!\n95x95 is required.\n";

@@ -1,7 +1,6 @@
 // dyeloom-cli render as a user runs it: the files it writes, the portraits it
 // refuses and its exit codes.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -16,7 +15,9 @@
 #include "preview/Sheet.h"
 #include "resources/Resources.h"
 #include "tables/TQuarnINIv2.h"
+#include "tests/support/CliRunner.h"
 #include "tests/support/ImageFixtures.h"
+#include "tests/support/RecolorFixtures.h"
 #include "tests/support/TempDir.h"
 
 namespace dyeloom {
@@ -30,51 +31,17 @@ constexpr const char* kWrongDepth =
     "Image is the wrong color depth!\n8-bit indexed is required.\n"
     "I suggest an exported image from FSHed.";
 
-struct CliRun {
-  int exitCode = -1;
-  std::string out, err;
-};
+using CliRun = test::CliResult;
+using test::RunCliIn;
 
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::string Quote(const std::string& arg) {
-  std::string q = "'";
-  for (char c : arg) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
+std::string Slurp(const std::string& path) { return test::ReadFileBytes(path); }
 CliRun RunCli(const test::TempDir& dir, const std::vector<std::string>& args) {
-  std::string command = Quote(DYELOOM_CLI_PATH);
-  for (const auto& a : args) {
-    command += ' ';
-    command += Quote(a);
-  }
-  const std::string out = dir.File("cli.out"), err = dir.File("cli.err");
-  command += " >";
-  command += Quote(out);
-  command += " 2>";
-  command += Quote(err);
-  const int status = std::system(command.c_str());
-  CliRun run;
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.out = Slurp(out);
-  run.err = Slurp(err);
-  return run;
+  return RunCliIn(dir, args);
 }
 
 Bytes AsBytes(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
-const TQuarnINIv2& Tables() {
-  static TQuarnINIv2* tables = [] {
-    auto* t = new TQuarnINIv2;
-    t->LoadFromBytes(resources::AsText(resources::RemapTable()));
-    return t;
-  }();
-  return *tables;
-}
+const TQuarnINIv2& Tables() { return test::EmbeddedTables(); }
 
 // What the library composes for the same portrait file and request.
 Surface32 Expected(const std::string& portraitPng, const SheetRequest& request,

@@ -79,8 +79,8 @@ struct FoxFile {
     PutLe(out, width, 2);
     PutLe(out, height, 2);
     for (std::int16_t value : headerValues) PutLe(out, static_cast<std::uint16_t>(value), 2);
-    PutLe(out, static_cast<std::uint32_t>(length.value_or(static_cast<std::int32_t>(pixels.size()))),
-          4);
+    PutLe(out,
+          static_cast<std::uint32_t>(length.value_or(static_cast<std::int32_t>(pixels.size()))), 4);
     return out + pixels + rest;
   }
 };
@@ -106,8 +106,6 @@ inline void ExpectGamePicture(const Bitmap& picture, int width, int height,
   }
 }
 
-inline void ExpectEmptyGamePicture(const Bitmap& picture) {
-  ExpectGamePicture(picture, 0, 0, "");
-}
+inline void ExpectEmptyGamePicture(const Bitmap& picture) { ExpectGamePicture(picture, 0, 0, ""); }
 
 }  // namespace dyeloom::test

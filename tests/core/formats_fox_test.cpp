@@ -163,8 +163,11 @@ TEST(FoxReader, FieldsThatDoNotChangeThePicture) {
 }
 
 TEST(FoxReader, FrameRecordHoldsTheHeaderAsRead) {
-  const FoxFile file{.format = -1, .width = 40000, .height = 3,
-                     .headerValues = {-1, 2, -32768, 32767}, .pixels = "0123456789"};
+  const FoxFile file{.format = -1,
+                     .width = 40000,
+                     .height = 3,
+                     .headerValues = {-1, 2, -32768, 32767},
+                     .pixels = "0123456789"};
   const std::optional<TPatchSubFrame> frame = ReadFoxFrame(file.Bytes());
   ASSERT_TRUE(frame.has_value());
   EXPECT_EQ(frame->FFormat, -1);
@@ -188,8 +191,8 @@ TEST(FoxReader, UnsupportedFormatGivesTraceAndEmptyGamePicture) {
       {.format = 2, .width = 65535, .height = 65535, .pixels = ""},
   };
   for (const FoxFile& file : cases) {
-    SCOPED_TRACE(testing::Message() << "format " << file.format << ", " << file.width << " x "
-                                    << file.height);
+    SCOPED_TRACE(testing::Message()
+                 << "format " << file.format << ", " << file.width << " x " << file.height);
     const Loaded loaded = Load(file.Bytes());
     EXPECT_EQ(loaded.trace, std::vector<std::string>{"Unsupported Frame Format!"});
     ExpectEmptyGamePicture(loaded.picture);
@@ -198,9 +201,7 @@ TEST(FoxReader, UnsupportedFormatGivesTraceAndEmptyGamePicture) {
 
 // A side of 0 gives a picture without pixels, whatever the other side.
 TEST(FoxReader, ZeroSideGivesPictureWithoutPixels) {
-  const struct {
-    std::uint16_t width, height;
-  } cases[] = {{0, 0}, {0, 40000}, {40000, 0}};
+  const struct { std::uint16_t width, height; } cases[] = {{0, 0}, {0, 40000}, {40000, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
     const Loaded loaded = Load(FoxFile{.width = c.width, .height = c.height, .pixels = ""}.Bytes());
@@ -252,16 +253,21 @@ TEST(FoxReader, FramesThatFailTheLoad) {
       {"65535 x 65535, length W x H wrapped negative",
        {.width = 65535, .height = 65535, .length = wrappedArea, .pixels = "abc"},
        Failure::Memory},
-      {"2 GB of data announced in a small file", {.length = INT_MAX, .pixels = "abc"},
+      {"2 GB of data announced in a small file",
+       {.length = INT_MAX, .pixels = "abc"},
        Failure::Read},
       {"one data byte missing", {.length = 95 * 95 + 1}, Failure::Read},
       {"65535 x 65535 with little data",
-       {.width = 65535, .height = 65535, .length = INT_MAX, .pixels = "abc"}, Failure::Read},
+       {.width = 65535, .height = 65535, .length = INT_MAX, .pixels = "abc"},
+       Failure::Read},
       {"4000 x 4000, data absent",
-       {.width = 4000, .height = 4000, .length = 4000 * 4000, .pixels = ""}, Failure::Read},
-      {"65535 x 65535 without data", {.width = 65535, .height = 65535, .pixels = ""},
+       {.width = 4000, .height = 4000, .length = 4000 * 4000, .pixels = ""},
+       Failure::Read},
+      {"65535 x 65535 without data",
+       {.width = 65535, .height = 65535, .pixels = ""},
        Failure::Graphics},
-      {"65535 x 65535 with a little data", {.width = 65535, .height = 65535, .pixels = "abc"},
+      {"65535 x 65535 with a little data",
+       {.width = 65535, .height = 65535, .pixels = "abc"},
        Failure::Graphics},
   };
   for (const Case& c : cases) {
@@ -287,8 +293,8 @@ TEST(FoxReader, FramesThatFailTheLoad) {
 // Every header field and every pixel byte is needed: a file cut anywhere
 // before the end of frame 1's data is a read error, never a crash.
 TEST(FoxReader, FileCutAnywhereIsReadError) {
-  const std::string whole = FoxFile{.width = 7, .height = 5, .pixels = test::PatternPixels(35)}
-                                .Bytes();
+  const std::string whole =
+      FoxFile{.width = 7, .height = 5, .pixels = test::PatternPixels(35)}.Bytes();
   ASSERT_EQ(whole.size(), test::kFoxPixelOffset + 35);
   for (std::size_t size = 0; size < whole.size(); ++size) {
     SCOPED_TRACE(testing::Message() << "file of " << size << " bytes");

@@ -75,8 +75,8 @@ TEST(FshReader, FieldsThatDoNotChangeThePicture) {
 }
 
 TEST(FshReader, HeaderValuesAreSignedBytes) {
-  const FshFile file{.width = 1, .height = 1, .headerValue1 = 0xFF, .headerValue2 = 0x80,
-                     .pixels = "x"};
+  const FshFile file{
+      .width = 1, .height = 1, .headerValue1 = 0xFF, .headerValue2 = 0x80, .pixels = "x"};
   const TPatchSubFrame frame = ReadFshFrame(file.Bytes());
   EXPECT_EQ(frame.FHeaderValue1, -1);
   EXPECT_EQ(frame.FHeaderValue2, -128);
@@ -96,9 +96,7 @@ TEST(FshReader, NoShapeGivesEmptyGamePicture) {
 // A side of 0 gives a picture without pixels, and no pixel byte is read:
 // the file ends right after the shape header.
 TEST(FshReader, ZeroSideReadsNoPixels) {
-  const struct {
-    std::uint8_t width, height;
-  } cases[] = {{0, 0}, {0, 95}, {95, 0}};
+  const struct { std::uint8_t width, height; } cases[] = {{0, 0}, {0, 95}, {95, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << int{c.width} << " x " << int{c.height});
     const TFSHGraphic picture =
@@ -114,8 +112,8 @@ TEST(FshReader, ZeroSideReadsNoPixels) {
 // Ending anywhere before the end of shape 1's pixels, whether in the count,
 // the length table, the shape header or the pixels, is a read error.
 TEST(FshReader, FileEndingBeforeShapeOneEndsIsReadError) {
-  const std::string whole = FshFile{.shapeCount = 2, .width = 9, .height = 5,
-                                    .pixels = test::PatternPixels(45)}.Bytes();
+  const std::string whole =
+      FshFile{.shapeCount = 2, .width = 9, .height = 5, .pixels = test::PatternPixels(45)}.Bytes();
   ASSERT_EQ(whole.size(), 2u + 4u + 4u + 45u);
   for (std::size_t size = 0; size < whole.size(); ++size) {
     SCOPED_TRACE(testing::Message() << "file of " << size << " bytes");

@@ -65,9 +65,8 @@ TEST(FoxGraphicRegistry, LoadsThroughTheRegistryInAnyLetterCase) {
     bool isFox;
   };
   const Case cases[] = {
-      {"a.fsh", fsh.Bytes(), false}, {"b.FSH", fsh.Bytes(), false},
-      {"c.Fsh", fsh.Bytes(), false}, {"d.fox", fox.Bytes(), true},
-      {"e.FOX", fox.Bytes(), true},  {"f.fOx", fox.Bytes(), true},
+      {"a.fsh", fsh.Bytes(), false}, {"b.FSH", fsh.Bytes(), false}, {"c.Fsh", fsh.Bytes(), false},
+      {"d.fox", fox.Bytes(), true},  {"e.FOX", fox.Bytes(), true},  {"f.fOx", fox.Bytes(), true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

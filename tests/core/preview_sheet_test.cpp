@@ -14,6 +14,7 @@
 #include "resources/Resources.h"
 #include "tables/TQuarnINIv2.h"
 #include "tests/support/ImageFixtures.h"
+#include "tests/support/RecolorFixtures.h"
 #include "tests/support/TempDir.h"
 
 namespace dyeloom {
@@ -21,35 +22,11 @@ namespace {
 
 constexpr const char* kDefaultField1 = "t58K#J;;;;;$%#";
 
-const TQuarnINIv2& Tables() {
-  static const TQuarnINIv2& tables = []() -> const TQuarnINIv2& {
-    static TQuarnINIv2 t;
-    t.LoadFromBytes(resources::AsText(resources::RemapTable()));
-    return t;
-  }();
-  return tables;
-}
+const TQuarnINIv2& Tables() { return test::EmbeddedTables(); }
+using test::Recoloured;
 
-// Every index occurs, so every category of a colour code has pixels to
-// recolour; the palette tells all 256 indices apart.
 Bitmap MakePortrait(int width = 95, int height = 95) {
-  Bitmap b(width, height, PixelFormat::Bpp8);
-  b.Palette().resize(256);
-  for (int i = 0; i < 256; ++i) {
-    const auto v = static_cast<std::uint8_t>(i);
-    b.Palette()[static_cast<std::size_t>(i)] = {v, static_cast<std::uint8_t>(255 - v),
-                                                static_cast<std::uint8_t>(v * 7)};
-  }
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) b.Row(y)[x] = static_cast<std::uint8_t>(x * 3 + y * 17);
-  }
-  return b;
-}
-
-Bitmap Recoloured(const Bitmap& portrait, const std::string& code) {
-  Bitmap copy = portrait;
-  RemapBitmap(Tables(), copy, code);
-  return copy;
+  return test::MakeDistinctPortrait(width, height);
 }
 
 std::uint32_t Colour(const Bitmap& b, int x, int y) {
@@ -252,6 +229,46 @@ TEST(Sheet, OtherPortraitSizesAreScaledByWholePixels) {
       }
     }
   }
+}
+
+TEST(Sheet, IndicesBeyondAShortPaletteShowBlackAfterRecolouring) {
+  // A portrait whose palette has 40 colours: the codes send many pixels to
+  // indices the palette does not have, which show black; every view matches
+  // the portrait recoloured pixel by pixel and then looked up.
+  Bitmap portrait = MakePortrait();
+  portrait.Palette().resize(40);
+  const Surface32 mark = LoadWatermark("");
+  const std::array<std::string, 6> codes = {
+      kDefaultField1, "t################", "tO.N/M0L1K2", " ", "t", "t$%&'()*+,-"};
+  const Surface32 sheet = ComposeSheet(Tables(), portrait, Fields(codes, 3, true), mark);
+  const auto colour = [](const Bitmap& b, int x, int y) {
+    const std::size_t index = b.Row(y)[x];
+    if (index >= b.Palette().size()) return std::uint32_t{0};
+    const Rgb c = b.Palette()[index];
+    return PackArgb(0, c.r, c.g, c.b);
+  };
+  const Bitmap large = Recoloured(portrait, codes[2]);
+  int black = 0;
+  for (int y = 0; y < 190; ++y) {
+    for (int x = 0; x < 190; ++x) {
+      ASSERT_EQ(sheet.Pixel(x, y), Blend(colour(large, x / 2, y / 2), mark.Pixel(x, y)))
+          << x << "," << y;
+    }
+  }
+  for (int field = 1; field <= 6; ++field) {
+    const Bitmap mini = Recoloured(portrait, codes[static_cast<std::size_t>(field - 1)]);
+    const Rect rect = MiniImageRect(field);
+    for (int y = 0; y < 95; ++y) {
+      for (int x = 0; x < 95; ++x) {
+        const std::uint32_t expected = colour(mini, x, y);
+        black += expected == 0;
+        ASSERT_EQ(sheet.Pixel(rect.left + x, rect.top + y),
+                  Blend(expected, mark.Pixel(x * 2, y * 2)))
+            << "field " << field << " at " << x << "," << y;
+      }
+    }
+  }
+  EXPECT_GT(black, 0);  // the case this test is about did occur
 }
 
 TEST(Sheet, ComposingLeavesThePortraitAloneAndRepeatsExactly) {

@@ -9,19 +9,14 @@
 #include "resources/Resources.h"
 #include "tables/TQuarnINIv2.h"
 
+#include "tests/support/RecolorFixtures.h"
+
 namespace dyeloom {
 namespace {
 
 using Map = std::vector<std::pair<int, int>>;
 
-const TQuarnINIv2& EmbeddedTables() {
-  static const TQuarnINIv2* tables = [] {
-    auto* t = new TQuarnINIv2;
-    t->LoadFromBytes(resources::AsText(resources::RemapTable()));
-    return t;
-  }();
-  return *tables;
-}
+using test::EmbeddedTables;
 
 Map Decode(const std::string& code) {
   TColormap map;

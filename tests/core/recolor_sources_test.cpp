@@ -12,19 +12,13 @@
 #include "recolor/ColorCode.h"
 #include "resources/Resources.h"
 #include "tables/TQuarnINIv2.h"
+#include "tests/support/RecolorFixtures.h"
 #include "tests/support/TempDir.h"
 
 namespace dyeloom {
 namespace {
 
-const TQuarnINIv2& EmbeddedTables() {
-  static const TQuarnINIv2* tables = [] {
-    auto* t = new TQuarnINIv2;
-    t->LoadFromBytes(resources::AsText(resources::RemapTable()));
-    return t;
-  }();
-  return *tables;
-}
+using test::EmbeddedTables;
 
 TEST(RandomSource, BelowStaysInRangeAndReachesEveryValue) {
   RandomSource random(12345);

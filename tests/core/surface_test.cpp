@@ -203,6 +203,33 @@ TEST(Surface32, BlendMatchesTheFormulaForEveryAlphaAndChannelValue) {
   }
 }
 
+TEST(Surface32, BlendTakesEachPixelsOwnAlpha) {
+  // Neighbouring watermark pixels of one run with different alphas, among
+  // them 0 and 255, over different sheet pixels: no pixel may blend by a
+  // neighbour's alpha, whether it falls in a group of four or in the tail.
+  constexpr int kWidth = 11;
+  Surface32 sheet(kWidth, 1);
+  Surface32 mark(kWidth, 1);
+  const std::uint8_t alphas[kWidth] = {0, 255, 27, 169, 1, 254, 128, 90, 255, 0, 64};
+  for (int x = 0; x < kWidth; ++x) {
+    const auto v = static_cast<std::uint8_t>(x * 23 + 7);
+    sheet.Row(0)[x] = PackArgb(v, static_cast<std::uint8_t>(255 - v), v, 200);
+    mark.Row(0)[x] = PackArgb(alphas[x], static_cast<std::uint8_t>(v / 2), 255, 0);
+  }
+  const Surface32 before = sheet;
+  sheet.DrawBlended(mark, {0, 0, kWidth, 1});
+  for (int x = 0; x < kWidth; ++x) {
+    const std::uint32_t d = before.Pixel(x, 0), f = mark.Pixel(x, 0), fa = alphas[x];
+    std::uint32_t expected = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+      const std::uint32_t dc = (d >> shift) & 0xFF, fc = (f >> shift) & 0xFF;
+      const std::uint32_t channel = fa == 255 ? fc : ((256 - fa) * dc + fa * fc + 128) / 256;
+      expected |= channel << shift;
+    }
+    EXPECT_EQ(sheet.Pixel(x, 0), expected) << "pixel " << x << ", alpha " << fa;
+  }
+}
+
 // A watermark whose red channel names its column and green its row, at a
 // fixed alpha, so the result shows which watermark pixel reached where.
 Surface32 CoordinateMark(int width, int height) {

@@ -139,10 +139,10 @@ TEST_F(RemapTable, SectionListHoldsHeadersSeparatorsAndComments) {
 TEST_F(RemapTable, SectionsStandInTheirOrder) {
   std::vector<std::string> expected;
   for (const Category& category : Categories()) expected.push_back("[" + category.name + "]");
-  for (const char* run :
-       {"Bracers", "Boots", "Vest", "Trousers", "Cape", "Fur", "Markings", "Badge", "Eyes", "Hair"}) {
+  for (const char* run : {"Bracers", "Boots", "Vest", "Trousers", "Cape", "Fur", "Markings",
+                          "Badge", "Eyes", "Hair"}) {
     const Category& category = *std::find_if(Categories().begin(), Categories().end(),
-                                              [&](const Category& c) { return c.name == run; });
+                                             [&](const Category& c) { return c.name == run; });
     Names colours = ColourNames(category);
     if (category.name == "Badge") std::swap(colours[1], colours[2]);
     for (const std::string& colour : colours) expected.push_back("[" + colour + "]");
@@ -268,8 +268,7 @@ TEST_F(RemapTable, QueriesTheProgramMakes) {
   EXPECT_EQ(SectionNames("Eyes").size(), 30u);
   EXPECT_EQ(SectionNames("EYES MAHOGANY"), Names{"50"});
   EXPECT_EQ(SectionNames("eyes gloomy grey"), Names{"50"});
-  EXPECT_EQ(SectionNames("BOOTS RED"),
-            (Names{"16", "17", "18", "19", "20", "21", "22", "23"}));
+  EXPECT_EQ(SectionNames("BOOTS RED"), (Names{"16", "17", "18", "19", "20", "21", "22", "23"}));
   EXPECT_TRUE(SectionNames("Mapping identification").empty());
 }
 

@@ -48,19 +48,15 @@ TEST_P(LineSplitting, BytesAndStreamGiveTheSameLines) {
 INSTANTIATE_TEST_SUITE_P(
     Tables, LineSplitting,
     testing::Values(
-        SplitCase{"Empty", "", {}},
-        SplitCase{"LastLineWithoutEnd", "a", {"a"}},
-        SplitCase{"CrLf", "a\r\nb", {"a", "b"}},
-        SplitCase{"CrOnly", "a\rb", {"a", "b"}},
+        SplitCase{"Empty", "", {}}, SplitCase{"LastLineWithoutEnd", "a", {"a"}},
+        SplitCase{"CrLf", "a\r\nb", {"a", "b"}}, SplitCase{"CrOnly", "a\rb", {"a", "b"}},
         SplitCase{"LfOnly", "a\nb", {"a", "b"}},
         SplitCase{"LfCrIsTwoEnds", "a\n\rb", {"a", "", "b"}},
         SplitCase{"CrCrLf", "a\r\r\nb", {"a", "", "b"}},
         SplitCase{"TrailingCrLfAddsNoLine", "a\r\n", {"a"}},
-        SplitCase{"TrailingLfCr", "a\n\r", {"a", ""}},
-        SplitCase{"OnlyALineEnd", "\r\n", {""}},
+        SplitCase{"TrailingLfCr", "a\n\r", {"a", ""}}, SplitCase{"OnlyALineEnd", "\r\n", {""}},
         SplitCase{"EmptyLinesKept", "\n\n[A]\n\n", {"", "", "[A]", ""}},
-        SplitCase{"NulEndsText", "a\nb\0c\nd"s, {"a", "b"}},
-        SplitCase{"NulFirst", "\0a\nb"s, {}},
+        SplitCase{"NulEndsText", "a\nb\0c\nd"s, {"a", "b"}}, SplitCase{"NulFirst", "\0a\nb"s, {}},
         SplitCase{"NulBetweenCrAndLf", "a\r\0\nb"s, {"a"}},
         SplitCase{"NothingTrimmed", " a = b \t\r\n\t[x] ", {" a = b \t", "\t[x] "}},
         SplitCase{"HighBytesKept", "\xC4\xE4=\xFF", {"\xC4\xE4=\xFF"}}),
@@ -177,26 +173,31 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         StructureCase{"CommentsSectionsAndSeparators",
                       ";one\r\n;two\r\n[A]\r\nx=1\r\ny=2\r\n\r\n[B]\r\nz=3",
-                      {{";one", {}}, {";two", {}}, {"[A]", Lines{"x=1", "y=2"}}, {"", {}},
+                      {{";one", {}},
+                       {";two", {}},
+                       {"[A]", Lines{"x=1", "y=2"}},
+                       {"", {}},
                        {"[B]", Lines{"z=3"}}}},
-        StructureCase{"EmptyLineEndsTheSection",
-                      "[A]\nx=1\n\ny=2\nplain\n[B]",
-                      {{"[A]", Lines{"x=1"}}, {"", {}}, {"y=2", {}}, {"plain", {}},
-                       {"[B]", Lines{}}}},
-        StructureCase{"HeaderAfterHeader", "[A]\n[B]\nz",
-                      {{"[A]", Lines{}}, {"[B]", Lines{"z"}}}},
-        StructureCase{"BlankBeforeBracketIsAnOrdinaryLine", "[A]\n [B]\nk=1",
+        StructureCase{
+            "EmptyLineEndsTheSection",
+            "[A]\nx=1\n\ny=2\nplain\n[B]",
+            {{"[A]", Lines{"x=1"}}, {"", {}}, {"y=2", {}}, {"plain", {}}, {"[B]", Lines{}}}},
+        StructureCase{"HeaderAfterHeader", "[A]\n[B]\nz", {{"[A]", Lines{}}, {"[B]", Lines{"z"}}}},
+        StructureCase{"BlankBeforeBracketIsAnOrdinaryLine",
+                      "[A]\n [B]\nk=1",
                       {{"[A]", Lines{" [B]", "k=1"}}}},
-        StructureCase{"LinesWithoutEqualsStay", "[A]\nplain\n=5\nk=v",
+        StructureCase{"LinesWithoutEqualsStay",
+                      "[A]\nplain\n=5\nk=v",
                       {{"[A]", Lines{"plain", "=5", "k=v"}}}},
-        StructureCase{"LinesBeforeTheFirstHeader", "x=1\n[A]",
-                      {{"x=1", {}}, {"[A]", Lines{}}}},
-        StructureCase{"AnyBracketStartsAHeader", "[\nk=1\n[x] y\nm",
+        StructureCase{"LinesBeforeTheFirstHeader", "x=1\n[A]", {{"x=1", {}}, {"[A]", Lines{}}}},
+        StructureCase{"AnyBracketStartsAHeader",
+                      "[\nk=1\n[x] y\nm",
                       {{"[", Lines{"k=1"}}, {"[x] y", Lines{"m"}}}},
-        StructureCase{"DuplicateHeadersAreBothKept", "[A]\nk=1\n[a]\nk=2",
+        StructureCase{"DuplicateHeadersAreBothKept",
+                      "[A]\nk=1\n[a]\nk=2",
                       {{"[A]", Lines{"k=1"}}, {"[a]", Lines{"k=2"}}}},
-        StructureCase{"LfCrEndsASection", "[A]\nk=1\n\rm=2",
-                      {{"[A]", Lines{"k=1"}}, {"", {}}, {"m=2", {}}}}),
+        StructureCase{
+            "LfCrEndsASection", "[A]\nk=1\n\rm=2", {{"[A]", Lines{"k=1"}}, {"", {}}, {"m=2", {}}}}),
     [](const testing::TestParamInfo<StructureCase>& param) { return param.param.name; });
 
 // ---------------------------------------------------------------------------
@@ -243,23 +244,24 @@ INSTANTIATE_TEST_SUITE_P(
         LookupCase{"FirstDuplicateWinsAcrossCase", "[A]\nK=1\nk=2", "A", "k", "1"},
         LookupCase{"FirstDuplicateEmptyWins", "[A]\nk=\nk=2", "A", "k", ""},
         LookupCase{"EmptyKeyFindsLeadingEquals", "[A]\nplain\n=5", "A", "", "5"},
-        LookupCase{"EmptyKeyPresentThroughLineWithoutEquals", "[A]\nk=1\nplain", "A", "",
-                   ""},
+        LookupCase{"EmptyKeyPresentThroughLineWithoutEquals", "[A]\nk=1\nplain", "A", "", ""},
         LookupCase{"EmptyKeyMissingWhenAllNamed", "[A]\nk=1\nm=2", "A", "", {}},
         LookupCase{"LineWithoutEqualsIsNoKey", "[A]\nplain", "A", "plain", {}},
         LookupCase{"LeadingBlankKeyNeedsTheBlank", "[A]\n k=1", "A", "k", {}},
         LookupCase{"LeadingBlankKeyWithTheBlank", "[A]\n k=1", "A", " k", "1"},
         LookupCase{"ValueKeepsBlanks", "[A]\nk= v ", "A", "k", " v "},
         LookupCase{"StoredMarkerReadsAsMissing", "[A]\nk=" + kMarker, "A", "k", {}},
-        LookupCase{"OnlyFirstOfDuplicateHeadersFound", "[A]\nk=1\n\n[a]\nk=2\nm=3", "A", "m",
-                   {}},
+        LookupCase{"OnlyFirstOfDuplicateHeadersFound", "[A]\nk=1\n\n[a]\nk=2\nm=3", "A", "m", {}},
         LookupCase{"BracketsInsideSectionName", "[[A]]\nk=1", "[A]", "k", "1"},
         LookupCase{"EmptySectionName", "[]\nk=1", "", "k", "1"},
         LookupCase{"LoneBracketHeaderNeverFound", "[\nk=1", "", "k", {}},
-        LookupCase{"LongSectionName", "[" + std::string(100, 'x') + "]\nk=1",
-                   std::string(100, 'X'), "k", "1"},
-        LookupCase{"LongSectionNameDiffersAtTheEnd", "[" + std::string(100, 'x') + "]\nk=1",
-                   std::string(99, 'x') + "y", "k", {}},
+        LookupCase{"LongSectionName", "[" + std::string(100, 'x') + "]\nk=1", std::string(100, 'X'),
+                   "k", "1"},
+        LookupCase{"LongSectionNameDiffersAtTheEnd",
+                   "[" + std::string(100, 'x') + "]\nk=1",
+                   std::string(99, 'x') + "y",
+                   "k",
+                   {}},
         LookupCase{"CrOnlyTable", "[A]\rk=1\r\r[B]\rk=2", "b", "K", "2"},
         LookupCase{"TextAfterNulIgnored", "[A]\nk=1\0\nm=2"s, "A", "m", {}},
         // Only ASCII letters fold; other bytes must match exactly.
@@ -316,9 +318,11 @@ TEST(TablesReadInteger, ConvertsPresentValuesAndGivesTheDefaultForMissingOnes) {
     const char* key;
     std::int32_t expected;
   } cases[] = {
-      {"A", "dec", 42},         {"A", "neg", -2147483647 - 1}, {"A", "max", 2147483647},
-      {"A", "hex", 31},         {"a", "ZX", 16},               {"A", "spaced", 7},
-      {"A", "missing", -5},     {"B", "dec", -5},              {"A", "marker", -5},
+      {"A", "dec", 42},         {"A", "neg", -2147483647 - 1},
+      {"A", "max", 2147483647}, {"A", "hex", 31},
+      {"a", "ZX", 16},          {"A", "spaced", 7},
+      {"A", "missing", -5},     {"B", "dec", -5},
+      {"A", "marker", -5},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(reader->ReadInteger(c.section, c.key, -5), c.expected) << c.key;
@@ -358,8 +362,8 @@ TEST(TablesReadInteger, NonNumbersRaiseTheConversionError) {
 struct MergeCase {
   const char* name;
   std::string text;
-  Lines mergedLines;         // the lines of the first item, a section, afterwards
-  std::size_t addedItems;    // how many items the merging parse adds
+  Lines mergedLines;       // the lines of the first item, a section, afterwards
+  std::size_t addedItems;  // how many items the merging parse adds
 };
 
 class MergeMode : public testing::TestWithParam<MergeCase> {};
@@ -379,19 +383,17 @@ INSTANTIATE_TEST_SUITE_P(
     Tables, MergeMode,
     testing::Values(
         MergeCase{"EmptyValueDeletesNewNameAppends", "[A]\nk=1\n\n[a]\nk=\nm=2", {"m=2"}, 1},
-        MergeCase{"ReplacementTakesTheRepeatedSpelling", "[A]\nKey=1\n\n[A]\nkey=2",
-                  {"key=2"}, 1},
-        MergeCase{"FirstOfTheRepeatedNamesGivesTheValue", "[A]\nk=1\n\n[A]\nk=2\nK=3",
-                  {"K=2"}, 1},
+        MergeCase{"ReplacementTakesTheRepeatedSpelling", "[A]\nKey=1\n\n[A]\nkey=2", {"key=2"}, 1},
+        MergeCase{"FirstOfTheRepeatedNamesGivesTheValue", "[A]\nk=1\n\n[A]\nk=2\nK=3", {"K=2"}, 1},
         MergeCase{"NamelessLinesDropped", "[A]\nk=1\n\n[A]\nplain\n=5", {"k=1"}, 1},
-        MergeCase{"DeletesOnlyTheFirstOfANameEachTime", "[A]\nk=1\nk=2\n\n[A]\nk=",
-                  {"k=2"}, 1},
+        MergeCase{"DeletesOnlyTheFirstOfANameEachTime", "[A]\nk=1\nk=2\n\n[A]\nk=", {"k=2"}, 1},
         MergeCase{"DeleteTwiceThenAppend",
-                  "[A]\nk=1\nx=0\nk=2\n\n[A]\nk=\n\n[A]\nk=\n\n[A]\nk=3", {"x=0", "k=3"}, 3},
-        MergeCase{"ReplacesInPlace", "[A]\na=1\nb=2\nc=3\n\n[A]\nB=9", {"a=1", "B=9", "c=3"},
-                  1},
-        MergeCase{"LinesWithoutEqualsInTheFirstSectionStay", "[A]\nplain\nk=1\n\n[A]\nk=",
-                  {"plain"}, 1},
+                  "[A]\nk=1\nx=0\nk=2\n\n[A]\nk=\n\n[A]\nk=\n\n[A]\nk=3",
+                  {"x=0", "k=3"},
+                  3},
+        MergeCase{"ReplacesInPlace", "[A]\na=1\nb=2\nc=3\n\n[A]\nB=9", {"a=1", "B=9", "c=3"}, 1},
+        MergeCase{
+            "LinesWithoutEqualsInTheFirstSectionStay", "[A]\nplain\nk=1\n\n[A]\nk=", {"plain"}, 1},
         MergeCase{"OtherHeadersAppendedAsUsual", "[A]\nk=1\n[B]\nm=2", {"k=1"}, 0}),
     [](const testing::TestParamInfo<MergeCase>& param) { return param.param.name; });
 

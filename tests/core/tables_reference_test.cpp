@@ -150,9 +150,10 @@ class ReferenceTable {
 // false headers and every kind of line end.
 std::string RandomTable(std::mt19937& random, std::size_t lineCount) {
   static const std::string kPieces[] = {
-      "[s]", "[S]", "[t]", "[]", "[", "[s] ", " [s]", "[s",  "[[s]]", "",     "",
-      "k=1", "K=2", "k=",  "K=", "=5", "=",   "k",    "plain", "k=a=b", "a=1", "A=",
-      " k=3", "k =4", "t=x", "x",  ";c", "k=" + std::string(TQuarnINIv2::kNoEntry)};
+      "[s]", "[S]",   "[t]",  "[]",  "[",     "[s] ",  " [s]",
+      "[s",  "[[s]]", "",     "",    "k=1",   "K=2",   "k=",
+      "K=",  "=5",    "=",    "k",   "plain", "k=a=b", "a=1",
+      "A=",  " k=3",  "k =4", "t=x", "x",     ";c",    "k=" + std::string(TQuarnINIv2::kNoEntry)};
   static const char* const kEnds[] = {"\r\n", "\r\n", "\n", "\r", "\n\r"};
   std::uniform_int_distribution<std::size_t> piece(0, std::size(kPieces) - 1);
   std::uniform_int_distribution<std::size_t> end(0, std::size(kEnds) - 1);

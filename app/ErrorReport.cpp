@@ -1,0 +1,19 @@
+#include "app/ErrorReport.h"
+
+#include "app/AppTexts.h"
+#include "app/QtConvert.h"
+#include "app/UiSeam.h"
+
+namespace dyeloom::app {
+
+QString ErrorReportText(const QString& message) {
+  if (!message.isEmpty() && message.back() > QLatin1Char('.')) return message + QLatin1Char('.');
+  return message;
+}
+
+void ShowErrorReport(UiSeam& seam, QWidget* owner, const std::exception& error) {
+  seam.ShowMessage(owner, texts::ApplicationTitle(), MessageIcon::Error,
+                   ErrorReportText(FromLocalText(error.what())));
+}
+
+}  // namespace dyeloom::app

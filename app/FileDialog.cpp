@@ -1,0 +1,21 @@
+#include "app/FileDialog.h"
+
+#include <utility>
+
+#include "app/UiSeam.h"
+
+namespace dyeloom::app {
+
+FileDialog::FileDialog(const QString& objectName, Kind kind, QStringList nameFilters,
+                       QObject* parent)
+    : QObject(parent), kind_(kind), nameFilters_(std::move(nameFilters)) {
+  setObjectName(objectName);
+}
+
+std::optional<QString> FileDialog::Run(UiSeam& seam, QWidget* owner) {
+  std::optional<QString> chosen = seam.RunFileDialog(owner, *this);
+  if (chosen) lastFileName_ = *chosen;
+  return chosen;
+}
+
+}  // namespace dyeloom::app

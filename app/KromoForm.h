@@ -1,0 +1,165 @@
+#pragma once
+// The main window: the portrait, six colour code fields, the preview sheet
+// and every command that works on them. The window only gathers what the
+// user chose and hands it to the core; the core does the work.
+#include <QMainWindow>
+#include <QString>
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "app/UiSeam.h"
+#include "recolor/ColorCode.h"
+
+class QAction;
+class QActionGroup;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
+class QEvent;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+
+namespace dyeloom {
+class Bitmap;
+class RandomSource;
+class TQuarnINIv2;
+struct SheetRequest;
+}  // namespace dyeloom
+
+namespace dyeloom::app {
+
+class CaptionPanel;
+class FileDialog;
+class PortraitView;
+class SheetView;
+
+class TKromoForm : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // The generator is the program's one source of random codes; the seam
+  // opens every dialog and message box. Both must outlive the window.
+  TKromoForm(RandomSource& random, UiSeam& seam, QWidget* parent = nullptr);
+  ~TKromoForm() override;
+
+  // Colour code work over the window's remap table.
+  void RemapBitmap(Bitmap& bitmap, const std::string& code) const;
+  void BuildColormap(std::string code, TColormap& map) const;
+  void AddCategoryMap(std::string_view category, int index, TColormap& map) const;
+  std::string RandomColorCode();
+  static std::string ReadCharacterColors(const QString& fileName);
+
+  const TQuarnINIv2& ColorTables() const { return *FColorTables; }
+  // The custom watermark file; empty for the built-in watermark.
+  const QString& WatermarkFile() const { return FWatermarkFile; }
+
+ public slots:
+  void LoadPortBtnClick();
+  void ProcessBtnClick();
+  void SaveBtnClick();
+  void Exit1Click();
+  void LoadCustom1Click();
+  void ResettoDefault1Click();
+  void All1Click();
+  void Port11Click();
+  void Port21Click();
+  void Port31Click();
+  void Port41Click();
+  void Port51Click();
+  void Port61Click();
+  void Port12Click();
+  void Port22Click();
+  void Port32Click();
+  void Port42Click();
+  void Port52Click();
+  void Port62Click();
+  void UsageHelp1Click();
+  void Website1Click();
+  void About1Click();
+  void ColorSweep1Click();
+
+ protected:
+  // An image file dropped anywhere on the window loads as Load Port loads
+  // the file it is given; a character file dropped onto a colour code field
+  // fills it as its "L" button does.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void FormCreate();
+  void FormDestroy();
+  void CreateControls();
+  void CreateColorCodeFields();
+  void CreateActionButtons();
+  void CreateMenu();
+  void CreateDialogs();
+  void SetFocusOrder();
+
+  // Runs a command's body through the standard error report.
+  void Run(const std::function<void()>& body);
+  // A message about the user's work: caption "Error", error icon, OK.
+  void ShowUserError(const char* text);
+
+  void LoadPortrait();
+  void LoadPortraitFile(const QString& fileName);
+  void Process();
+  void SavePreview();
+  void LoadCustomWatermark();
+  void RandomIntoField(int field);
+  void LoadColorsIntoField(int field);
+  void LoadColorsFileIntoField(int field, const QString& fileName);
+  void UpdateColorNamesTip(QLineEdit* field);
+  bool HandleFieldDrag(int field, QEvent* event);
+  void ColorSweep();
+  SheetRequest GatherSheetRequest() const;
+  QLineEdit* CodeField(int field) const { return codeFields_[static_cast<std::size_t>(field - 1)]; }
+
+  RandomSource& random_;
+  UiSeam& seam_;
+
+  std::unique_ptr<TQuarnINIv2> FColorTables;
+  QString FWatermarkFile;
+
+  // Controls; Qt's parents own them.
+  CaptionPanel* Panel1 = nullptr;
+  SheetView* IMGDisplay = nullptr;
+  CaptionPanel* Panel2 = nullptr;
+  CaptionPanel* Panel3 = nullptr;
+  PortraitView* OrigPort = nullptr;
+  CaptionPanel* Panel4 = nullptr;
+  CaptionPanel* Panel6 = nullptr;
+  QLabel* Label7 = nullptr;
+  QPushButton* LoadPortBtn = nullptr;
+  QPushButton* ProcessBtn = nullptr;
+  QPushButton* SaveBtn = nullptr;
+  QPushButton* Button1 = nullptr;
+  std::array<QLineEdit*, 6> codeFields_{};
+  std::array<QPushButton*, 6> randomButtons_{};
+  std::array<QPushButton*, 6> loadButtons_{};
+
+  QMenuBar* MainMenu1 = nullptr;
+  QActionGroup* RemapLargePreviewGroup = nullptr;
+  std::array<QAction*, 6> remapChoices_{};  // CC11 .. CC61
+  QAction* None1 = nullptr;
+  QAction* LoadCustom1 = nullptr;
+  QAction* WatermarkMiniImages1 = nullptr;
+
+  FileDialog* OpenPictureDialog1 = nullptr;
+  FileDialog* SaveDialog1 = nullptr;
+  FileDialog* OpenDialog1 = nullptr;
+  FileDialog* OpenDialog2 = nullptr;
+  FileDialog* SweepSaveDialog = nullptr;
+
+  // Color Sweep's dialog starts from the choice made last.
+  SweepChoice lastSweep_;
+};
+
+}  // namespace dyeloom::app

@@ -1,0 +1,30 @@
+#include "app/PortraitView.h"
+
+#include <QPainter>
+#include <utility>
+
+#include "app/QtConvert.h"
+
+namespace dyeloom::app {
+
+PortraitView::PortraitView(const QString& objectName, QWidget* parent) : QWidget(parent) {
+  setObjectName(objectName);
+}
+
+void PortraitView::SetPicture(std::unique_ptr<Bitmap> picture) {
+  picture_ = std::move(picture);
+  shown_ = picture_ ? BitmapToQImage(*picture_) : QImage();
+  update();
+}
+
+void PortraitView::Clear() { SetPicture(nullptr); }
+
+void PortraitView::paintEvent(QPaintEvent*) {
+  if (shown_.isNull()) return;
+  QPainter painter(this);
+  // Whole pixels, no smoothing: the portrait's own pixels are what matter.
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  painter.drawImage(rect(), shown_);
+}
+
+}  // namespace dyeloom::app

@@ -1,0 +1,34 @@
+#pragma once
+// The portrait view: holds the loaded portrait and shows it stretched to the
+// view's size. Without a portrait it paints nothing.
+#include <QImage>
+#include <QWidget>
+#include <memory>
+
+#include "graphics/Bitmap.h"
+
+namespace dyeloom::app {
+
+class PortraitView : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit PortraitView(const QString& objectName, QWidget* parent = nullptr);
+
+  bool HasPicture() const { return picture_ != nullptr; }
+  // The portrait itself, as loaded; only valid while HasPicture().
+  const Bitmap& Picture() const { return *picture_; }
+  const QImage& ShownImage() const { return shown_; }
+
+  void SetPicture(std::unique_ptr<Bitmap> picture);
+  void Clear();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  std::unique_ptr<Bitmap> picture_;
+  QImage shown_;
+};
+
+}  // namespace dyeloom::app

@@ -1,0 +1,85 @@
+#include "app/QtConvert.h"
+
+#include <QFile>
+#include <algorithm>
+
+#include "graphics/Bitmap.h"
+#include "graphics/Surface32.h"
+
+namespace dyeloom::app {
+
+namespace {
+
+QImage IndexedToQImage(const Bitmap& bitmap) {
+  QImage image(bitmap.Width(), bitmap.Height(), QImage::Format_Indexed8);
+  if (image.isNull()) return {};
+  // Every index must have an entry: the ones the palette lacks show black.
+  QList<QRgb> colors(256, qRgb(0, 0, 0));
+  const auto& palette = bitmap.Palette();
+  for (std::size_t i = 0; i < std::min<std::size_t>(palette.size(), 256); ++i) {
+    colors[static_cast<qsizetype>(i)] = qRgb(palette[i].r, palette[i].g, palette[i].b);
+  }
+  image.setColorTable(colors);
+  for (int y = 0; y < bitmap.Height(); ++y) {
+    std::copy_n(bitmap.Row(y), bitmap.Width(), image.scanLine(y));
+  }
+  return image;
+}
+
+QImage AnyDepthToQImage(const Bitmap& bitmap) {
+  QImage image(bitmap.Width(), bitmap.Height(), QImage::Format_ARGB32);
+  if (image.isNull()) return {};
+  for (int y = 0; y < bitmap.Height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < bitmap.Width(); ++x) {
+      const Rgba c = bitmap.ColorAt(x, y);
+      line[x] = qRgba(c.r, c.g, c.b, c.a);
+    }
+  }
+  return image;
+}
+
+}  // namespace
+
+QImage BitmapToQImage(const Bitmap& bitmap) {
+  if (bitmap.Empty()) return {};
+  if (bitmap.Format() == PixelFormat::Bpp8) return IndexedToQImage(bitmap);
+  return AnyDepthToQImage(bitmap);
+}
+
+QImage SurfaceToQImage(const Surface32& surface) {
+  if (surface.Empty()) return {};
+  QImage image(surface.Width(), surface.Height(), QImage::Format_RGB32);
+  if (image.isNull()) return {};
+  for (int y = 0; y < surface.Height(); ++y) {
+    const std::uint32_t* source = surface.Row(y);
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    // Both hold 0xAARRGGBB; the display format wants the top byte opaque.
+    for (int x = 0; x < surface.Width(); ++x) line[x] = source[x] | 0xFF000000u;
+  }
+  return image;
+}
+
+QString BytesToFieldText(std::string_view bytes) {
+  return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+std::string FieldTextToBytes(const QString& text) {
+  std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(text.size()));
+  // By code point, so a character outside the basic plane is still one byte.
+  for (const char32_t c : text.toUcs4()) {
+    bytes.push_back(c <= 0xFF ? static_cast<char>(c) : kUnmappableCodeByte);
+  }
+  return bytes;
+}
+
+std::string ToLocalFileName(const QString& fileName) {
+  return QFile::encodeName(fileName).toStdString();
+}
+
+QString FromLocalText(std::string_view text) {
+  return QFile::decodeName(QByteArray(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+}  // namespace dyeloom::app

@@ -1,0 +1,35 @@
+#pragma once
+// The one boundary between the core's types and Qt's: pictures, field texts
+// and file names cross it only through these functions.
+#include <QImage>
+#include <QString>
+#include <string>
+#include <string_view>
+
+namespace dyeloom {
+class Bitmap;
+class Surface32;
+}  // namespace dyeloom
+
+namespace dyeloom::app {
+
+// A picture for display. An 8-bit bitmap keeps its indices over its own
+// palette (indices beyond the palette show black); other depths become
+// 32-bit colour with their alpha. An empty bitmap gives a null image.
+QImage BitmapToQImage(const Bitmap& bitmap);
+
+// The sheet's colours for display; its alpha plays no part on screen.
+QImage SurfaceToQImage(const Surface32& surface);
+
+// Colour codes are 8-bit text: one character per byte, shown as Latin-1.
+// A character beyond Latin-1 becomes the byte below, which selects no colour.
+inline constexpr char kUnmappableCodeByte = 0x1A;
+QString BytesToFieldText(std::string_view bytes);
+std::string FieldTextToBytes(const QString& text);
+
+// File names as the core opens them (the local 8-bit encoding), and back,
+// as well as messages that may contain such names.
+std::string ToLocalFileName(const QString& fileName);
+QString FromLocalText(std::string_view text);
+
+}  // namespace dyeloom::app

@@ -1,0 +1,17 @@
+#pragma once
+// The seam as the program uses it: Qt's file dialogs and message boxes, the
+// sweep choice dialog, and the desktop's default browser.
+#include "app/UiSeam.h"
+
+namespace dyeloom::app {
+
+class QtUiSeam : public UiSeam {
+ public:
+  std::optional<QString> RunFileDialog(QWidget* owner, const FileDialog& dialog) override;
+  void ShowMessage(QWidget* owner, const QString& caption, MessageIcon icon,
+                   const QString& text) override;
+  std::optional<SweepChoice> ChooseSweep(QWidget* owner, const SweepChoice& initial) override;
+  void OpenUrl(const QUrl& url) override;
+};
+
+}  // namespace dyeloom::app

@@ -1,0 +1,163 @@
+#!/usr/bin/env bash
+# Builds Dyeloom in Release and measures it against its speed and memory
+# targets: the Google Benchmark binary (median of five repetitions), then whole
+# processes of dyeloom-cli (median wall time of many runs, peak resident size)
+# and the window's start under Xvfb. Ends with one table: measure, target,
+# result, pass/fail.
+#
+#   bash scripts/bench.sh              build into build-bench/ and measure
+#   BUILD_DIR=build bash scripts/bench.sh   reuse another Release build
+#
+# Figures move with the machine's load: on a shared machine run it when the
+# machine is otherwise idle. In-process figures are CPU time, which a busy
+# machine disturbs least; saving a file and whole processes are wall time.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+dir=${BUILD_DIR:-build-bench}
+runs=${RUNS:-50}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# --- build -----------------------------------------------------------------
+if [ ! -f "$dir/CMakeCache.txt" ]; then
+  generator=()
+  command -v ninja >/dev/null 2>&1 && generator=(-G Ninja)
+  cmake -S . -B "$dir" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release >/dev/null
+fi
+cmake --build "$dir" --target bench proctime dyeloom-cli --parallel "$(nproc)" >/dev/null
+window_built=yes
+cmake --build "$dir" --target dyeloom --parallel "$(nproc)" >/dev/null 2>&1 || window_built=no
+bin=$dir/bin
+
+# --- in-process benchmarks ---------------------------------------------------
+cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo 2>/dev/null | head -1)
+load_at_start=$(cut -d' ' -f1-3 /proc/loadavg 2>/dev/null || echo unknown)
+"$bin/bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+  --benchmark_out="$work/bench.txt" --benchmark_out_format=console
+
+# The median of one benchmark in microseconds, from its console line
+# "NAME_median  REAL UNIT  CPU UNIT  ITERATIONS"; column cpu or real.
+bench_us() {
+  awk -v want="$1_median" -v column="$2" '
+    function micros(value, unit) {
+      return value * (unit == "ns" ? 0.001 : unit == "ms" ? 1000 : unit == "s" ? 1000000 : 1)
+    }
+    $1 == want {
+      printf "%.3f\n", column == "cpu" ? micros($4, $5) : micros($2, $3)
+      found = 1
+    }
+    END { if (!found) print "-" }' "$work/bench.txt"
+}
+
+# --- whole processes ---------------------------------------------------------
+# One value ("wall_median_us", "peak_rss_kb", ...) of a proctime report.
+field() { sed -n "s/^$1=//p" "$2"; }
+
+echo
+echo "Timing whole processes ($runs runs each)..."
+cli=$bin/dyeloom-cli
+render_args=(render samples/portrait.png -o "$work/sheet.jpg" --large 1 --watermark-minis
+  --code '1=t58K#J;;;;;$%#' --code '2=t################' --code "3=t\$%&'()*+,-"
+  --code '4=tO.N/M0L1K2' --code '5=t#$#$#$#$#$' --code '6=t98765432100')
+"$bin/proctime" --runs "$runs" -- /bin/true >"$work/true.txt"
+"$bin/proctime" --runs "$runs" -- "$cli" inspect samples/portrait.png >"$work/inspect.txt"
+"$bin/proctime" --runs "$((runs / 5 > 0 ? runs / 5 : 1))" -- "$cli" random --count 100000 \
+  >"$work/random.txt"
+"$bin/proctime" --runs "$runs" -- "$cli" "${render_args[@]}" >"$work/render.txt"
+
+window=skipped
+if [ "$window_built" = no ]; then
+  window="not built"
+elif ! command -v xvfb-run >/dev/null 2>&1; then
+  window="no xvfb-run"
+else
+  echo "Timing the window's start under Xvfb (20 runs)..."
+  if QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1024x768x24" \
+      "$bin/proctime" --runs 20 --window Dyeloom -- "$bin/dyeloom" >"$work/window.txt"; then
+    window=measured
+  else
+    window=failed
+  fi
+fi
+
+# --- the table ---------------------------------------------------------------
+failures=0
+# Prints a microsecond figure readably.
+show_us() {
+  awk -v v="$1" 'BEGIN {
+    if (v == "-") print "-";
+    else if (v >= 1000000) printf "%.2f s\n", v / 1000000;
+    else if (v >= 1000) printf "%.2f ms\n", v / 1000;
+    else if (v >= 10) printf "%.0f us\n", v;
+    else printf "%.2f us\n", v }'
+}
+# row MEASURE TARGET-TEXT VALUE LIMIT [SHOWN]: passes when VALUE <= LIMIT;
+# LIMIT "-" marks a figure shown for context, without a target.
+row() {
+  local verdict=""
+  if [ "$4" = "-" ]; then
+    verdict=""
+  elif [ "$3" = "-" ]; then
+    verdict="not measured"
+  elif awk -v v="$3" -v l="$4" 'BEGIN { exit !(v <= l) }'; then
+    verdict=pass
+  else
+    verdict=FAIL
+    failures=$((failures + 1))
+  fi
+  printf '| %s | %s | %s | %s |\n' "$1" "$2" "${5:-$(show_us "$3")}" "$verdict"
+}
+
+echo
+echo "| Measure | Target | Result | |"
+echo "|---|---|---|---|"
+row "Parse the embedded remap table (LoadFromStream)" "<= 1 ms" \
+  "$(bench_us BM_LoadEmbeddedTableFromStream cpu)" 1000
+row "ReadString, first section" "<= 20 us" "$(bench_us BM_ReadString/first_section cpu)" 20
+row "ReadString, last section" "<= 20 us" "$(bench_us BM_ReadString/late_section cpu)" 20
+row "BuildColormap \"t58K#J;;;;;\$%#\"" "<= 20 us" "$(bench_us BM_BuildColormap cpu)" 20
+row "RemapBitmap, 95 x 95" "<= 20 us" "$(bench_us BM_RemapBitmap95 cpu)" 20
+for format in bmp png gif fsh fox; do
+  row "Read sample portrait, ${format^^} from memory" "<= 200 us" \
+    "$(bench_us "BM_DecodeSample/$format" cpu)" 200
+done
+row "Read 95 x 95 pattern, interlaced PNG" "<= 200 us" "$(bench_us BM_ReadPngInterlaced cpu)" 200
+row "Compose 475-wide sheet (7 recolourings, watermark on all)" "<= 300 us" \
+  "$(bench_us BM_ComposeFullSheet cpu)" 300
+row "Decode the built-in watermark (each Process)" "" "$(bench_us BM_LoadBuiltInWatermark cpu)" -
+row "Encode that sheet as JPEG + trailer" "<= 3 ms" "$(bench_us BM_EncodeJpegFullSheet cpu)" 3000
+row "Encode that sheet as BMP" "" "$(bench_us BM_EncodeBmpFullSheet cpu)" -
+row "Save JPEG to a file (write, flush, rename; wall)" "" \
+  "$(bench_us BM_SavePreviewFile/Jpeg/real_time real)" -
+row "Save BMP to a file (write, flush, rename; wall)" "" "$(bench_us BM_SavePreviewFile/Bmp/real_time real)" -
+row "Process start of /bin/true (machine baseline; wall)" "" \
+  "$(field wall_median_us "$work/true.txt")" -
+row "\`dyeloom-cli inspect samples/portrait.png\` (wall)" "< 20 ms" \
+  "$(field wall_median_us "$work/inspect.txt")" 20000
+row "\`dyeloom-cli random --count 100000\` (wall)" "< 0.5 s" \
+  "$(field wall_median_us "$work/random.txt")" 500000
+row "\`dyeloom-cli render\`, 475-wide sheet to JPEG (wall)" "< 25 ms" \
+  "$(field wall_median_us "$work/render.txt")" 25000
+rss_kb=$(field peak_rss_kb "$work/render.txt")
+row "\`dyeloom-cli render\` peak resident size" "< 20 MB" "$rss_kb" $((20 * 1024)) \
+  "$(awk -v k="$rss_kb" 'BEGIN { printf "%.1f MB\n", k / 1024 }')"
+if [ "$window" = measured ]; then
+  row "Window mapped, from process start (Xvfb; wall)" "" \
+    "$(field mapped_median_us "$work/window.txt")" -
+  row "Window shown and drawn, from process start (Xvfb; wall)" "<= 300 ms" \
+    "$(field wall_median_us "$work/window.txt")" 300000
+  row "Window peak resident size" "" "$(field peak_rss_kb "$work/window.txt")" - \
+    "$(awk -v k="$(field peak_rss_kb "$work/window.txt")" 'BEGIN { printf "%.1f MB\n", k / 1024 }')"
+else
+  row "Window shown and drawn, from process start" "<= 300 ms" - 300000 "$window"
+fi
+echo
+echo "Benchmarks: median CPU time of 5 repetitions; processes: median wall time of" \
+  "$runs runs ($((runs / 5 > 0 ? runs / 5 : 1)) for random, 20 for the window)."
+echo "Machine: $(nproc) cores, ${cpu:-unknown CPU}; load average at start $load_at_start," \
+  "at end $(cut -d' ' -f1-3 /proc/loadavg 2>/dev/null || echo unknown)."
+if [ "$failures" -eq 0 ]; then
+  echo "All targets met."
+else
+  echo "$failures target(s) missed."
+fi

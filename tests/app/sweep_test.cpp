@@ -1,0 +1,306 @@
+// Tools > Color Sweep...: the choice, the window showing the sweep, and
+// saving it.
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "app/KromoForm.h"
+#include "app/PortraitView.h"
+#include "app/SheetView.h"
+#include "app/SweepChoiceDialog.h"
+#include "app/SweepWindow.h"
+#include "graphics/ImageWriters.h"
+#include "preview/Sweep.h"
+#include "recolor/CodeSources.h"
+#include "tests/app/ScriptedSeam.h"
+#include "tests/support/ImageFixtures.h"
+#include "tests/support/TempDir.h"
+
+using namespace dyeloom;
+using app::MessageIcon;
+using app::SweepWindow;
+using app::TKromoForm;
+
+namespace {
+
+const QString kDefaultCode = QStringLiteral("t################");
+
+std::string ReadFile(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::uint32_t LittleEndian32(const std::string& bytes, std::size_t at) {
+  std::uint32_t value = 0;
+  for (int i = 3; i >= 0; --i) value = (value << 8) | static_cast<std::uint8_t>(bytes[at + i]);
+  return value;
+}
+
+}  // namespace
+
+class SweepTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<test::TempDir> dir_;
+  RandomSource random_{5};
+  std::unique_ptr<test::ScriptedSeam> seam_;
+  std::unique_ptr<TKromoForm> form_;
+
+  app::PortraitView* Portrait() const {
+    return form_->findChild<app::PortraitView*>(QStringLiteral("OrigPort"));
+  }
+  QList<SweepWindow*> SweepWindows() const { return form_->findChildren<SweepWindow*>(); }
+  void Sweep() { form_->findChild<QAction*>(QStringLiteral("ColorSweep1"))->trigger(); }
+
+  void LoadPortrait() {
+    const std::string file = dir_->Write("portrait.bmp", WriteBmp(test::MakeIndexedBitmap(95, 95)));
+    seam_->ChooseFile(QString::fromStdString(file));
+    form_->findChild<QAction*>(QStringLiteral("LoadPort1"))->trigger();
+    QVERIFY(Portrait()->HasPicture());
+  }
+  // A sweep of Hair over the default code, in its window.
+  SweepWindow* HairSweep() {
+    LoadPortrait();
+    seam_->ChooseSweep(2, kDefaultCode);
+    Sweep();
+    return SweepWindows().size() == 1 ? SweepWindows().front() : nullptr;
+  }
+
+ private slots:
+  void init() {
+    dir_ = std::make_unique<test::TempDir>();
+    seam_ = std::make_unique<test::ScriptedSeam>();
+    form_ = std::make_unique<TKromoForm>(random_, *seam_);
+  }
+  void cleanup() {
+    form_.reset();
+    QCOMPARE(seam_->unscriptedDialogs, 0);
+    QCOMPARE(seam_->UnusedAnswers(), std::size_t{0});
+  }
+
+  void needsAPortrait();
+  void cancelledChoiceShowsNothing();
+  void windowShowsTheSweep_data();
+  void windowShowsTheSweep();
+  void choiceStartsFromTheLastOne();
+  void badCategoryIsReported();
+  void pointingAtAViewTellsItsColor();
+  void saveWritesTheChosenFormat_data();
+  void saveWritesTheChosenFormat();
+  void cancelledSaveWritesNothing();
+  void failedSaveIsReported();
+  void closeRemovesTheWindow();
+  void choiceDialogOffersTheTenCategories();
+};
+
+void SweepTest::needsAPortrait() {
+  Sweep();
+  QCOMPARE(seam_->messages.size(), std::size_t{1});
+  QCOMPARE(seam_->messages[0].caption, QStringLiteral("Error"));
+  QCOMPARE(seam_->messages[0].icon, MessageIcon::Error);
+  QCOMPARE(seam_->messages[0].text, QStringLiteral("No portrait loaded!"));
+  QVERIFY(seam_->sweepChoices.empty());
+  QVERIFY(SweepWindows().isEmpty());
+}
+
+void SweepTest::cancelledChoiceShowsNothing() {
+  LoadPortrait();
+  seam_->CancelSweep();
+  Sweep();
+  QCOMPARE(seam_->sweepChoices.size(), std::size_t{1});
+  QCOMPARE(seam_->sweepChoices[0].category, 0);
+  QCOMPARE(seam_->sweepChoices[0].baseCode, kDefaultCode);
+  QVERIFY(seam_->messages.empty());
+  QVERIFY(SweepWindows().isEmpty());
+}
+
+void SweepTest::windowShowsTheSweep_data() {
+  QTest::addColumn<int>("category");
+  QTest::addColumn<QString>("baseCode");  // Latin-1
+  QTest::addColumn<QString>("title");
+  QTest::addColumn<QSize>("size");
+  QTest::newRow("Fur") << 0 << kDefaultCode << "Color Sweep: Fur" << QSize(950, 285);
+  QTest::newRow("Hair") << 2 << kDefaultCode << "Color Sweep: Hair" << QSize(950, 475);
+  QTest::newRow("Badge over the initial code") << 4 << "t58K#J;;;;;$%#"
+                                               << "Color Sweep: Badge" << QSize(950, 380);
+  QTest::newRow("Trousers over a short code") << 9 << "t5"
+                                              << "Color Sweep: Trousers" << QSize(950, 285);
+  QTest::newRow("Eyes over a code without t") << 3 << "58K#J"
+                                              << "Color Sweep: Eyes" << QSize(950, 285);
+  QTest::newRow("Vest over bytes above 127")
+      << 5 << QStringLiteral("t\u00e9\u00ff") << "Color Sweep: Vest" << QSize(950, 285);
+}
+
+void SweepTest::windowShowsTheSweep() {
+  QFETCH(int, category);
+  QFETCH(QString, baseCode);
+  QFETCH(QString, title);
+  QFETCH(QSize, size);
+  LoadPortrait();
+  form_->findChild<QLineEdit*>(QStringLiteral("Edit2"))->setText(QStringLiteral("tFIELD"));
+  seam_->ChooseSweep(category, baseCode);
+  Sweep();
+  QVERIFY(seam_->messages.empty());
+  QCOMPARE(SweepWindows().size(), 1);
+  SweepWindow* window = SweepWindows().front();
+  QVERIFY(window->isWindow());
+  QVERIFY(window->isVisible());
+  QCOMPARE(window->windowTitle(), title);
+
+  const Surface32& sheet = window->Sheet();
+  QCOMPARE(QSize(sheet.Width(), sheet.Height()), size);
+  QVERIFY(sheet == ComposeSweep(form_->ColorTables(), Portrait()->Picture(), category,
+                                baseCode.toLatin1().toStdString()));
+  // Shown unscaled in a scrolling view.
+  QCOMPARE(window->View()->ShownImage().size(), size);
+  QCOMPARE(window->View()->size(), size);
+  auto* scroll = window->findChild<QScrollArea*>(QStringLiteral("SweepScroll"));
+  QVERIFY(scroll);
+  QCOMPARE(scroll->widget(), window->View());
+  // The main window is untouched: no preview, the fields as they were.
+  QVERIFY(!form_->findChild<app::SheetView*>(QStringLiteral("IMGDisplay"))->HasPicture());
+  QCOMPARE(form_->findChild<QLineEdit*>(QStringLiteral("Edit2"))->text(), QStringLiteral("tFIELD"));
+}
+
+void SweepTest::choiceStartsFromTheLastOne() {
+  LoadPortrait();
+  seam_->ChooseSweep(7, QStringLiteral("t5"));
+  Sweep();
+  seam_->CancelSweep();
+  Sweep();
+  seam_->ChooseSweep(1, kDefaultCode);
+  Sweep();
+  QCOMPARE(seam_->sweepChoices.size(), std::size_t{3});
+  QCOMPARE(seam_->sweepChoices[1].category, 7);
+  QCOMPARE(seam_->sweepChoices[1].baseCode, QStringLiteral("t5"));
+  QCOMPARE(seam_->sweepChoices[2].category, 7);
+  // Each sweep has a window of its own, to compare them.
+  QCOMPARE(SweepWindows().size(), 2);
+}
+
+void SweepTest::badCategoryIsReported() {
+  LoadPortrait();
+  seam_->ChooseSweep(10, kDefaultCode);
+  Sweep();
+  QCOMPARE(seam_->messages.size(), std::size_t{1});
+  QCOMPARE(seam_->messages[0].caption, QStringLiteral("Dyeloom"));
+  QCOMPARE(seam_->messages[0].icon, MessageIcon::Error);
+  QVERIFY(SweepWindows().isEmpty());
+}
+
+void SweepTest::pointingAtAViewTellsItsColor() {
+  SweepWindow* window = HairSweep();
+  QVERIFY(window);
+  const app::SweepView* view = window->View();
+  QCOMPARE(view->ViewNameAt({0, 0}), QStringLiteral("Hair 0: HAIR BLOOD RED"));
+  QCOMPARE(view->ViewNameAt({3 * 95 + 50, 94}), QStringLiteral("Hair 3: HAIR EMBER ORANGE"));
+  QCOMPARE(view->ViewNameAt({9 * 95 + 94, 95}), QStringLiteral("Hair 19: HAIR AQUACYAN"));
+  QCOMPARE(view->ViewNameAt({4 * 95, 4 * 95 + 10}), QStringLiteral("Hair 44: HAIR GREEN YELLOW"));
+  // The last row has five views; the rest of it, and outside, tell nothing.
+  QVERIFY(view->ViewNameAt({5 * 95, 4 * 95 + 10}).isEmpty());
+  QVERIFY(view->ViewNameAt({950, 0}).isEmpty());
+  QVERIFY(view->ViewNameAt({0, 475}).isEmpty());
+  QVERIFY(view->ViewNameAt({-1, 10}).isEmpty());
+}
+
+void SweepTest::saveWritesTheChosenFormat_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<bool>("bmp");
+  QTest::newRow(".jpg") << "sweep.jpg" << false;
+  QTest::newRow(".BMP") << "sweep.BMP" << true;
+}
+
+void SweepTest::saveWritesTheChosenFormat() {
+  QFETCH(QString, name);
+  QFETCH(bool, bmp);
+  SweepWindow* window = HairSweep();
+  QVERIFY(window);
+  const std::string file = dir_->File(name.toStdString());
+  seam_->ChooseFile(QString::fromStdString(file));
+  window->findChild<QPushButton*>(QStringLiteral("SweepSaveBtn"))->click();
+  QVERIFY(seam_->messages.empty());
+  QCOMPARE(seam_->dialogs.back().name, QStringLiteral("SweepSaveDialog"));
+  QCOMPARE(seam_->dialogs.back().kind, app::FileDialog::Kind::Save);
+
+  const std::string bytes = ReadFile(file);
+  if (bmp) {
+    QCOMPARE(bytes.size(), std::size_t{54 + 950 * 475 * 4});
+    QCOMPARE(bytes.substr(0, 2), std::string("BM"));
+    QCOMPARE(LittleEndian32(bytes, 18), 950u);
+    QCOMPARE(LittleEndian32(bytes, 22), 475u);
+  } else {
+    QVERIFY(bytes.size() > 8);
+    QCOMPARE(bytes.substr(0, 2), std::string("\xFF\xD8"));
+    QCOMPARE(bytes.substr(bytes.size() - 8), std::string("<DL-KWS>"));
+    const QImage decoded =
+        QImage::fromData(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size() - 8)), "JPG");
+    if (!decoded.isNull()) QCOMPARE(decoded.size(), QSize(950, 475));
+  }
+
+  // The next save starts from the name chosen, in this window or another.
+  seam_->CancelDialog();
+  window->findChild<QPushButton*>(QStringLiteral("SweepSaveBtn"))->click();
+  QCOMPARE(seam_->dialogs.back().startFileName, QString::fromStdString(file));
+}
+
+void SweepTest::cancelledSaveWritesNothing() {
+  SweepWindow* window = HairSweep();
+  QVERIFY(window);
+  seam_->CancelDialog();
+  window->SaveClick();
+  QVERIFY(seam_->messages.empty());
+  QCOMPARE(std::distance(std::filesystem::directory_iterator(dir_->Path()),
+                         std::filesystem::directory_iterator()),
+           1);  // only the portrait
+}
+
+void SweepTest::failedSaveIsReported() {
+  SweepWindow* window = HairSweep();
+  QVERIFY(window);
+  seam_->ChooseFile(QString::fromStdString(dir_->File("no such folder/sweep.jpg")));
+  window->SaveClick();
+  QCOMPARE(seam_->messages.size(), std::size_t{1});
+  QCOMPARE(seam_->messages[0].caption, QStringLiteral("Dyeloom"));
+  QCOMPARE(seam_->messages[0].icon, MessageIcon::Error);
+  QVERIFY(window->isVisible());
+}
+
+void SweepTest::closeRemovesTheWindow() {
+  QPointer<SweepWindow> window = HairSweep();
+  QVERIFY(window);
+  window->findChild<QPushButton*>(QStringLiteral("SweepCloseBtn"))->click();
+  QTRY_VERIFY(window.isNull());
+  QVERIFY(form_->isEnabled());
+}
+
+void SweepTest::choiceDialogOffersTheTenCategories() {
+  app::SweepChoiceDialog dialog({2, QStringLiteral("t58K#J;;;;;$%#")});
+  auto* category = dialog.findChild<QComboBox*>(QStringLiteral("SweepCategory"));
+  auto* baseCode = dialog.findChild<QLineEdit*>(QStringLiteral("SweepBaseCode"));
+  QVERIFY(category && baseCode);
+  QStringList names;
+  for (int i = 0; i < category->count(); ++i) names << category->itemText(i);
+  QCOMPARE(names, (QStringList{"Fur", "Markings", "Hair", "Eyes", "Badge", "Vest", "Bracers",
+                               "Cape", "Boots", "Trousers"}));
+  QCOMPARE(category->currentText(), QStringLiteral("Hair"));
+  QCOMPARE(baseCode->text(), QStringLiteral("t58K#J;;;;;$%#"));
+
+  category->setCurrentIndex(9);
+  baseCode->setText(QStringLiteral("t\u00e9"));
+  QCOMPARE(dialog.Choice().category, 9);
+  QCOMPARE(dialog.Choice().baseCode, QStringLiteral("t\u00e9"));
+  QCOMPARE(dialog.windowTitle(), QStringLiteral("Color Sweep"));
+}
+
+QTEST_MAIN(SweepTest)
+#include "sweep_test.moc"

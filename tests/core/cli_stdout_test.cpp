@@ -1,0 +1,107 @@
+// dyeloom-cli render -o -: the preview file on standard output, byte for byte
+// what the same render writes to a file, and nothing else there.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "preview/PreviewFile.h"
+#include "tests/support/CliRunner.h"
+#include "tests/support/ImageFixtures.h"
+#include "tests/support/TempDir.h"
+
+namespace dyeloom {
+namespace {
+
+using test::CliResult;
+
+class CliStdout : public ::testing::Test {
+ protected:
+  test::TempDir dir;
+  std::string portrait =
+      dir.Write("portrait.png", test::EncodePng(test::MakeIndexedBitmap(95, 95)));
+
+  CliResult Run(const std::vector<std::string>& args, const std::string& stdoutTarget = "") {
+    return test::RunCliIn(dir, args, stdoutTarget);
+  }
+};
+
+TEST_F(CliStdout, RenderWritesTheSameBytesAsToAFile) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> stdoutFlags;
+    const char* fileName;
+    bool bmp;
+  };
+  const Case cases[] = {
+      {"JPEG", {}, "sheet.jpg", false},
+      {"BMP", {"--bmp"}, "sheet.bmp", true},
+  };
+  const std::vector<std::string> request = {"render", portrait, "--code",  "1=t58K#J;;;;;$%#",
+                                            "--code", "3=t",    "--large", "1"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> toFile = request;
+    toFile.insert(toFile.end(), {"-o", dir.File(c.fileName)});
+    ASSERT_EQ(Run(toFile).exitCode, 0);
+    const std::string file = test::ReadFileBytes(dir.File(c.fileName));
+
+    std::vector<std::string> toStdout = request;
+    toStdout.insert(toStdout.end(), {"-o", "-"});
+    toStdout.insert(toStdout.end(), c.stdoutFlags.begin(), c.stdoutFlags.end());
+    const CliResult r = Run(toStdout);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out.size(), file.size());
+    EXPECT_TRUE(r.out == file) << "standard output differs from the file";
+    if (c.bmp) {
+      EXPECT_EQ(r.out.substr(0, 2), "BM");
+    } else {
+      EXPECT_EQ(r.out.substr(0, 2), "\xFF\xD8");
+      EXPECT_EQ(r.out.substr(r.out.size() - kPreviewTrailer.size()), kPreviewTrailer);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.File("-"))) << "no file named - is made";
+  }
+}
+
+TEST_F(CliStdout, NothingReachesStandardOutputWhenTheRenderFails) {
+  const std::string big = dir.Write("big.png", test::EncodePng(test::MakeIndexedBitmap(120, 120)));
+  struct Case {
+    std::vector<std::string> args;
+    int exitCode;
+  };
+  const Case cases[] = {
+      {{"render", big, "-o", "-"}, 1},
+      {{"render", dir.File("absent.png"), "-o", "-"}, 1},
+      {{"render", portrait, "-o", "-", "--watermark", dir.File("gone.png")}, 1},
+      {{"render", portrait, "-o", "-", "--code", "9=t"}, 2},
+      {{"render", portrait, "-o", dir.File("x.jpg"), "--bmp"}, 2},
+  };
+  for (const Case& c : cases) {
+    const CliResult r = Run(c.args);
+    EXPECT_EQ(r.exitCode, c.exitCode) << c.args[1];
+    EXPECT_EQ(r.out, "") << c.args[1];
+    EXPECT_FALSE(r.err.empty()) << c.args[1];
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.File("x.jpg")));
+}
+
+TEST_F(CliStdout, ImageDataIsNotWrittenToATerminal) {
+  // A pseudo-terminal stands in for the user's terminal.
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(::grantpt(master), 0);
+  ASSERT_EQ(::unlockpt(master), 0);
+  const std::string terminal = ::ptsname(master);
+  const CliResult r = Run({"render", portrait, "-o", "-"}, terminal);
+  ::close(master);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("terminal"), std::string::npos) << r.err;
+}
+
+}  // namespace
+}  // namespace dyeloom
