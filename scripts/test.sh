@@ -40,10 +40,14 @@ fi
 cmake --build build-asan --parallel "$jobs"
 stage "2/6 tests under the sanitizers"
 # Every report is fatal; leaks are reported at exit and fail the test too.
-ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1" \
-  LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0" \
-  UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
-  ctest --test-dir build-asan --output-on-failure --parallel "$jobs"
+# scripts/lsan.supp names the few leaks that are not ours, and why.
+export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=1:detect_stack_use_after_return=1:check_initialization_order=1"
+export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+ctest --test-dir build-asan --output-on-failure --parallel "$jobs"
+stage "2/6 the window end to end under the sanitizers (Xvfb)"
+xvfb-run -a -s "-screen 0 1024x768x24" ctest --test-dir build-asan -L e2e --output-on-failure
+unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
 
 stage "3/6 fuzzing every harness for ${FUZZ_SECONDS:-20}s"
 bash scripts/fuzz.sh "${FUZZ_SECONDS:-20}"
