@@ -60,8 +60,8 @@ void TKromoForm::RemapBitmap(Bitmap& bitmap, const std::string& code) const {
   dyeloom::RemapBitmap(*FColorTables, bitmap, code);
 }
 
-void TKromoForm::BuildColormap(std::string code, TColormap& map) const {
-  dyeloom::BuildColormap(*FColorTables, std::move(code), map);
+void TKromoForm::BuildColormap(const std::string& code, TColormap& map) const {
+  dyeloom::BuildColormap(*FColorTables, code, map);
 }
 
 void TKromoForm::AddCategoryMap(std::string_view category, int index, TColormap& map) const {

@@ -50,7 +50,7 @@ class TKromoForm : public QMainWindow {
 
   // Colour code work over the window's remap table.
   void RemapBitmap(Bitmap& bitmap, const std::string& code) const;
-  void BuildColormap(std::string code, TColormap& map) const;
+  void BuildColormap(const std::string& code, TColormap& map) const;
   void AddCategoryMap(std::string_view category, int index, TColormap& map) const;
   std::string RandomColorCode();
   static std::string ReadCharacterColors(const QString& fileName);
