@@ -21,7 +21,7 @@ struct RandomOptions {
 };
 
 // Output goes out in blocks of this size, so any count runs in bounded memory.
-constexpr std::size_t kFlushBytes = 64 * 1024;
+constexpr std::size_t kFlushBytes = std::size_t{64} << 10;
 
 void Flush(std::string& buffer) {
   if (!buffer.empty() && std::fwrite(buffer.data(), 1, buffer.size(), stdout) != buffer.size()) {

@@ -44,7 +44,7 @@ std::string FailureMessage(const CLI::App* app, const CLI::Error& error) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
   const dyeloom::FoxGraphicRegistration gameFormats;
   CLI::App app{kDescription, "dyeloom-cli"};
   app.formatter(std::make_shared<dyeloom::cli::HelpFormatter>());
@@ -76,4 +76,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   return 0;
+} catch (const std::exception& e) {
+  // Setting up the commands, or reporting an error, failed (out of memory).
+  std::fprintf(stderr, "dyeloom-cli: %s\n", e.what());
+  return 1;
+} catch (...) {
+  return 1;
 }

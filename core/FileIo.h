@@ -9,7 +9,7 @@ namespace dyeloom {
 
 // Files larger than this are refused: nothing the program reads (portraits,
 // watermarks, character files) comes anywhere near it.
-inline constexpr std::size_t kMaxInputFileBytes = 64u * 1024u * 1024u;
+inline constexpr std::size_t kMaxInputFileBytes = std::size_t{64} << 20;
 
 // Reads the whole file as bytes. Throws FileOpenError ("Cannot open file ...")
 // when it cannot be opened (a directory included) and Error when it is larger

@@ -15,8 +15,9 @@ TPatchSubFrame ReadFshFrame(std::string_view data) {
   if (shapeCount >= 1) {
     frame.FWidth = in.U8();
     frame.FHeight = in.U8();
-    frame.FHeaderValue1 = in.S8();
-    frame.FHeaderValue2 = in.S8();
+    // Signed bytes in the file: the sign extension is the point.
+    frame.FHeaderValue1 = in.S8();  // NOLINT(bugprone-signed-char-misuse,cert-str34-c)
+    frame.FHeaderValue2 = in.S8();  // NOLINT(bugprone-signed-char-misuse,cert-str34-c)
     const std::string_view pixels = in.Take(std::size_t{frame.FWidth} * frame.FHeight);
     frame.FData.assign(pixels.begin(), pixels.end());
   }

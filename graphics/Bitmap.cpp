@@ -74,6 +74,7 @@ int Bitmap::IndexAt(int x, int y) const {
 
 Rgba Bitmap::ColorAt(int x, int y) const {
   const std::uint8_t* row = Row(y);
+  const auto px = static_cast<std::size_t>(x);
   switch (format_) {
     case PixelFormat::Bpp1:
     case PixelFormat::Bpp4:
@@ -84,14 +85,15 @@ Rgba Bitmap::ColorAt(int x, int y) const {
       return {c.r, c.g, c.b, 255};
     }
     case PixelFormat::Bpp16: {
-      const unsigned v = row[2 * x] | (row[2 * x + 1] << 8);
+      const unsigned v = row[2 * px] | (row[2 * px + 1] << 8);
       const unsigned r5 = (v >> 11) & 31, g6 = (v >> 5) & 63, b5 = v & 31;
       return {static_cast<std::uint8_t>((r5 << 3) | (r5 >> 2)),
               static_cast<std::uint8_t>((g6 << 2) | (g6 >> 4)),
               static_cast<std::uint8_t>((b5 << 3) | (b5 >> 2)), 255};
     }
-    case PixelFormat::Bpp24: return {row[3 * x], row[3 * x + 1], row[3 * x + 2], 255};
-    case PixelFormat::Bpp32: return {row[4 * x], row[4 * x + 1], row[4 * x + 2], row[4 * x + 3]};
+    case PixelFormat::Bpp24: return {row[3 * px], row[3 * px + 1], row[3 * px + 2], 255};
+    case PixelFormat::Bpp32:
+      return {row[4 * px], row[4 * px + 1], row[4 * px + 2], row[4 * px + 3]};
     case PixelFormat::None: break;
   }
   return {};

@@ -77,17 +77,17 @@ std::string WriteBmp(const Bitmap& bitmap) {
     const std::uint8_t* src = bitmap.Row(y);
     auto* dst = reinterpret_cast<std::uint8_t*>(out.data()) + rowStart +
                 static_cast<std::size_t>(bitmap.Height() - 1 - y) * fileStride;
-    const int width = bitmap.Width();
+    const auto width = static_cast<std::size_t>(bitmap.Width());
     switch (bitmap.Format()) {
       case PixelFormat::Bpp24:
-        for (int x = 0; x < width; ++x) {
+        for (std::size_t x = 0; x < width; ++x) {
           dst[3 * x] = src[3 * x + 2];
           dst[3 * x + 1] = src[3 * x + 1];
           dst[3 * x + 2] = src[3 * x];
         }
         break;
       case PixelFormat::Bpp32:
-        for (int x = 0; x < width; ++x) {
+        for (std::size_t x = 0; x < width; ++x) {
           dst[4 * x] = src[4 * x + 2];
           dst[4 * x + 1] = src[4 * x + 1];
           dst[4 * x + 2] = src[4 * x];

@@ -8,7 +8,9 @@
 namespace dyeloom {
 
 inline constexpr std::int64_t kMaxBitmapPixels = std::int64_t{1} << 24;  // 16.7 million
-inline constexpr std::int64_t kMaxBitmapBytes = std::int64_t{32} << 20;  // 32 MiB of pixels
+// A custom watermark is held twice while it is loaded (the decoded picture
+// and its surface); both together must stay well inside 64 MB.
+inline constexpr std::int64_t kMaxBitmapBytes = std::int64_t{24} << 20;  // 24 MiB of pixels
 inline constexpr int kMaxBitmapDimension = 65535;
 inline constexpr int kMaxPaletteEntries = 256;
 

@@ -58,10 +58,9 @@ const PictureRegistry::Entry* PictureRegistry::Find(std::string_view extension) 
   if (extension.empty()) return nullptr;
   const std::string wanted = ToLowerAscii(extension);
   // The latest registration of an extension wins.
-  for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
-    if (it->extension == wanted) return &*it;
-  }
-  return nullptr;
+  const auto found = std::find_if(entries_.rbegin(), entries_.rend(),
+                                  [&](const Entry& e) { return e.extension == wanted; });
+  return found == entries_.rend() ? nullptr : &*found;
 }
 
 std::unique_ptr<Bitmap> PictureRegistry::LoadFromFile(const std::string& fileName) const {

@@ -48,6 +48,23 @@ void ReadPngBytes(png_structp png, png_bytep out, std::size_t length) {
   context->position += length;
 }
 
+// libpng reads each chunk before the pixel data whole into a buffer of the
+// size its header claims (and clears it) before it finds the data missing:
+// a 50-byte file claiming a 2 GB text chunk costs 2 GB and many seconds. So
+// every such chunk must lie within the data before libpng sees the file.
+void CheckChunksBeforePixels(std::string_view data) {
+  std::size_t at = 8;
+  while (data.size() - at >= 8) {
+    std::uint32_t length = 0;
+    for (int i = 0; i < 4; ++i) length = (length << 8) | static_cast<std::uint8_t>(data[at + i]);
+    if (data.compare(at + 4, 4, "IDAT") == 0) return;
+    if (length > data.size() - at - 8 || data.size() - at - 8 - length < 4) {
+      throw GraphicsError("Invalid PNG file: a chunk is longer than the file");
+    }
+    at += 12 + std::size_t{length};
+  }
+}
+
 // Owns libpng's read and info structures.
 class PngReadStructs {
  public:
@@ -174,6 +191,7 @@ Bitmap ReadPng(std::string_view data) {
   if (data.size() < 8 || png_sig_cmp(context.data, 0, 8) != 0) {
     throw GraphicsError("Invalid PNG file: not a PNG file");
   }
+  CheckChunksBeforePixels(data);
   PngReadStructs png(context);
   PngHeader header;
   if (!ReadPngHeader(png.png(), png.info(), &header)) FailPng(context, "header");

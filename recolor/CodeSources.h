@@ -38,7 +38,7 @@ std::string RandomColorCode(const CategoryColorCounts& counts, RandomSource& ran
 
 // Character files are a few hundred bytes of text; anything far larger is
 // not one and is refused rather than read into memory.
-inline constexpr std::size_t kMaxCharacterFileBytes = 1024u * 1024u;
+inline constexpr std::size_t kMaxCharacterFileBytes = std::size_t{1} << 20;
 
 // The value of the first line named "Colors" (without regard to case) in a
 // character file, or empty text. Nothing else of the file is kept: the file

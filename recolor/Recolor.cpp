@@ -41,7 +41,7 @@ void AddCategoryMap(const TQuarnINIv2& tables, std::string_view category, int in
   }
 }
 
-void BuildColormap(const TQuarnINIv2& tables, std::string code, TColormap& map) {
+void BuildColormap(const TQuarnINIv2& tables, std::string_view code, TColormap& map) {
   ClearColormap(map);
   const auto indices = CodeIndices(code);
   for (std::size_t p = 0; p < kCategoryNames.size(); ++p) {

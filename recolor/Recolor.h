@@ -26,7 +26,7 @@ std::array<int, kCategoryNames.size()> CodeIndices(std::string_view code);
 std::string ResolveColorName(const TQuarnINIv2& tables, std::string_view category, int index);
 
 // The map for the code (a code not starting with "t" decodes as the default).
-void BuildColormap(const TQuarnINIv2& tables, std::string code, TColormap& map);
+void BuildColormap(const TQuarnINIv2& tables, std::string_view code, TColormap& map);
 // Adds one category's entries for a colour index to the map.
 void AddCategoryMap(const TQuarnINIv2& tables, std::string_view category, int index,
                     TColormap& map);

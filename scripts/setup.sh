@@ -5,7 +5,8 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
-  qt6-base-dev qt6-base-dev-tools libgl-dev
+  clang-format clang-tidy time
+  qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
   libpng-dev libgif-dev libjpeg62-turbo-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   libjpeg-turbo-progs xvfb xauth

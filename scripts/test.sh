@@ -1,7 +1,60 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test.
+# Sets up, builds and runs every test; CI runs exactly this. The stages:
+#   1. Release build (warnings are errors) and the whole ctest suite
+#   2. clang build under AddressSanitizer + UndefinedBehaviorSanitizer
+#      (leak checking on) into build-asan, and the whole ctest suite there
+#   3. every libFuzzer harness for a short bounded time (scripts/fuzz.sh)
+#   4. peak memory of loading hostile pictures (scripts/memcheck.sh)
+#   5. formatting (scripts/check-format.sh)
+#   6. clang-tidy over the Release build's compile commands (scripts/check-tidy.sh)
+# Any failure, sanitizer report or finding stops the run with a non-zero exit.
+# FUZZ_SECONDS (default 20) sets the time per fuzz harness.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+jobs=2
+started=$SECONDS
+stage() {
+  local elapsed=$((SECONDS - started))
+  printf '\n==== [%02d:%02d] %s\n' $((elapsed / 60)) $((elapsed % 60)) "$*"
+}
+trap 'status=$?; [ $status -ne 0 ] && printf "\n==== FAILED (exit %d) after %ds\n" $status $((SECONDS - started)); exit $status' EXIT
+
+stage "setup: installing missing packages"
 bash scripts/setup.sh
-bash scripts/build.sh
-ctest --test-dir build --output-on-failure --parallel "$(nproc)"
+
+stage "1/6 Release build (warnings are errors)"
+bash scripts/build.sh -DDYELOOM_WERROR=ON
+stage "1/6 Release tests"
+ctest --test-dir build --output-on-failure --parallel "$jobs"
+stage "1/6 the window end to end on a real X server (Xvfb)"
+xvfb-run -a -s "-screen 0 1024x768x24" ctest --test-dir build -L e2e --output-on-failure
+
+stage "2/6 AddressSanitizer + UndefinedBehaviorSanitizer build (clang, build-asan)"
+if [ ! -f build-asan/CMakeCache.txt ]; then
+  CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" \
+    -DDYELOOM_WERROR=ON -DDYELOOM_SANITIZE=address,undefined -DDYELOOM_BUILD_BENCH=OFF >/dev/null
+fi
+cmake --build build-asan --parallel "$jobs"
+stage "2/6 tests under the sanitizers"
+# Every report is fatal; leaks are reported at exit and fail the test too.
+ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1" \
+  LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0" \
+  UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
+  ctest --test-dir build-asan --output-on-failure --parallel "$jobs"
+
+stage "3/6 fuzzing every harness for ${FUZZ_SECONDS:-20}s"
+bash scripts/fuzz.sh "${FUZZ_SECONDS:-20}"
+
+stage "4/6 peak memory of loading hostile pictures"
+bash scripts/memcheck.sh build
+
+stage "5/6 formatting"
+bash scripts/check-format.sh
+
+stage "6/6 clang-tidy"
+bash scripts/check-tidy.sh build
+
+stage "all stages passed"

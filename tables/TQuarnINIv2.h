@@ -27,7 +27,7 @@ class TQuarnINIv2 {
 
   // Loads of larger texts are refused with Error: real tables are a few
   // tens of kilobytes and a few thousand lines.
-  static constexpr std::size_t kMaxTextBytes = 16u * 1024u * 1024u;
+  static constexpr std::size_t kMaxTextBytes = std::size_t{16} << 20;
   static constexpr std::size_t kMaxTextLines = 1'000'000;
 
   // One item of the section list: a header with the lines of its section, or

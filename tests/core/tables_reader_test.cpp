@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"NulBetweenCrAndLf", "a\r\0\nb"s, {"a"}},
         SplitCase{"NothingTrimmed", " a = b \t\r\n\t[x] ", {" a = b \t", "\t[x] "}},
         SplitCase{"HighBytesKept", "\xC4\xE4=\xFF", {"\xC4\xE4=\xFF"}}),
-    [](const testing::TestParamInfo<SplitCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<SplitCase>& param) { return param.param.name; });
 
 TEST(TablesLoading, StreamIsReadFromItsCurrentPosition) {
   std::istringstream stream("[Skipped]\nk=0\n[A]\nk=1");
@@ -198,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
                       {{"[A]", Lines{"k=1"}}, {"[a]", Lines{"k=2"}}}},
         StructureCase{
             "LfCrEndsASection", "[A]\nk=1\n\rm=2", {{"[A]", Lines{"k=1"}}, {"", {}}, {"m=2", {}}}}),
-    [](const testing::TestParamInfo<StructureCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<StructureCase>& param) { return param.param.name; });
 
 // ---------------------------------------------------------------------------
 // ReadEntry and ReadString
@@ -267,7 +267,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Only ASCII letters fold; other bytes must match exactly.
         LookupCase{"HighBytesCompareExactly", "[\xC4]\n\xE4=1", "\xE4", "\xE4", {}},
         LookupCase{"HighBytesMatchThemselves", "[\xC4]\n\xE4=1", "\xC4", "\xE4", "1"}),
-    [](const testing::TestParamInfo<LookupCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<LookupCase>& param) { return param.param.name; });
 
 // ---------------------------------------------------------------------------
 // ReadSection
@@ -303,7 +303,7 @@ INSTANTIATE_TEST_SUITE_P(
         SectionNamesCase{"LinesWithoutEqualsSkipped", "[A]\nplain\nk=v\n [B]", "A", {}, {"k"}},
         SectionNamesCase{"NamesKeepTheirSpelling", "[a]\n Key =1", "A", {}, {" Key "}},
         SectionNamesCase{"FirstOfDuplicateHeaders", "[A]\nk=1\n[A]\nm=2", "a", {}, {"k"}}),
-    [](const testing::TestParamInfo<SectionNamesCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<SectionNamesCase>& param) { return param.param.name; });
 
 // ---------------------------------------------------------------------------
 // ReadInteger
@@ -395,7 +395,7 @@ INSTANTIATE_TEST_SUITE_P(
         MergeCase{
             "LinesWithoutEqualsInTheFirstSectionStay", "[A]\nplain\nk=1\n\n[A]\nk=", {"plain"}, 1},
         MergeCase{"OtherHeadersAppendedAsUsual", "[A]\nk=1\n[B]\nm=2", {"k=1"}, 0}),
-    [](const testing::TestParamInfo<MergeCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<MergeCase>& param) { return param.param.name; });
 
 TEST(TablesMergeMode, QueriesSeeTheMergedSection) {
   auto reader = Loaded("[A]\nk=1\n\n[a]\nk=\nm=2");

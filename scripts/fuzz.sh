@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer harnesses (clang, AddressSanitizer + UndefinedBehavior-
+# Sanitizer) into build-fuzz/ and runs each one for a bounded time over a
+# scratch copy of its seed corpus.
+#
+#   bash scripts/fuzz.sh [SECONDS] [HARNESS...]
+#
+# SECONDS defaults to 600 per harness; HARNESS names (bmp, fox, ini, ...)
+# choose a subset, all of fuzz/fuzz_*.cpp otherwise. Before fuzzing, every
+# kept crash input under tests/fuzz-regressions/<harness>/ is replayed.
+# A new crash, leak, timeout or memory blow-up fails the run; its input is
+# copied to build-fuzz/findings/<harness>/ and the end of the log printed.
+# Environment: FUZZ_BUILD_DIR (default build-fuzz).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds="${1:-600}"
+shift || true
+build="${FUZZ_BUILD_DIR:-build-fuzz}"
+
+harnesses=("$@")
+if [ ${#harnesses[@]} -eq 0 ]; then
+  for src in fuzz/fuzz_*.cpp; do
+    name="${src#fuzz/fuzz_}"
+    harnesses+=("${name%.cpp}")
+  done
+fi
+
+echo "== fuzz: building the harnesses into $build"
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DDYELOOM_WERROR=ON -DDYELOOM_SANITIZE=address,undefined -DDYELOOM_BUILD_FUZZ=ON \
+    -DDYELOOM_BUILD_APP=OFF -DDYELOOM_BUILD_TESTS=OFF -DDYELOOM_BUILD_BENCH=OFF >/dev/null
+fi
+cmake --build "$build" --target fuzzers --parallel 2
+
+# Leaks count as findings. A smaller quarantine keeps the 256 MB limit about
+# the reader's own memory rather than ASan's store of freed blocks.
+export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:quarantine_size_mb=32"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+limits=(-rss_limit_mb=256 -malloc_limit_mb=128 -timeout=10)
+
+runs="$build/runs"
+findings="$build/findings"
+summary=()
+failed=0
+
+for name in "${harnesses[@]}"; do
+  binary="$build/bin/fuzz_$name"
+  if [ ! -x "$binary" ]; then
+    echo "fuzz: no harness named '$name'" >&2
+    exit 2
+  fi
+  work="$runs/$name"
+  rm -rf "$work"
+  mkdir -p "$work/corpus" "$work/artifacts"
+
+  regressions=(tests/fuzz-regressions/"$name"/*)
+  if [ -e "${regressions[0]}" ]; then
+    echo "== fuzz: $name: replaying ${#regressions[@]} kept crash input(s)"
+    if ! "$binary" "${limits[@]}" "${regressions[@]}" >"$work/replay.log" 2>&1; then
+      tail -n 40 "$work/replay.log"
+      summary+=("$(printf '%-10s %6s %12s %8s %7s  %s' "$name" - - - - "FAILED replaying tests/fuzz-regressions/$name")")
+      failed=1
+      continue
+    fi
+  fi
+
+  if [ -d "fuzz/corpus/$name" ]; then cp -R "fuzz/corpus/$name/." "$work/corpus/"; fi
+  seeds=$(find "$work/corpus" -type f | wc -l)
+  echo "== fuzz: $name for ${seconds}s over $seeds seed(s)"
+  status=0
+  "$binary" "${limits[@]}" -max_total_time="$seconds" -print_final_stats=1 \
+    -artifact_prefix="$work/artifacts/" "$work/corpus" >"$work/fuzz.log" 2>&1 || status=$?
+
+  executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/fuzz.log" | tail -n 1)
+  if [ -z "$executions" ]; then
+    executions=$(grep -o '^#[0-9]*' "$work/fuzz.log" | tail -n 1 | tr -d '#' || true)
+  fi
+  executions="${executions:-0}"
+  rate=$((executions / (seconds > 0 ? seconds : 1)))
+  units=$(find "$work/corpus" -type f | wc -l)
+  artifacts=("$work"/artifacts/*)
+  if [ "$status" -eq 0 ] && [ ! -e "${artifacts[0]}" ]; then
+    result="ok"
+  else
+    failed=1
+    mkdir -p "$findings/$name"
+    for artifact in "${artifacts[@]}"; do
+      [ -e "$artifact" ] && cp "$artifact" "$findings/$name/"
+    done
+    result="FAILED (exit $status); inputs in $findings/$name/"
+    echo "---- end of the $name log ($work/fuzz.log)"
+    tail -n 60 "$work/fuzz.log"
+  fi
+  summary+=("$(printf '%-10s %6s %12s %8s %7s  %s' "$name" "${seconds}s" "$executions" "$rate/s" \
+    "$units" "$result")")
+  echo "${summary[-1]}"
+done
+
+echo
+echo "== fuzz: results"
+printf '%-10s %6s %12s %8s %7s  %s\n' harness time executions rate corpus result
+printf '%s\n' "${summary[@]}"
+exit "$failed"

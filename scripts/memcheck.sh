@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Peak memory of loading hostile and sample pictures: every file under 1 MB
+# must load (or be refused) within 64 MB of resident memory.
+#
+#   bash scripts/memcheck.sh [BUILD_DIR]
+#
+# The files are the hostile-input table of core_tests (written out through
+# DYELOOM_HOSTILE_DIR), the fuzz seed corpora, the kept fuzz crash inputs and
+# the sample portraits. Each is loaded by `dyeloom-cli inspect` under
+# /usr/bin/time -v; a crash or a peak over the limit fails the run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build="${1:-build}"
+limit_kb=$((64 * 1024))
+max_file_bytes=$((1024 * 1024))
+cli="$build/bin/dyeloom-cli"
+for tool in "$cli" "$build/bin/core_tests" /usr/bin/time; do
+  [ -x "$tool" ] || { echo "memcheck: $tool is missing (build first)" >&2; exit 2; }
+done
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+DYELOOM_HOSTILE_DIR="$scratch" "$build/bin/core_tests" \
+  --gtest_filter='HostileInputs.PictureFilesLoadedThroughTheRegistry' >"$scratch/.gtest.log" 2>&1 ||
+  { cat "$scratch/.gtest.log"; echo "memcheck: writing the hostile files failed" >&2; exit 1; }
+
+files=("$scratch"/*.*)
+while IFS= read -r -d '' f; do files+=("$f"); done < <(
+  find fuzz/corpus tests/fuzz-regressions tests/data samples -type f \
+    \( -iname '*.bmp' -o -iname '*.png' -o -iname '*.gif' -o -iname '*.fox' -o -iname '*.fsh' \) \
+    -size -"$max_file_bytes"c -print0 2>/dev/null | sort -z)
+
+failed=0
+worst=0
+# measure LABEL COMMAND...: runs the command under /usr/bin/time and prints
+# its peak resident memory. Exit 0 (accepted) and 1 (refused with a message)
+# are both fine; anything else is a crash.
+measure() {
+  local label="$1" status=0 peak result=ok
+  shift
+  /usr/bin/time -v "$@" >/dev/null 2>"$scratch/.time" || status=$?
+  peak=$(sed -n 's/^[[:space:]]*Maximum resident set size (kbytes): //p' "$scratch/.time")
+  peak="${peak:-0}"
+  if [ "$status" -gt 1 ]; then
+    result="exit $status"
+    failed=1
+  elif [ "$peak" -gt "$limit_kb" ]; then
+    result="OVER"
+    failed=1
+  fi
+  [ "$peak" -gt "$worst" ] && worst=$peak
+  printf '%10s  %-6s  %s\n' "$peak" "$result" "$label"
+}
+
+printf '%10s  %-6s  %s\n' "peak (kB)" result file
+for f in "${files[@]}"; do
+  measure "${f#"$scratch"/}" "$cli" inspect "$f"
+done
+# The PNG files again as a custom watermark over the sample portrait: the
+# picture and its surface are held together.
+for f in "${files[@]}"; do
+  case "$f" in *.png | *.PNG) ;; *) continue ;; esac
+  measure "${f#"$scratch"/} (as watermark)" \
+    "$cli" render samples/portrait.bmp --watermark "$f" -o "$scratch/.sheet.jpg"
+done
+
+echo "memcheck: ${#files[@]} files, highest peak ${worst} kB, limit ${limit_kb} kB"
+if [ "$failed" -ne 0 ]; then
+  echo "memcheck: FAILED" >&2
+  exit 1
+fi
