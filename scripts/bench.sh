@@ -138,6 +138,8 @@ row "\`dyeloom-cli random --count 100000\` (wall)" "< 0.5 s" \
   "$(field wall_median_us "$work/random.txt")" 500000
 row "\`dyeloom-cli render\`, 475-wide sheet to JPEG (wall)" "< 25 ms" \
   "$(field wall_median_us "$work/render.txt")" 25000
+row "\`dyeloom-cli render\`, CPU time of the process (user + system)" "" \
+  "$(field cpu_median_us "$work/render.txt")" -
 rss_kb=$(field peak_rss_kb "$work/render.txt")
 row "\`dyeloom-cli render\` peak resident size" "< 20 MB" "$rss_kb" $((20 * 1024)) \
   "$(awk -v k="$rss_kb" 'BEGIN { printf "%.1f MB\n", k / 1024 }')"
