@@ -2,10 +2,10 @@
 // and its frames. Only frame 1 of shape 1 is read. Encrypted files are
 // refused; there is no decryption.
 #include "formats/FoxGraphic.h"
+#include "core/ByteCursor.h"
 #include "core/Error.h"
 #include "core/FileIo.h"
 #include "core/Trace.h"
-#include "formats/GameFileCursor.h"
 
 namespace dyeloom {
 namespace {
@@ -14,8 +14,8 @@ constexpr std::string_view kFoxMagic = "FSHX";
 
 // Checks magic, version and encryption flag, in this order, and stops at the
 // first that fails. Leaves the cursor at shape 1's header.
-bool ReadFileHeader(GameFileCursor& in, std::int32_t& shapeCount) {
-  if (in.Take(kFoxMagic.size()) != kFoxMagic) {
+bool ReadFileHeader(ByteCursor& in, std::int32_t& shapeCount) {
+  if (in.Bytes(kFoxMagic.size()) != kFoxMagic) {
     DebugTrace("Error: Not a Furcadia FOX file!");
     return false;
   }
@@ -23,7 +23,7 @@ bool ReadFileHeader(GameFileCursor& in, std::int32_t& shapeCount) {
     DebugTrace("Error: Unknown FOX version");
     return false;
   }
-  shapeCount = in.S32();
+  shapeCount = in.I32();
   in.Skip(4);
   if (in.U32() != 0) {
     DebugTrace("Error: Encrypted FOX! This cannot be read.");
@@ -35,24 +35,24 @@ bool ReadFileHeader(GameFileCursor& in, std::int32_t& shapeCount) {
 
 // Reads the frame header and its pixel data. The data length is checked
 // against the file before anything of that size is allocated.
-void ReadFrame(GameFileCursor& in, TPatchSubFrame& frame) {
-  frame.FFormat = in.S16();
+void ReadFrame(ByteCursor& in, TPatchSubFrame& frame) {
+  frame.FFormat = in.I16();
   frame.FWidth = in.U16();
   frame.FHeight = in.U16();
-  frame.FHeaderValue1 = in.S16();
-  frame.FHeaderValue2 = in.S16();
-  frame.FHeaderValue3 = in.S16();
-  frame.FHeaderValue4 = in.S16();
-  const std::int32_t length = in.S32();
+  frame.FHeaderValue1 = in.I16();
+  frame.FHeaderValue2 = in.I16();
+  frame.FHeaderValue3 = in.I16();
+  frame.FHeaderValue4 = in.I16();
+  const std::int32_t length = in.I32();
   if (length < 0) throw Error("Out of memory while expanding memory stream");
-  const std::string_view pixels = in.Take(static_cast<std::size_t>(length));
+  const std::string_view pixels = in.Bytes(static_cast<std::size_t>(length));
   frame.FData.assign(pixels.begin(), pixels.end());
 }
 
 }  // namespace
 
 std::optional<TPatchSubFrame> ReadFoxFrame(std::string_view data) {
-  GameFileCursor in(data);
+  ByteCursor in = ByteCursor::OverStream(data);
   std::int32_t shapeCount = 0;
   if (!ReadFileHeader(in, shapeCount)) return std::nullopt;
   TPatchSubFrame frame;

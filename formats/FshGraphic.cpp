@@ -1,14 +1,14 @@
 // FSH files: a shape count, a table of shape lengths, then the shapes. Only
 // shape 1 is read; its 4-byte header is width, height (unsigned bytes) and
 // two signed values the picture does not use.
+#include "core/ByteCursor.h"
 #include "core/FileIo.h"
 #include "formats/FoxGraphic.h"
-#include "formats/GameFileCursor.h"
 
 namespace dyeloom {
 
 TPatchSubFrame ReadFshFrame(std::string_view data) {
-  GameFileCursor in(data);
+  ByteCursor in = ByteCursor::OverStream(data);
   TPatchSubFrame frame;
   const std::uint16_t shapeCount = in.U16();
   in.Skip(std::size_t{2} * shapeCount);  // the shape lengths are not needed
@@ -16,9 +16,9 @@ TPatchSubFrame ReadFshFrame(std::string_view data) {
     frame.FWidth = in.U8();
     frame.FHeight = in.U8();
     // Signed bytes in the file: the sign extension is the point.
-    frame.FHeaderValue1 = in.S8();  // NOLINT(bugprone-signed-char-misuse,cert-str34-c)
-    frame.FHeaderValue2 = in.S8();  // NOLINT(bugprone-signed-char-misuse,cert-str34-c)
-    const std::string_view pixels = in.Take(std::size_t{frame.FWidth} * frame.FHeight);
+    frame.FHeaderValue1 = in.I8();  // NOLINT(bugprone-signed-char-misuse,cert-str34-c)
+    frame.FHeaderValue2 = in.I8();  // NOLINT(bugprone-signed-char-misuse,cert-str34-c)
+    const std::string_view pixels = in.Bytes(std::size_t{frame.FWidth} * frame.FHeight);
     frame.FData.assign(pixels.begin(), pixels.end());
   }
   return frame;

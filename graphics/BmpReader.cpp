@@ -7,16 +7,14 @@
 #include <cstring>
 #include <string>
 
+#include "core/ByteCursor.h"
 #include "core/Error.h"
-#include "graphics/ByteCursor.h"
 #include "graphics/ImageReaders.h"
 #include "graphics/Limits.h"
 #include "graphics/PictureSize.h"
 
 namespace dyeloom {
 namespace {
-
-using graphics::ByteCursor;
 
 constexpr std::uint32_t kRgb = 0;
 constexpr std::uint32_t kRle8 = 1;
