@@ -7,6 +7,7 @@
 
 #include "app/KromoForm.h"
 #include "recolor/CodeSources.h"
+#include "tests/app/FormFixture.h"
 #include "tests/app/ScriptedSeam.h"
 
 using dyeloom::app::TKromoForm;
@@ -38,25 +39,16 @@ QStringList With(QStringList names, qsizetype category, const char* name) {
 
 }  // namespace
 
-class ColorNamesTest : public QObject {
+class ColorNamesTest : public QObject, dyeloom::test::FormFixture {
   Q_OBJECT
 
- private:
-  dyeloom::RandomSource random_{7};
-  std::unique_ptr<dyeloom::test::ScriptedSeam> seam_;
-  std::unique_ptr<TKromoForm> form_;
-
-  QLineEdit* Field(int n) const {
-    return form_->findChild<QLineEdit*>(QStringLiteral("Edit%1").arg(n));
-  }
+ public:
+  ColorNamesTest() : FormFixture(7) {}
 
  private slots:
-  void init() {
-    seam_ = std::make_unique<dyeloom::test::ScriptedSeam>();
-    form_ = std::make_unique<TKromoForm>(random_, *seam_);
-  }
+  void init() { OpenForm(); }
   void cleanup() {
-    form_.reset();
+    CloseForm();
     QVERIFY(seam_->messages.empty());
   }
 

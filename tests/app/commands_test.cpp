@@ -16,11 +16,13 @@
 #include "app/PortraitView.h"
 #include "app/QtConvert.h"
 #include "app/SheetView.h"
+#include "core/FileIo.h"
 #include "core/Trace.h"
 #include "formats/FoxGraphic.h"
 #include "graphics/ImageWriters.h"
 #include "preview/Sheet.h"
 #include "recolor/CodeSources.h"
+#include "tests/app/FormFixture.h"
 #include "tests/app/ScriptedSeam.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/TempDir.h"
@@ -37,17 +39,6 @@ constexpr char kWrongDepth[] =
     "I suggest an exported image from FSHed.";
 constexpr std::uint64_t kSeed = 42;
 
-std::string ReadFile(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::uint32_t LittleEndian32(const std::string& bytes, std::size_t at) {
-  std::uint32_t value = 0;
-  for (int i = 3; i >= 0; --i) value = (value << 8) | static_cast<std::uint8_t>(bytes[at + i]);
-  return value;
-}
-
 bool SamePixels(const Bitmap& a, const Bitmap& b) {
   if (a.Width() != b.Width() || a.Height() != b.Height() || a.Format() != b.Format()) return false;
   for (int y = 0; y < a.Height(); ++y) {
@@ -58,37 +49,15 @@ bool SamePixels(const Bitmap& a, const Bitmap& b) {
 
 }  // namespace
 
-class CommandsTest : public QObject {
+class CommandsTest : public QObject, test::FormFixture {
   Q_OBJECT
+
+ public:
+  CommandsTest() : FormFixture(kSeed) {}
 
  private:
   FoxGraphicRegistration foxFormats_;
-  std::unique_ptr<test::TempDir> dir_;
-  std::unique_ptr<RandomSource> random_;
-  std::unique_ptr<test::ScriptedSeam> seam_;
-  std::unique_ptr<TKromoForm> form_;
 
-  template <typename T>
-  T* Find(const char* name) const {
-    return form_->findChild<T*>(QString::fromLatin1(name));
-  }
-  QAction* Action(const char* name) const { return Find<QAction>(name); }
-  QLineEdit* Field(int n) const {
-    return Find<QLineEdit>(QByteArray("Edit" + QByteArray::number(n)).constData());
-  }
-  app::PortraitView* Portrait() const { return Find<app::PortraitView>("OrigPort"); }
-  app::SheetView* Preview() const { return Find<app::SheetView>("IMGDisplay"); }
-
-  QString Write(const std::string& name, const std::string& bytes) const {
-    return QString::fromStdString(dir_->Write(name, bytes));
-  }
-  QString WritePortrait(int width = 95, int height = 95) const {
-    return Write("portrait.bmp", WriteBmp(test::MakeIndexedBitmap(width, height)));
-  }
-  void LoadPortrait(const QString& file) {
-    seam_->ChooseFile(file);
-    Action("LoadPort1")->trigger();
-  }
   void LoadGoodPortrait() {
     LoadPortrait(WritePortrait());
     QVERIFY(Portrait()->HasPicture());
@@ -96,14 +65,9 @@ class CommandsTest : public QObject {
   void Process() { Find<QPushButton>("ProcessBtn")->click(); }
 
  private slots:
-  void init() {
-    dir_ = std::make_unique<test::TempDir>();
-    random_ = std::make_unique<RandomSource>(kSeed);
-    seam_ = std::make_unique<test::ScriptedSeam>();
-    form_ = std::make_unique<TKromoForm>(*random_, *seam_);
-  }
+  void init() { OpenForm(); }
   void cleanup() {
-    form_.reset();
+    CloseForm();
     QCOMPARE(seam_->unscriptedDialogs, 0);
     QCOMPARE(seam_->UnusedAnswers(), std::size_t{0});
   }
@@ -401,12 +365,12 @@ void CommandsTest::saveWritesTheChosenFormat() {
   QVERIFY(seam_->messages.empty());
   QCOMPARE(seam_->dialogs.back().name, QStringLiteral("SaveDialog1"));
 
-  const std::string bytes = ReadFile(file.toStdString());
+  const std::string bytes = ReadWholeFile(file.toStdString());
   if (bmp) {
     QCOMPARE(bytes.size(), std::size_t{54 + 475 * 190 * 4});
     QCOMPARE(bytes.substr(0, 2), std::string("BM"));
-    QCOMPARE(LittleEndian32(bytes, 18), 475u);
-    QCOMPARE(LittleEndian32(bytes, 22), 190u);
+    QCOMPARE(test::LittleEndian32(bytes, 18), 475u);
+    QCOMPARE(test::LittleEndian32(bytes, 22), 190u);
   } else {
     QVERIFY(bytes.size() > 8);
     QCOMPARE(bytes.substr(bytes.size() - 8), std::string("<DL-KWS>"));

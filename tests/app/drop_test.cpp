@@ -17,6 +17,7 @@
 #include "formats/FoxGraphic.h"
 #include "graphics/ImageWriters.h"
 #include "recolor/CodeSources.h"
+#include "tests/app/FormFixture.h"
 #include "tests/app/ScriptedSeam.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/TempDir.h"
@@ -46,32 +47,19 @@ bool SamePixels(const Bitmap& a, const Bitmap& b) {
 
 }  // namespace
 
-class DropTest : public QObject {
+class DropTest : public QObject, test::FormFixture {
   Q_OBJECT
+
+ public:
+  DropTest() : FormFixture(3) {}
 
  private:
   FoxGraphicRegistration foxFormats_;
-  std::unique_ptr<test::TempDir> dir_;
-  RandomSource random_{3};
-  std::unique_ptr<test::ScriptedSeam> seam_;
-  std::unique_ptr<TKromoForm> form_;
 
-  QLineEdit* Field(int n) const {
-    return form_->findChild<QLineEdit*>(QStringLiteral("Edit%1").arg(n));
-  }
-  app::PortraitView* Portrait() const {
-    return form_->findChild<app::PortraitView*>(QStringLiteral("OrigPort"));
-  }
   // The window itself, or the field named.
   QWidget* Target(const QString& name) const {
     return name == QLatin1String("window") ? static_cast<QWidget*>(form_.get())
                                            : form_->findChild<QWidget*>(name);
-  }
-  QString Write(const std::string& name, const std::string& bytes) const {
-    return QString::fromStdString(dir_->Write(name, bytes));
-  }
-  QString WriteGoodPortrait(const std::string& name = "good.bmp") const {
-    return Write(name, WriteBmp(test::MakeIndexedBitmap(95, 95)));
   }
 
   static std::unique_ptr<QMimeData> FileData(const QStringList& files) {
@@ -124,19 +112,15 @@ class DropTest : public QObject {
 
   // Loads a portrait by dropping it; a test that needs one stops when this fails.
   void LoadGoodPortrait() {
-    const auto data = FileData({WriteGoodPortrait()});
+    const auto data = FileData({WritePortrait("good.bmp")});
     QVERIFY(DragAndDrop(form_.get(), *data));
     QVERIFY(Portrait()->HasPicture());
   }
 
  private slots:
-  void init() {
-    dir_ = std::make_unique<test::TempDir>();
-    seam_ = std::make_unique<test::ScriptedSeam>();
-    form_ = std::make_unique<TKromoForm>(random_, *seam_);
-  }
+  void init() { OpenForm(); }
   void cleanup() {
-    form_.reset();
+    CloseForm();
     // Drops never open a dialog.
     QVERIFY(seam_->dialogs.empty());
     QCOMPARE(seam_->unscriptedDialogs, 0);

@@ -18,9 +18,11 @@
 #include "app/SheetView.h"
 #include "app/SweepChoiceDialog.h"
 #include "app/SweepWindow.h"
+#include "core/FileIo.h"
 #include "graphics/ImageWriters.h"
 #include "preview/Sweep.h"
 #include "recolor/CodeSources.h"
+#include "tests/app/FormFixture.h"
 #include "tests/app/ScriptedSeam.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/TempDir.h"
@@ -34,56 +36,34 @@ namespace {
 
 const QString kDefaultCode = QStringLiteral("t################");
 
-std::string ReadFile(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::uint32_t LittleEndian32(const std::string& bytes, std::size_t at) {
-  std::uint32_t value = 0;
-  for (int i = 3; i >= 0; --i) value = (value << 8) | static_cast<std::uint8_t>(bytes[at + i]);
-  return value;
-}
-
 }  // namespace
 
-class SweepTest : public QObject {
+class SweepTest : public QObject, test::FormFixture {
   Q_OBJECT
 
- private:
-  std::unique_ptr<test::TempDir> dir_;
-  RandomSource random_{5};
-  std::unique_ptr<test::ScriptedSeam> seam_;
-  std::unique_ptr<TKromoForm> form_;
+ public:
+  SweepTest() : FormFixture(5) {}
 
-  app::PortraitView* Portrait() const {
-    return form_->findChild<app::PortraitView*>(QStringLiteral("OrigPort"));
-  }
+ private:
   QList<SweepWindow*> SweepWindows() const { return form_->findChildren<SweepWindow*>(); }
   void Sweep() { form_->findChild<QAction*>(QStringLiteral("ColorSweep1"))->trigger(); }
 
-  void LoadPortrait() {
-    const std::string file = dir_->Write("portrait.bmp", WriteBmp(test::MakeIndexedBitmap(95, 95)));
-    seam_->ChooseFile(QString::fromStdString(file));
-    form_->findChild<QAction*>(QStringLiteral("LoadPort1"))->trigger();
+  void LoadGoodPortrait() {
+    LoadPortrait(WritePortrait());
     QVERIFY(Portrait()->HasPicture());
   }
   // A sweep of Hair over the default code, in its window.
   SweepWindow* HairSweep() {
-    LoadPortrait();
+    LoadGoodPortrait();
     seam_->ChooseSweep(2, kDefaultCode);
     Sweep();
     return SweepWindows().size() == 1 ? SweepWindows().front() : nullptr;
   }
 
  private slots:
-  void init() {
-    dir_ = std::make_unique<test::TempDir>();
-    seam_ = std::make_unique<test::ScriptedSeam>();
-    form_ = std::make_unique<TKromoForm>(random_, *seam_);
-  }
+  void init() { OpenForm(); }
   void cleanup() {
-    form_.reset();
+    CloseForm();
     QCOMPARE(seam_->unscriptedDialogs, 0);
     QCOMPARE(seam_->UnusedAnswers(), std::size_t{0});
   }
@@ -114,7 +94,7 @@ void SweepTest::needsAPortrait() {
 }
 
 void SweepTest::cancelledChoiceShowsNothing() {
-  LoadPortrait();
+  LoadGoodPortrait();
   seam_->CancelSweep();
   Sweep();
   QCOMPARE(seam_->sweepChoices.size(), std::size_t{1});
@@ -146,7 +126,7 @@ void SweepTest::windowShowsTheSweep() {
   QFETCH(QString, baseCode);
   QFETCH(QString, title);
   QFETCH(QSize, size);
-  LoadPortrait();
+  LoadGoodPortrait();
   form_->findChild<QLineEdit*>(QStringLiteral("Edit2"))->setText(QStringLiteral("tFIELD"));
   seam_->ChooseSweep(category, baseCode);
   Sweep();
@@ -173,7 +153,7 @@ void SweepTest::windowShowsTheSweep() {
 }
 
 void SweepTest::choiceStartsFromTheLastOne() {
-  LoadPortrait();
+  LoadGoodPortrait();
   seam_->ChooseSweep(7, QStringLiteral("t5"));
   Sweep();
   seam_->CancelSweep();
@@ -189,7 +169,7 @@ void SweepTest::choiceStartsFromTheLastOne() {
 }
 
 void SweepTest::badCategoryIsReported() {
-  LoadPortrait();
+  LoadGoodPortrait();
   seam_->ChooseSweep(10, kDefaultCode);
   Sweep();
   QCOMPARE(seam_->messages.size(), std::size_t{1});
@@ -232,12 +212,12 @@ void SweepTest::saveWritesTheChosenFormat() {
   QCOMPARE(seam_->dialogs.back().name, QStringLiteral("SweepSaveDialog"));
   QCOMPARE(seam_->dialogs.back().kind, app::FileDialog::Kind::Save);
 
-  const std::string bytes = ReadFile(file);
+  const std::string bytes = ReadWholeFile(file);
   if (bmp) {
     QCOMPARE(bytes.size(), std::size_t{54 + 950 * 475 * 4});
     QCOMPARE(bytes.substr(0, 2), std::string("BM"));
-    QCOMPARE(LittleEndian32(bytes, 18), 950u);
-    QCOMPARE(LittleEndian32(bytes, 22), 475u);
+    QCOMPARE(test::LittleEndian32(bytes, 18), 950u);
+    QCOMPARE(test::LittleEndian32(bytes, 22), 475u);
   } else {
     QVERIFY(bytes.size() > 8);
     QCOMPARE(bytes.substr(0, 2), std::string("\xFF\xD8"));

@@ -22,36 +22,26 @@
 #include "recolor/CodeSources.h"
 #include "resources/Version.h"
 #include "tables/TQuarnINIv2.h"
+#include "tests/app/FormFixture.h"
 #include "tests/app/ScriptedSeam.h"
 
 using dyeloom::app::FileDialog;
 using dyeloom::app::MessageIcon;
 using dyeloom::app::TKromoForm;
 
-class WindowTest : public QObject {
+class WindowTest : public QObject, dyeloom::test::FormFixture {
   Q_OBJECT
 
- private:
-  dyeloom::RandomSource random_{42};
-  std::unique_ptr<dyeloom::test::ScriptedSeam> seam_;
-  std::unique_ptr<TKromoForm> form_;
+ public:
+  WindowTest() : FormFixture(42) {}
 
-  template <typename T>
-  T* Find(const char* name) const {
-    T* found = form_->findChild<T*>(QString::fromLatin1(name));
-    if (!found) qWarning("no %s", name);
-    return found;
-  }
-  QAction* Action(const char* name) const { return Find<QAction>(name); }
+ private:
   void VerifyInitialState() const;
 
  private slots:
-  void init() {
-    seam_ = std::make_unique<dyeloom::test::ScriptedSeam>();
-    form_ = std::make_unique<TKromoForm>(random_, *seam_);
-  }
+  void init() { OpenForm(); }
   void cleanup() {
-    form_.reset();
+    CloseForm();
     QCOMPARE(seam_->unscriptedDialogs, 0);
     QCOMPARE(seam_->UnusedAnswers(), std::size_t{0});
   }
@@ -117,7 +107,7 @@ void WindowTest::nothingCarriesOverToTheNextWindow() {
   Action("LoadCustom1")->trigger();
   QVERIFY(Action("LoadCustom1")->isChecked());
 
-  form_ = std::make_unique<TKromoForm>(random_, *seam_);
+  form_ = std::make_unique<TKromoForm>(*random_, *seam_);
   VerifyInitialState();
 }
 

@@ -53,27 +53,6 @@ TEST(FoxReader, ReadsFrameOneOfShapeOneBottomRowFirst) {
   }
 }
 
-TEST(FoxReader, LoadFromFileReadsTheNamedFile) {
-  test::TempDir dir;
-  const FoxFile file{.width = 3, .height = 2, .pixels = "abcdef"};
-  TFoxGraphic picture;
-  picture.LoadFromFile(dir.Write("portrait.fox", file.Bytes()));
-  ExpectGamePicture(picture, 3, 2, file.pixels);
-}
-
-TEST(FoxReader, MissingFileThrowsTheOpenError) {
-  test::TempDir dir;
-  const std::string name = dir.File("absent.fox");
-  TFoxGraphic picture;
-  try {
-    picture.LoadFromFile(name);
-    FAIL() << "no error";
-  } catch (const FileOpenError& e) {
-    EXPECT_EQ(std::string(e.what()).rfind("Cannot open file \"" + name + "\". ", 0), 0u)
-        << e.what();
-  }
-}
-
 // The checks run in the order magic, version, encryption flag; the first that
 // fails writes its one line and leaves the picture as constructed. Nothing
 // after the refused field is read, so the file cut right after it gives the

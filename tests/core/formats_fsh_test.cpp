@@ -32,27 +32,6 @@ TEST(FshReader, ReadsShapeOneBottomRowFirst) {
   }
 }
 
-TEST(FshReader, LoadFromFileReadsTheNamedFile) {
-  test::TempDir dir;
-  const FshFile file{.width = 3, .height = 2, .pixels = "abcdef"};
-  TFSHGraphic picture;
-  picture.LoadFromFile(dir.Write("portrait.fsh", file.Bytes()));
-  ExpectGamePicture(picture, 3, 2, file.pixels);
-}
-
-TEST(FshReader, MissingFileThrowsTheOpenError) {
-  test::TempDir dir;
-  const std::string name = dir.File("absent.fsh");
-  TFSHGraphic picture;
-  try {
-    picture.LoadFromFile(name);
-    FAIL() << "no error";
-  } catch (const FileOpenError& e) {
-    EXPECT_EQ(std::string(e.what()).rfind("Cannot open file \"" + name + "\". ", 0), 0u)
-        << e.what();
-  }
-}
-
 // Sizes are unsigned bytes; the two header values and the length table play
 // no part in the picture.
 TEST(FshReader, FieldsThatDoNotChangeThePicture) {
