@@ -34,8 +34,13 @@ class FormFixture {
     seam_ = std::make_unique<ScriptedSeam>();
     form_ = std::make_unique<app::TKromoForm>(*random_, *seam_);
   }
-  // Closes the window; the seam stays for the checks that follow.
-  void CloseForm() { form_.reset(); }
+  // Closes the window, then checks that every dialog it opened was scripted
+  // and every scripted answer was taken. The seam stays for further checks.
+  void CloseForm() {
+    form_.reset();
+    QCOMPARE(seam_->unscriptedDialogs, 0);
+    QCOMPARE(seam_->UnusedAnswers(), std::size_t{0});
+  }
 
   template <typename T>
   T* Find(const char* name) const {

@@ -39,14 +39,6 @@ constexpr char kWrongDepth[] =
     "I suggest an exported image from FSHed.";
 constexpr std::uint64_t kSeed = 42;
 
-bool SamePixels(const Bitmap& a, const Bitmap& b) {
-  if (a.Width() != b.Width() || a.Height() != b.Height() || a.Format() != b.Format()) return false;
-  for (int y = 0; y < a.Height(); ++y) {
-    if (!std::equal(a.Row(y), a.Row(y) + a.Stride(), b.Row(y))) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 class CommandsTest : public QObject, test::FormFixture {
@@ -66,11 +58,7 @@ class CommandsTest : public QObject, test::FormFixture {
 
  private slots:
   void init() { OpenForm(); }
-  void cleanup() {
-    CloseForm();
-    QCOMPARE(seam_->unscriptedDialogs, 0);
-    QCOMPARE(seam_->UnusedAnswers(), std::size_t{0});
-  }
+  void cleanup() { CloseForm(); }
 
   void loadPortAcceptsIndexedPortraits_data();
   void loadPortAcceptsIndexedPortraits();
@@ -130,7 +118,7 @@ void CommandsTest::loadPortAcceptsIndexedPortraits() {
   QVERIFY(Portrait()->HasPicture());
   const Bitmap& loaded = Portrait()->Picture();
   QCOMPARE(loaded.Format(), PixelFormat::Bpp8);
-  QVERIFY(SamePixels(loaded, original));
+  QVERIFY(test::SamePixels(loaded, original));
   QCOMPARE(Portrait()->ShownImage().size(), QSize(width, height));
 }
 
@@ -209,7 +197,7 @@ void CommandsTest::unreadableFileKeepsThePortrait() {
   QVERIFY(!seam_->messages[0].text.isEmpty());
   if (!message.isEmpty()) QCOMPARE(seam_->messages[0].text, message);
   QVERIFY(Portrait()->HasPicture());
-  QVERIFY(SamePixels(Portrait()->Picture(), before));
+  QVERIFY(test::SamePixels(Portrait()->Picture(), before));
 }
 
 void CommandsTest::cancelledLoadChangesNothing() {
@@ -218,7 +206,7 @@ void CommandsTest::cancelledLoadChangesNothing() {
   seam_->CancelDialog();
   Action("LoadPort1")->trigger();
   QVERIFY(seam_->messages.empty());
-  QVERIFY(SamePixels(Portrait()->Picture(), before));
+  QVERIFY(test::SamePixels(Portrait()->Picture(), before));
   // The dialog starts from the name chosen before.
   QVERIFY(seam_->dialogs.front().startFileName.isEmpty());
   QCOMPARE(seam_->dialogs.back().startFileName, QString::fromStdString(dir_->File("portrait.bmp")));

@@ -37,14 +37,6 @@ constexpr char kWrongDepth[] =
 // How the drop data is made up, for the table tests.
 enum class Data { Files, Text, WebUrl, WebUrlWithText, Folder, NoUrls };
 
-bool SamePixels(const Bitmap& a, const Bitmap& b) {
-  if (a.Width() != b.Width() || a.Height() != b.Height() || a.Format() != b.Format()) return false;
-  for (int y = 0; y < a.Height(); ++y) {
-    if (!std::equal(a.Row(y), a.Row(y) + a.Stride(), b.Row(y))) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 class DropTest : public QObject, test::FormFixture {
@@ -123,7 +115,6 @@ class DropTest : public QObject, test::FormFixture {
     CloseForm();
     // Drops never open a dialog.
     QVERIFY(seam_->dialogs.empty());
-    QCOMPARE(seam_->unscriptedDialogs, 0);
   }
 
   void pictureDropLoadsThePortrait_data();
@@ -171,7 +162,7 @@ void DropTest::pictureDropLoadsThePortrait() {
   QVERIFY(DragAndDrop(Target(target), *data));
   QVERIFY(seam_->messages.empty());
   QVERIFY(Portrait()->HasPicture());
-  QVERIFY(SamePixels(Portrait()->Picture(), original));
+  QVERIFY(test::SamePixels(Portrait()->Picture(), original));
   QCOMPARE(Portrait()->ShownImage().size(), QSize(97, 93));
   // Nothing else changes: the fields keep their codes.
   QCOMPARE(Field(1)->text(), QString::fromLatin1(kInitialCode));
@@ -249,7 +240,7 @@ void DropTest::unreadablePictureDropKeepsThePortrait() {
   QCOMPARE(seam_->messages[0].icon, MessageIcon::Error);
   QVERIFY(!seam_->messages[0].text.isEmpty());
   QVERIFY(Portrait()->HasPicture());
-  QVERIFY(SamePixels(Portrait()->Picture(), before));
+  QVERIFY(test::SamePixels(Portrait()->Picture(), before));
 }
 
 void DropTest::characterFileDropFillsOnlyItsField_data() {
@@ -371,7 +362,7 @@ void DropTest::otherDropsDoNothing() {
   QVERIFY(!DragAndDrop(Target(target), mime, dropActions));
   QVERIFY(seam_->messages.empty());
   QVERIFY(Portrait()->HasPicture());
-  QVERIFY(SamePixels(Portrait()->Picture(), portrait));
+  QVERIFY(test::SamePixels(Portrait()->Picture(), portrait));
   for (int n = 1; n <= 6; ++n) QCOMPARE(Field(n)->text(), fields[n - 1]);
 }
 

@@ -255,4 +255,12 @@ Bitmap MakeTrueColorBitmap(int width, int height, bool alpha) {
   return bitmap;
 }
 
+bool SamePixels(const Bitmap& a, const Bitmap& b) {
+  if (a.Width() != b.Width() || a.Height() != b.Height() || a.Format() != b.Format()) return false;
+  for (int y = 0; y < a.Height(); ++y) {
+    if (!std::equal(a.Row(y), a.Row(y) + a.Stride(), b.Row(y))) return false;
+  }
+  return true;
+}
+
 }  // namespace dyeloom::test

@@ -53,6 +53,9 @@ Bitmap MakeIndexedBitmap(int width, int height);
 // Bpp24, or Bpp32 when alpha, with a deterministic pattern (alpha included).
 Bitmap MakeTrueColorBitmap(int width, int height, bool alpha);
 
+// Whether two bitmaps have the same size, format and pixel bytes.
+bool SamePixels(const Bitmap& a, const Bitmap& b);
+
 // A deterministic palette of count distinct, non-grey entries.
 std::vector<Rgb> MakePalette(int count, int seed = 0);
 
