@@ -17,14 +17,8 @@ namespace dyeloom {
 namespace {
 
 using Result = test::CliResult;
+using test::Lines;
 using test::RunCli;
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 TEST(CliDecode, PrintsCategoryIndexAndColourName) {
   const Result r = RunCli({"decode", "t58K#J;;;;;$%#"});

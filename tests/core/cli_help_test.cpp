@@ -14,14 +14,8 @@ namespace dyeloom {
 namespace {
 
 using test::CliResult;
+using test::Lines;
 using test::RunCli;
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 // The lines of a help section ("Commands:", "Options:"...), up to the blank
 // line that ends it.
