@@ -73,6 +73,12 @@ class PngReadStructs {
     if (png_ != nullptr) info_ = png_create_info_struct(png_);
     if (png_ == nullptr || info_ == nullptr) throw GraphicsError("Out of system resources");
     png_set_read_fn(png_, &context, ReadPngBytes);
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+    // Fuzzing only: mutated chunks would almost all stop at their checksums,
+    // so let them through to the decoding behind.
+    png_set_crc_action(png_, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
+    png_set_option(png_, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
   }
   ~PngReadStructs() { png_destroy_read_struct(&png_, &info_, nullptr); }
   PngReadStructs(const PngReadStructs&) = delete;
