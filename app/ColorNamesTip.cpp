@@ -8,13 +8,6 @@
 
 namespace dyeloom::app {
 
-namespace {
-// The table's text is 8-bit, one byte per character, like the codes.
-QString TableText(std::string_view text) {
-  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-}  // namespace
-
 QString ColorNamesTip(const TQuarnINIv2& tables, const QString& fieldText) {
   if (fieldText.isEmpty()) return {};
   const auto indices = CodeIndices(FieldTextToBytes(fieldText));

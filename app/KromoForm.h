@@ -110,6 +110,7 @@ class TKromoForm : public QMainWindow {
 
   void LoadPortrait();
   void LoadPortraitFile(const QString& fileName);
+  void LoadDroppedPortrait(const QString& fileName);
   void Process();
   void SavePreview();
   void LoadCustomWatermark();

@@ -29,7 +29,10 @@ void TKromoForm::dragMoveEvent(QDragMoveEvent* event) { AcceptWindowDrag(*event)
 
 void TKromoForm::dropEvent(QDropEvent* event) {
   if (!AcceptWindowDrag(*event)) return;
-  const QString fileName = ClassifyFileDrop(event->mimeData()).fileName;
+  LoadDroppedPortrait(ClassifyFileDrop(event->mimeData()).fileName);
+}
+
+void TKromoForm::LoadDroppedPortrait(const QString& fileName) {
   // The file is loaded once the drop has completed, so that the program it
   // came from is not kept waiting while a message box is open.
   QMetaObject::invokeMethod(
@@ -60,15 +63,17 @@ bool TKromoForm::HandleFieldDrag(int field, QEvent* event) {
   if (event->type() != QEvent::Drop) return true;
   // A picture dropped onto a field is meant for the window: it becomes the
   // portrait, as it would anywhere else.
-  const QString fileName = drop.fileName;
   if (drop.kind == DropKind::Portrait) {
-    QMetaObject::invokeMethod(
-        this, [this, fileName] { Run([&] { LoadPortraitFile(fileName); }); }, Qt::QueuedConnection);
-  } else {
-    QMetaObject::invokeMethod(
-        this, [this, field, fileName] { Run([&] { LoadColorsFileIntoField(field, fileName); }); },
-        Qt::QueuedConnection);
+    LoadDroppedPortrait(drop.fileName);
+    return true;
   }
+  // Loaded after the drop, as a dropped portrait is.
+  QMetaObject::invokeMethod(
+      this,
+      [this, field, fileName = drop.fileName] {
+        Run([&] { LoadColorsFileIntoField(field, fileName); });
+      },
+      Qt::QueuedConnection);
   return true;
 }
 

@@ -16,10 +16,6 @@
 namespace dyeloom::app {
 
 namespace {
-QString TableText(std::string_view text) {
-  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 // "Hair 12: HAIR GREEN", one per view in view order.
 QStringList SweepViewNames(const TQuarnINIv2& tables, int category) {
   const std::string_view categoryName = kCategoryNames[static_cast<std::size_t>(category)];

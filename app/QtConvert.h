@@ -27,6 +27,9 @@ inline constexpr char kUnmappableCodeByte = 0x1A;
 QString BytesToFieldText(std::string_view bytes);
 std::string FieldTextToBytes(const QString& text);
 
+// The remap table's names (categories, colours) are 8-bit text as well.
+inline QString TableText(std::string_view text) { return BytesToFieldText(text); }
+
 // File names as the core opens them (the local 8-bit encoding), and back,
 // as well as messages that may contain such names.
 std::string ToLocalFileName(const QString& fileName);

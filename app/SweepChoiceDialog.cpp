@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <limits>
 
+#include "app/QtConvert.h"
 #include "recolor/ColorCode.h"
 
 namespace dyeloom::app {
@@ -24,7 +25,7 @@ SweepChoiceDialog::SweepChoiceDialog(const SweepChoice& initial, QWidget* parent
   category_ = new QComboBox(this);
   category_->setObjectName(QStringLiteral("SweepCategory"));
   for (const std::string_view name : kCategoryNames) {
-    category_->addItem(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
+    category_->addItem(TableText(name));
   }
   const bool known = initial.category >= 0 && initial.category < category_->count();
   category_->setCurrentIndex(known ? initial.category : 0);

@@ -32,6 +32,7 @@
 #include "preview/Sheet.h"
 #include "recolor/CodeSources.h"
 #include "tables/TQuarnINIv2.h"
+#include "tests/core/bmp_fixtures.h"
 #include "tests/core/formats_fixtures.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/TempDir.h"
@@ -39,6 +40,7 @@
 namespace dyeloom {
 namespace {
 
+using test::Bytes;
 using test::FoxFile;
 using test::FshFile;
 using test::PutLe;
@@ -54,37 +56,25 @@ struct BmpHeader {
   std::int64_t pixelOffset = -1;  // -1: right after the palette
 };
 
-// A 40-byte-header BMP with colorsUsed grey entries (at most 256 written).
+// A 40-byte-header BMP with colorsUsed grey entries (two when the count is
+// beyond any palette), the pixels right behind them unless pixelOffset says
+// otherwise.
 std::string Bmp(const BmpHeader& h, const std::string& pixels) {
-  const std::uint32_t written = h.colorsUsed > 256 ? 2 : h.colorsUsed;
-  const std::uint32_t offset =
-      h.pixelOffset >= 0 ? static_cast<std::uint32_t>(h.pixelOffset) : 14 + 40 + 4 * written;
-  std::string out = "BM";
-  PutLe(out, static_cast<std::uint32_t>(14 + 40 + 4 * written + pixels.size()), 4);
-  PutLe(out, 0, 4);
-  PutLe(out, offset, 4);
-  PutLe(out, 40, 4);
-  PutLe(out, static_cast<std::uint32_t>(h.width), 4);
-  PutLe(out, static_cast<std::uint32_t>(h.height), 4);
-  PutLe(out, 1, 2);
-  PutLe(out, h.bits, 2);
-  PutLe(out, h.compression, 4);
-  PutLe(out, static_cast<std::uint32_t>(pixels.size()), 4);
-  PutLe(out, 2835, 4);
-  PutLe(out, 2835, 4);
-  PutLe(out, h.colorsUsed, 4);
-  PutLe(out, 0, 4);
-  for (std::uint32_t i = 0; i < written; ++i) {
-    const auto grey = static_cast<char>(i);
-    out += {grey, grey, grey, '\0'};
+  std::vector<Rgb> greys(h.colorsUsed > 256 ? 2 : h.colorsUsed);
+  for (std::size_t i = 0; i < greys.size(); ++i) {
+    const auto grey = static_cast<std::uint8_t>(i);
+    greys[i] = {grey, grey, grey};
   }
-  return out + pixels;
-}
-
-std::string Bytes(std::initializer_list<int> values) {
-  std::string out;
-  for (int v : values) out.push_back(static_cast<char>(v));
-  return out;
+  const test::BmpFile file{.width = h.width,
+                           .height = h.height,
+                           .bits = h.bits,
+                           .compression = h.compression,
+                           .colorsUsed = h.colorsUsed,
+                           .palette = std::move(greys),
+                           .pixels = pixels,
+                           .pixelOffset = h.pixelOffset,
+                           .padToOffset = false};
+  return file.Bytes();
 }
 
 void PutBe32(std::string& out, std::uint32_t value) {
