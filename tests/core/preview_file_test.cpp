@@ -4,20 +4,19 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <csetjmp>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
-
-#include <jpeglib.h>
 
 #include "core/Error.h"
 #include "graphics/Surface32.h"
 #include "preview/PreviewFile.h"
+#include "tests/support/ImageFixtures.h"
 #include "tests/support/TempDir.h"
 
 namespace dyeloom {
@@ -63,42 +62,14 @@ std::size_t CountTrailers(const Bytes& b) {
   }
 }
 
-struct DecodeErrors {
-  jpeg_error_mgr pub;
-  std::jmp_buf jump;
-};
-
 // Width and height of a JPEG stream, or {0, 0} when it does not decode.
-// Nothing with a destructor lives across the jump back to setjmp.
 std::pair<int, int> DecodedSize(const Bytes& jpeg) {
-  static JSAMPLE row[4096 * 3];
-  jpeg_decompress_struct cinfo{};
-  DecodeErrors errors{};
-  cinfo.err = jpeg_std_error(&errors.pub);
-  errors.pub.error_exit = [](j_common_ptr c) {
-    std::longjmp(reinterpret_cast<DecodeErrors*>(c->err)->jump, 1);
-  };
-  if (setjmp(errors.jump) != 0) {
-    jpeg_destroy_decompress(&cinfo);
+  test::DecodedJpeg decoded;
+  if (!test::DecodeJpeg(std::string_view(reinterpret_cast<const char*>(jpeg.data()), jpeg.size()),
+                        decoded)) {
     return {0, 0};
   }
-  jpeg_create_decompress(&cinfo);
-  jpeg_mem_src(&cinfo, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
-  jpeg_read_header(&cinfo, TRUE);
-  jpeg_start_decompress(&cinfo);
-  if (cinfo.output_width * cinfo.output_components > sizeof row) {
-    jpeg_destroy_decompress(&cinfo);
-    return {0, 0};
-  }
-  while (cinfo.output_scanline < cinfo.output_height) {
-    JSAMPROW rows[] = {row};
-    jpeg_read_scanlines(&cinfo, rows, 1);
-  }
-  const int width = static_cast<int>(cinfo.output_width);
-  const int height = static_cast<int>(cinfo.output_height);
-  jpeg_finish_decompress(&cinfo);
-  jpeg_destroy_decompress(&cinfo);
-  return {width, height};
+  return {decoded.width, decoded.height};
 }
 
 TEST(PreviewFile, ExtensionOfTheLastComponentChoosesBmp) {

@@ -19,16 +19,12 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
-#include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
-
-// libjpeg's header needs size_t and FILE declared before it.
-#include <jpeglib.h>
 
 #include "app/KromoForm.h"
 #include "app/PortraitView.h"
@@ -38,6 +34,7 @@
 #include "preview/PreviewFile.h"
 #include "recolor/CodeSources.h"
 #include "tests/app/ScriptedSeam.h"
+#include "tests/support/ImageFixtures.h"
 #include "tests/support/TempDir.h"
 
 using namespace dyeloom;
@@ -51,48 +48,6 @@ bool XServerReachable() {
   const bool reachable = xcb_connection_has_error(connection) == 0;
   xcb_disconnect(connection);
   return reachable;
-}
-
-struct DecodedJpeg {
-  int width = 0, height = 0, components = 0;
-  std::vector<std::uint8_t> pixels;  // rows top-down, components per pixel
-};
-
-struct JpegErrors {
-  jpeg_error_mgr pub;
-  std::jmp_buf jump;
-};
-
-// Decodes a JPEG stream as any viewer would; false when libjpeg refuses it.
-// Nothing with a destructor is created between setjmp and the jump back.
-bool DecodeJpeg(const std::string& stream, DecodedJpeg& out) {
-  jpeg_decompress_struct cinfo{};
-  JpegErrors errors{};
-  cinfo.err = jpeg_std_error(&errors.pub);
-  errors.pub.error_exit = [](j_common_ptr c) {
-    std::longjmp(reinterpret_cast<JpegErrors*>(c->err)->jump, 1);
-  };
-  if (setjmp(errors.jump) != 0) {
-    jpeg_destroy_decompress(&cinfo);
-    return false;
-  }
-  jpeg_create_decompress(&cinfo);
-  jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(stream.data()),
-               static_cast<unsigned long>(stream.size()));
-  jpeg_read_header(&cinfo, TRUE);
-  jpeg_start_decompress(&cinfo);
-  out.width = static_cast<int>(cinfo.output_width);
-  out.height = static_cast<int>(cinfo.output_height);
-  out.components = cinfo.output_components;
-  out.pixels.resize(static_cast<std::size_t>(out.width) * out.height * out.components);
-  while (cinfo.output_scanline < cinfo.output_height) {
-    JSAMPROW row = out.pixels.data() +
-                   static_cast<std::size_t>(cinfo.output_scanline) * out.width * out.components;
-    jpeg_read_scanlines(&cinfo, &row, 1);
-  }
-  jpeg_finish_decompress(&cinfo);
-  jpeg_destroy_decompress(&cinfo);
-  return true;
 }
 
 std::uint32_t LittleEndian(const std::string& bytes, std::size_t at, int width) {
@@ -210,8 +165,9 @@ void WindowEndToEndTest::savePreviewWritesJpegWithTrailer() {
   const std::string_view trailer = std::string_view(file).substr(file.size() - 8);
   QCOMPARE(QByteArray(trailer.data(), 8), QByteArray("<DL-KWS>"));
 
-  DecodedJpeg jpeg;
-  QVERIFY2(DecodeJpeg(file.substr(0, file.size() - 8), jpeg), "the JPEG stream does not decode");
+  test::DecodedJpeg jpeg;
+  QVERIFY2(test::DecodeJpeg(std::string_view(file).substr(0, file.size() - 8), jpeg),
+           "the JPEG stream does not decode");
   QCOMPARE(jpeg.width, 285);
   QCOMPARE(jpeg.height, 190);
   QCOMPARE(jpeg.components, 3);

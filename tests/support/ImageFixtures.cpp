@@ -5,9 +5,14 @@
 
 #include <algorithm>
 #include <csetjmp>
+#include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
+
+// libjpeg's header needs size_t and FILE declared before it.
+#include <jpeglib.h>
 
 namespace dyeloom::test {
 namespace {
@@ -260,6 +265,46 @@ bool SamePixels(const Bitmap& a, const Bitmap& b) {
   for (int y = 0; y < a.Height(); ++y) {
     if (!std::equal(a.Row(y), a.Row(y) + a.Stride(), b.Row(y))) return false;
   }
+  return true;
+}
+
+namespace {
+
+struct JpegErrors {
+  jpeg_error_mgr pub;
+  std::jmp_buf jump;
+};
+
+}  // namespace
+
+// Nothing with a destructor is created between setjmp and the jump back.
+bool DecodeJpeg(std::string_view stream, DecodedJpeg& out) {
+  jpeg_decompress_struct cinfo{};
+  JpegErrors errors{};
+  cinfo.err = jpeg_std_error(&errors.pub);
+  errors.pub.error_exit = [](j_common_ptr c) {
+    std::longjmp(reinterpret_cast<JpegErrors*>(c->err)->jump, 1);
+  };
+  if (setjmp(errors.jump) != 0) {
+    jpeg_destroy_decompress(&cinfo);
+    return false;
+  }
+  jpeg_create_decompress(&cinfo);
+  jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(stream.data()),
+               static_cast<unsigned long>(stream.size()));
+  jpeg_read_header(&cinfo, TRUE);
+  jpeg_start_decompress(&cinfo);
+  out.width = static_cast<int>(cinfo.output_width);
+  out.height = static_cast<int>(cinfo.output_height);
+  out.components = cinfo.output_components;
+  out.pixels.resize(static_cast<std::size_t>(out.width) * out.height * out.components);
+  while (cinfo.output_scanline < cinfo.output_height) {
+    JSAMPROW row = out.pixels.data() +
+                   static_cast<std::size_t>(cinfo.output_scanline) * out.width * out.components;
+    jpeg_read_scanlines(&cinfo, &row, 1);
+  }
+  jpeg_finish_decompress(&cinfo);
+  jpeg_destroy_decompress(&cinfo);
   return true;
 }
 

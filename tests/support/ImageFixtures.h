@@ -4,6 +4,7 @@
 // bitmaps to feed them.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "graphics/Bitmap.h"
@@ -58,5 +59,14 @@ bool SamePixels(const Bitmap& a, const Bitmap& b);
 
 // A deterministic palette of count distinct, non-grey entries.
 std::vector<Rgb> MakePalette(int count, int seed = 0);
+
+// A JPEG stream decoded as any viewer would read it.
+struct DecodedJpeg {
+  int width = 0, height = 0, components = 0;
+  std::vector<std::uint8_t> pixels;  // rows top-down, components per pixel
+};
+
+// False when libjpeg refuses the stream.
+bool DecodeJpeg(std::string_view stream, DecodedJpeg& out);
 
 }  // namespace dyeloom::test
