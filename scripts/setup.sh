@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   clang-format clang-tidy time
   qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
-  libpng-dev libgif-dev libjpeg62-turbo-dev zlib1g-dev
+  libpng-dev libgif-dev libjpeg62-turbo-dev zlib1g-dev liblzma-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   libjpeg-turbo-progs xvfb xauth
   dpkg-dev appstream groff-base

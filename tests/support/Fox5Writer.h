@@ -1,0 +1,110 @@
+#pragma once
+// A FOX5 writer for tests and tools: builds files from objects, shapes, frames,
+// sprites and images, compressed with liblzma. Every field a reader checks can
+// be bent, so each refusal has a file that shows it.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "graphics/Bitmap.h"
+
+namespace dyeloom::test {
+
+// How one LZMA block is written.
+struct Fox5LzmaOptions {
+  // With the end-of-payload marker (what liblzma writes) or without it, the
+  // data ending exactly at the declared size (what the game writes).
+  bool endMarker = true;
+  // The header's decoded-size field: the real size, or all ones ("unknown").
+  bool unknownSize = false;
+  // Replaces the header's decoded-size field when set.
+  std::optional<std::uint64_t> headerSize;
+  // Replaces the header's dictionary-size field when set.
+  std::optional<std::uint32_t> dictionarySize;
+  // Replaces the properties byte when set.
+  std::optional<std::uint8_t> properties;
+};
+
+// One compressed .lzma block (13-byte header, then the data).
+std::string EncodeLzmaBlock(const std::string& decoded, const Fox5LzmaOptions& options = {});
+
+struct Fox5Image {
+  int width = 0, height = 0;
+  std::uint8_t format = 1;  // 1: 32-bit A, R, G, B; 0: 8-bit palette indices
+  std::string pixels;       // decoded bytes, rows from the top
+  Fox5LzmaOptions lzma;
+  // Replaces the stored size written in the image list when set.
+  std::optional<std::uint32_t> listedStoredSize;
+  // Replaces the compressed block when set (written as it is).
+  std::optional<std::string> block;
+};
+
+struct Fox5Sprite {
+  std::optional<std::uint16_t> purpose;  // `C`; left out when not set
+  std::optional<std::uint16_t> image;    // `c`; left out when not set
+};
+
+struct Fox5Frame {
+  std::vector<Fox5Sprite> sprites;
+};
+
+struct Fox5Shape {
+  std::optional<std::uint8_t> purpose = 4;                                       // `p`
+  std::optional<std::pair<std::uint8_t, std::uint8_t>> ratio = std::pair{1, 1};  // `R`
+  std::vector<Fox5Frame> frames;  // no frame list at all when empty
+  // Writes the frame list before the shape's own tags.
+  bool framesFirst = false;
+};
+
+struct Fox5Object {
+  std::vector<Fox5Shape> shapes;
+  std::string name;  // `n`, when not empty
+};
+
+struct Fox5File {
+  std::vector<Fox5Object> objects;
+  std::vector<Fox5Image> images;
+
+  // Footer fields.
+  std::uint8_t compression = 2;
+  std::uint8_t encryption = 0;
+  // Replace the footer's command block sizes when set.
+  std::optional<std::uint32_t> commandStoredSize;
+  std::optional<std::uint32_t> commandDecodedSize;
+  // How the command block is compressed.
+  Fox5LzmaOptions commandLzma;
+  // Bytes added inside the file item, after the image list (for example an
+  // unknown tag).
+  std::string extraFileTags;
+  // Replaces the whole decoded command block when set (its 4 leading bytes
+  // included).
+  std::optional<std::string> commandBlock;
+  // Bytes written between the last image and the footer.
+  std::string beforeFooter;
+};
+
+// The decoded command block of a file: 4 leading bytes, then the tags.
+std::string EncodeFox5CommandBlock(const Fox5File& file);
+// The whole file.
+std::string EncodeFox5(const Fox5File& file);
+
+// Image helpers. A Bpp32 bitmap (red, green, blue, alpha) as FOX5 32-bit
+// pixels (A, R, G, B); a Bpp8 bitmap as 8-bit pixels.
+Fox5Image Fox5ImageFromBitmap(const Bitmap& bitmap);
+// A width x height 32-bit image whose pixel (x, y) has A = 255, R = x + seed,
+// G = y, B = seed (all modulo 256).
+Fox5Image MakeFox5Image32(int width, int height, int seed);
+// A width x height 8-bit image whose pixel (x, y) is (x + 3 * y + seed) % 256.
+Fox5Image MakeFox5Image8(int width, int height, int seed);
+
+// A one-object file whose portrait shape (purpose 4, ratio 1:1) has one frame
+// per image, each with one sprite of purpose `spritePurpose` naming it.
+Fox5File MakeFox5Portrait(std::vector<Fox5Image> images, std::uint16_t spritePurpose = 0x30);
+
+// Big-endian writers for hand-made command blocks.
+void PutBe16(std::string& out, unsigned value);
+void PutBe32(std::string& out, std::uint32_t value);
+
+}  // namespace dyeloom::test
