@@ -1,7 +1,6 @@
 // FOX5 reading: footer, then the command block, then one frame's image.
 #include "formats/Fox5Graphic.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -104,27 +103,25 @@ Bitmap TFox5Graphic::Layout::DecodeFrame(int frame, const TLogPalette& palette) 
   const std::size_t index = frames[static_cast<std::size_t>(frame - 1)].image - 1;
   const fox5::ImageEntry& image = images[index];
   const int width = image.width, height = image.height;
-  const std::size_t bytesPerPixel = static_cast<std::size_t>(BytesPerPixel(image));
-  const std::string pixels =
-      fox5::DecodeLzmaBlock(std::string_view(*data).substr(offsets[index], image.storedSize),
-                            static_cast<std::size_t>(width) * height * bytesPerPixel);
-  const auto* in = reinterpret_cast<const std::uint8_t*>(pixels.data());
+  const std::string_view block = std::string_view(*data).substr(offsets[index], image.storedSize);
+  // Our bitmaps' rows are tightly packed, so the pixels are decoded straight
+  // into the bitmap; 32-bit pixels are then reordered in place.
   if (image.format == kFormat8) {
     Bitmap bitmap(width, height, PixelFormat::Bpp8);
-    for (int y = 0; y < height; ++y, in += width) std::copy_n(in, width, bitmap.Row(y));
+    fox5::DecodeLzmaBlock(block, bitmap.Pixels());
     bitmap.Palette() = GamePaletteColors(palette);
     return bitmap;
   }
-  // A, R, G, B in the file; red, green, blue, alpha in our bitmaps.
   Bitmap bitmap(width, height, PixelFormat::Bpp32);
-  for (int y = 0; y < height; ++y) {
-    std::uint8_t* out = bitmap.Row(y);
-    for (int x = 0; x < width; ++x, in += 4, out += 4) {
-      out[0] = in[1];
-      out[1] = in[2];
-      out[2] = in[3];
-      out[3] = in[0];
-    }
+  std::vector<std::uint8_t>& pixels = bitmap.Pixels();
+  fox5::DecodeLzmaBlock(block, pixels);
+  // A, R, G, B in the file; red, green, blue, alpha in our bitmaps.
+  for (std::size_t i = 0; i + 4 <= pixels.size(); i += 4) {
+    const std::uint8_t alpha = pixels[i];
+    pixels[i] = pixels[i + 1];
+    pixels[i + 1] = pixels[i + 2];
+    pixels[i + 2] = pixels[i + 3];
+    pixels[i + 3] = alpha;
   }
   return bitmap;
 }

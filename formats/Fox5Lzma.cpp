@@ -39,7 +39,8 @@ struct DecoderStream {
 
 }  // namespace
 
-std::string DecodeLzmaBlock(std::string_view block, std::size_t expectedSize) {
+void DecodeLzmaBlock(std::string_view block, std::span<std::uint8_t> out) {
+  const std::size_t expectedSize = out.size();
   if (block.size() < kLzmaHeaderBytes) Damaged();
   const std::uint64_t declaredSize = ReadLe(block, 5, 8);
   if (declaredSize != ~std::uint64_t{0} && declaredSize != expectedSize) Damaged();
@@ -61,8 +62,7 @@ std::string DecodeLzmaBlock(std::string_view block, std::size_t expectedSize) {
   if (lzma_alone_decoder(&strm, kDecoderMemoryLimit) != LZMA_OK) {
     throw GraphicsError("Out of system resources");
   }
-  std::string out(expectedSize, '\0');
-  strm.next_out = reinterpret_cast<std::uint8_t*>(out.data());
+  strm.next_out = out.data();
   strm.avail_out = out.size();
 
   strm.next_in = header.data();
@@ -75,6 +75,11 @@ std::string DecodeLzmaBlock(std::string_view block, std::size_t expectedSize) {
   strm.avail_in = data.size();
   ret = lzma_code(&strm, LZMA_FINISH);
   if (ret != LZMA_STREAM_END || strm.total_out != expectedSize) Damaged();
+}
+
+std::string DecodeLzmaBlock(std::string_view block, std::size_t expectedSize) {
+  std::string out(expectedSize, '\0');
+  DecodeLzmaBlock(block, {reinterpret_cast<std::uint8_t*>(out.data()), out.size()});
   return out;
 }
 
