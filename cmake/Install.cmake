@@ -41,8 +41,8 @@ set(CPACK_PACKAGE_VENDOR "The Dyeloom developers")
 set(CPACK_PACKAGE_CONTACT "The Dyeloom developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Preview game portraits under several colour codes at once")
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
-  "Dyeloom loads one 8-bit indexed portrait of the online game Furcadia\n"
-  "(BMP, GIF, PNG, or the game's own FOX and FSH files) and shows how it\n"
+  "Dyeloom loads one portrait of the online game Furcadia (an indexed BMP,\n"
+  "GIF or PNG, or the game's own FOX5, FOX and FSH files) and shows how it\n"
   "looks under up to six colour codes at once, on a preview sheet that can\n"
   "be saved as JPEG or BMP. The command-line companion dyeloom-cli does the\n"
   "same work for scripts.")

@@ -43,7 +43,7 @@ field() { dpkg-deb --field "$deb" "$1"; }
 depends=$(field Depends)
 has_dep() { [[ ", $depends," == *", $1 "* || ", $depends," == *", $1,"* ]]; }
 # dpkg-shlibdeps names the packages of the libraries the programs link.
-for lib in libc6 libstdc++6 libpng16-16 libgif7 libjpeg62-turbo; do
+for lib in libc6 libstdc++6 libpng16-16 libgif7 libjpeg62-turbo liblzma5; do
   has_dep "$lib" || fail "Depends lacks $lib: $depends"
 done
 
