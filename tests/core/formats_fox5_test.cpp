@@ -1,17 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/Error.h"
+#include "core/FileIo.h"
 #include "formats/Fox5Graphic.h"
 #include "formats/FoxGraphic.h"
+#include "graphics/ImageReaders.h"
 #include "graphics/PictureRegistry.h"
 #include "graphics/PortraitRules.h"
 #include "tests/core/formats_fixtures.h"
 #include "tests/support/Fox5Writer.h"
+#include "tests/support/ImageFixtures.h"
 #include "tests/support/TempDir.h"
 
 namespace dyeloom {
@@ -501,6 +505,57 @@ TEST(Fox5Reader, PortraitRulesAcceptA32BitFrameOnly) {
   EXPECT_EQ(PortraitRefusal(plain), kWrongDepthMessage);
   const Bitmap rgb(95, 95, PixelFormat::Bpp24);
   EXPECT_EQ(PortraitRefusal(rgb), kWrongDepthMessage);
+}
+
+// The FOX5 sample is the 8-bit sample in remap form: its first frame (eyes
+// open) carries, for each recolourable index, the slot in green and the shade
+// position in red with blue 0; every other pixel keeps its colour, blue at
+// least 1. The blink changes only the eyes.
+TEST(Fox5Sample, FrameOneIsTheSamplePortraitInRemapForm) {
+  const std::string samples = std::string(DYELOOM_SOURCE_DIR) + "/samples/";
+  const Bitmap indexed = ReadBmp(ReadWholeFile(samples + "portrait.bmp"));
+  TFox5Graphic fox5;
+  fox5.LoadFromFile(samples + "portrait5.fox");
+  ASSERT_EQ(fox5.FrameCount(), 4);
+  ASSERT_TRUE(fox5.Remappable());
+  struct Slot {
+    int green, first, shades;
+  };
+  const Slot slots[] = {{15, 199, 8}, {4, 136, 8}, {13, 128, 8}, {3, 50, 1},  {1, 11, 1},
+                        {6, 72, 8},   {9, 80, 8},  {2, 32, 8},   {14, 16, 8}, {12, 224, 8}};
+  const auto expected = [&](int x, int y) {
+    const int index = indexed.IndexAt(x, y);
+    for (const Slot& slot : slots) {
+      const int shade = index - slot.first;
+      if (shade >= 0 && shade < slot.shades) {
+        const int position = slot.shades == 1 ? 128 : 192 - 24 * shade;
+        return Rgba{static_cast<std::uint8_t>(position), static_cast<std::uint8_t>(slot.green), 0,
+                    255};
+      }
+    }
+    Rgba colour = indexed.ColorAt(x, y);
+    colour.b = std::max<std::uint8_t>(colour.b, 1);
+    return colour;
+  };
+  for (int y = 0; y < 95; ++y) {
+    for (int x = 0; x < 95; ++x) ASSERT_EQ(fox5.ColorAt(x, y), expected(x, y)) << x << ", " << y;
+  }
+  // Frames 2 and 4 show the same picture; frame 3 differs from frame 1 only
+  // around the eyes.
+  const Bitmap open = fox5;
+  std::vector<Bitmap> frames;
+  for (int frame = 2; frame <= 4; ++frame) {
+    fox5.SelectFrame(frame);
+    frames.push_back(fox5);
+  }
+  EXPECT_TRUE(test::SamePixels(frames[0], frames[2]));
+  EXPECT_FALSE(test::SamePixels(frames[0], frames[1]));
+  for (int y = 0; y < 95; ++y) {
+    for (int x = 0; x < 95; ++x) {
+      if (y >= 28 && y <= 42 && ((x >= 28 && x <= 44) || (x >= 50 && x <= 66))) continue;
+      ASSERT_EQ(frames[1].ColorAt(x, y), open.ColorAt(x, y)) << x << ", " << y;
+    }
+  }
 }
 
 }  // namespace
