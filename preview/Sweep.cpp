@@ -41,8 +41,10 @@ int SweepColorCount(const TQuarnINIv2& tables, int category) {
 }
 
 std::string SweepCode(std::string_view baseCode, int category, int index) {
-  std::string code = !baseCode.empty() && baseCode[0] == 't' ? std::string(baseCode)
-                                                             : std::string(kDefaultColorCode);
+  // A "w" base stays a "w" code, so its Wings and Accent are kept.
+  std::string code = !baseCode.empty() && (baseCode[0] == 't' || baseCode[0] == 'w')
+                         ? std::string(baseCode)
+                         : std::string(kDefaultColorCode);
   const std::size_t categoryEnd = 1 + kCategoryNames.size();
   if (code.size() < categoryEnd) code.resize(categoryEnd, '#');
   if (IsCategory(category)) code[1 + static_cast<std::size_t>(category)] = IndexToCodeChar(index);

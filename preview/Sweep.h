@@ -27,8 +27,8 @@ int FindSweepCategory(std::string_view text);
 // category outside 0 to 9 or without a section.
 int SweepColorCount(const TQuarnINIv2& tables, int category);
 
-// The code of view index: the base code (the default code when the base does
-// not start with "t", padded with "#" to ten category characters) with the
+// The code of view index: the base code (the default code when the base
+// starts with neither "t" nor "w", padded with "#" to ten category characters) with the
 // category's character set to the one that names index.
 std::string SweepCode(std::string_view baseCode, int category, int index);
 
