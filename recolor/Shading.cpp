@@ -55,17 +55,28 @@ const std::array<Rgb, 256>& GamePaletteTable() {
 
 using Point = std::pair<int, Rgb>;
 
-// Straight lines between neighbouring points, rounded down per channel.
+// Straight lines between neighbouring points, rounded down per channel. The
+// division by the segment's width is a multiplication by its reciprocal,
+// rounded up to 32 bits: exact for every numerator below 2^16 and width up
+// to 256, and these stay below 255 * 256.
 void Interpolate(ShadeRamp& ramp, const Point* points, std::size_t count) {
+  static_assert(sizeof(Rgb) == 3, "a ramp is read as bytes");
+  auto* bytes = reinterpret_cast<std::uint8_t*>(ramp.data());
   for (std::size_t k = 0; k + 1 < count; ++k) {
     const auto [x0, c0] = points[k];
     const auto [x1, c1] = points[k + 1];
-    const int span = x1 - x0;
+    const auto span = static_cast<std::uint64_t>(x1 - x0);
+    const std::uint64_t reciprocal = ((std::uint64_t{1} << 32) + span - 1) / span;
+    const std::uint8_t from[3] = {c0.r, c0.g, c0.b};
+    const std::uint8_t to[3] = {c1.r, c1.g, c1.b};
     for (int x = x0; x <= x1; ++x) {
-      const auto mix = [&](std::uint8_t a, std::uint8_t b) {
-        return static_cast<std::uint8_t>((a * (x1 - x) + b * (x - x0)) / span);
-      };
-      ramp[static_cast<std::size_t>(x)] = {mix(c0.r, c1.r), mix(c0.g, c1.g), mix(c0.b, c1.b)};
+      const auto left = static_cast<std::uint64_t>(x1 - x);
+      const auto right = static_cast<std::uint64_t>(x - x0);
+      for (std::size_t ch = 0; ch < 3; ++ch) {
+        const std::uint64_t sum = from[ch] * left + to[ch] * right;
+        bytes[3 * static_cast<std::size_t>(x) + ch] =
+            static_cast<std::uint8_t>((sum * reciprocal) >> 32);
+      }
     }
   }
 }
@@ -127,23 +138,24 @@ FrameShading::FrameShading(const TQuarnINIv2& tables, std::string_view code)
   }
   // G 16 to 47 blend two colours in steps: Fur to Markings, Fur to Hair,
   // Markings to Hair.
-  const auto blendRows = [&](int firstGreen, std::size_t a, std::size_t b, int steps) {
+  // n is 8 or 16, so the division is a shift; rows are worked as bytes.
+  const auto blendRows = [&](int firstGreen, std::size_t a, std::size_t b, int shift) {
+    const int steps = 1 << shift;
+    const auto* ca = reinterpret_cast<const std::uint8_t*>(ramps_[a].data());
+    const auto* cb = reinterpret_cast<const std::uint8_t*>(ramps_[b].data());
     for (int s = 1; s <= steps; ++s) {
       const auto green = static_cast<std::size_t>(firstGreen + s - 1);
       rowOf_[green] = static_cast<std::uint8_t>(green);
-      for (std::size_t red = 0; red < 256; ++red) {
-        const Rgb ca = ramps_[a][red];
-        const Rgb cb = ramps_[b][red];
-        const auto mix = [&](std::uint8_t x, std::uint8_t y) {
-          return static_cast<std::uint8_t>((x * (steps - s) + y * s + steps / 2) / steps);
-        };
-        row(green)[red] = {mix(ca.r, cb.r), mix(ca.g, cb.g), mix(ca.b, cb.b)};
+      auto* out = reinterpret_cast<std::uint8_t*>(row(green));
+      const int wa = steps - s, wb = s, half = steps / 2;
+      for (std::size_t i = 0; i < 3 * 256; ++i) {
+        out[i] = static_cast<std::uint8_t>((ca[i] * wa + cb[i] * wb + half) >> shift);
       }
     }
   };
-  blendRows(16, kFur, kMarkings, 8);
-  blendRows(24, kFur, kHair, 8);
-  blendRows(32, kMarkings, kHair, 16);
+  blendRows(16, kFur, kMarkings, 3);
+  blendRows(24, kFur, kHair, 3);
+  blendRows(32, kMarkings, kHair, 4);
   for (std::size_t red = 0; red < 256; ++red) {
     const auto v = static_cast<std::uint8_t>(red);
     row(kGreyRow)[red] = {v, v, v};
