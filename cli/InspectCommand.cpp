@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cli/Commands.h"
+#include "formats/Fox5Graphic.h"
 #include "graphics/PictureRegistry.h"
 #include "graphics/PortraitRules.h"
 
@@ -16,7 +17,8 @@ void AddInspectCommand(CLI::App& app) {
   command->add_option("FILE", *file, "Portrait file (bmp, gif, png, fox, fsh)")->required();
   command->footer(
       "Prints WIDTHxHEIGHT BITS, then ok, or the reason the window would refuse it\n"
-      "(and exits with 1).\n"
+      "(and exits with 1). A FOX5 file gives the size and bits of its frame 1 and,\n"
+      "after ok, frames N: how many frames its portrait has.\n"
       "\n"
       "Example:\n"
       "  dyeloom-cli inspect portrait.fsh");
@@ -26,6 +28,10 @@ void AddInspectCommand(CLI::App& app) {
     const std::string_view refusal = PortraitRefusal(*picture);
     if (refusal.empty()) {
       std::printf("ok\n");
+      // FOX5 portraits may be animated: how many frames the file holds.
+      if (const auto* fox5 = dynamic_cast<const TFox5Graphic*>(picture.get())) {
+        std::printf("frames %d\n", fox5->FrameCount());
+      }
       return;
     }
     std::printf("%.*s\n", static_cast<int>(refusal.size()), refusal.data());

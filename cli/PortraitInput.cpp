@@ -10,10 +10,12 @@ namespace dyeloom::cli {
 
 Bitmap LoadPortrait(const std::string& fileName) {
   std::unique_ptr<Bitmap> picture = PictureRegistry::Instance().LoadFromFile(fileName);
-  Bitmap portrait = picture ? std::move(*picture) : Bitmap();
-  const std::string_view refusal = PortraitRefusal(portrait);
+  if (!picture) picture = std::make_unique<Bitmap>();
+  // The rules look at what the reader made (a FOX5 frame may be 32-bit), so
+  // they run before the picture becomes a plain bitmap.
+  const std::string_view refusal = PortraitRefusal(*picture);
   if (!refusal.empty()) throw Error(std::string(refusal));
-  return portrait;
+  return std::move(*picture);
 }
 
 }  // namespace dyeloom::cli

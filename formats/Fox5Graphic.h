@@ -15,6 +15,9 @@ namespace dyeloom {
 
 // True when the data ends in the FOX5 signature "FOX5.1.1".
 bool IsFox5(std::string_view data);
+// True when the file's last 8 bytes are that signature; false for a file
+// that is shorter or cannot be read.
+bool FileIsFox5(const std::string& fileName);
 
 // A FOX5 portrait. The bitmap holds the selected frame: 8-bit game-palette
 // indices (Bpp8 with the game palette) or 32-bit pixels (Bpp32, stored as
@@ -30,7 +33,9 @@ class TFox5Graphic : public Bitmap {
   TFox5Graphic(TFox5Graphic&&) noexcept;
   TFox5Graphic& operator=(TFox5Graphic&&) noexcept;
 
-  // Reads the file's layout and decodes frame 1.
+  // Reads the file's layout and decodes frame 1. Every frame of the portrait
+  // is checked (its sprite, image number, image format and size) but only
+  // frame 1 is decoded. On failure the object is left as it was.
   void LoadFromFile(const std::string& fileName);
   void LoadFromBytes(std::string_view data);
 
@@ -50,6 +55,7 @@ class TFox5Graphic : public Bitmap {
 
  private:
   struct Layout;  // the parsed command block and the file's bytes
+  void Adopt(std::shared_ptr<const std::string> data);
   TLogPalette FGamePalette;
   std::unique_ptr<Layout> FLayout;
   int FFrame = 0;

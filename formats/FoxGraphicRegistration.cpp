@@ -1,6 +1,7 @@
 // Makes the FOX and FSH readers known to the picture registry.
 #include <memory>
 
+#include "formats/Fox5Graphic.h"
 #include "formats/FoxGraphic.h"
 #include "graphics/PictureRegistry.h"
 
@@ -17,10 +18,17 @@ std::unique_ptr<Bitmap> LoadGraphic(const std::string& fileName) {
   return picture;
 }
 
+// A .fox file is either today's FOX5 (told by its last bytes) or the older
+// format, read exactly as before.
+std::unique_ptr<Bitmap> LoadFoxFile(const std::string& fileName) {
+  if (FileIsFox5(fileName)) return LoadGraphic<TFox5Graphic>(fileName);
+  return LoadGraphic<TFoxGraphic>(fileName);
+}
+
 }  // namespace
 
 void RegisterFoxGraphic(PictureRegistry& registry) {
-  registry.Register("fox", "Furcadia FOX File", kFoxOwner, &LoadGraphic<TFoxGraphic>);
+  registry.Register("fox", "Furcadia FOX File", kFoxOwner, &LoadFoxFile);
   registry.Register("fsh", "Furcadia FSH File", kFshOwner, &LoadGraphic<TFSHGraphic>);
 }
 

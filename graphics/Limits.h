@@ -13,5 +13,8 @@ inline constexpr std::int64_t kMaxBitmapPixels = std::int64_t{1} << 24;  // 16.7
 inline constexpr std::int64_t kMaxBitmapBytes = std::int64_t{24} << 20;  // 24 MiB of pixels
 inline constexpr int kMaxBitmapDimension = 65535;
 inline constexpr int kMaxPaletteEntries = 256;
+// A FOX5 file's decoded command block: a portrait file's takes a few hundred
+// bytes, a file of many objects some hundred kilobytes.
+inline constexpr std::int64_t kMaxFox5CommandBytes = std::int64_t{4} << 20;  // 4 MiB
 
 }  // namespace dyeloom

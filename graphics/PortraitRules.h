@@ -17,7 +17,8 @@ inline constexpr std::string_view kWrongDepthMessage =
     "I suggest an exported image from FSHed.";
 
 // Empty for a usable portrait; otherwise the refusal text. The size test comes
-// first, so a picture without a raster (0 x 0) gets the size text.
+// first, so a picture without a raster (0 x 0) gets the size text. The depth
+// test accepts 8-bit indexed pictures and the 32-bit frames of FOX5 files.
 std::string_view PortraitRefusal(const Bitmap& picture);
 
 }  // namespace dyeloom

@@ -1,5 +1,7 @@
 // Draws the sample portrait (a cat's head and shoulders in the game palette)
-// and writes it as portrait.bmp, .png, .gif, .fsh and .fox into a directory.
+// and writes it as portrait.bmp, .png, .gif, .fsh and .fox into a directory,
+// and as portrait5.fox: a FOX5 file of 32-bit remappable frames in which the
+// cat blinks (eyes open, half closed, closed, half closed).
 //
 // Every recolourable category has a shaded area of its source indices, so a
 // colour code visibly changes each part:
@@ -20,6 +22,7 @@
 #include "graphics/Bitmap.h"
 #include "graphics/ImageWriters.h"
 #include "resources/Resources.h"
+#include "tests/support/Fox5Writer.h"
 #include "tests/support/ImageFixtures.h"
 
 namespace {
@@ -75,7 +78,11 @@ bool Mirrored(double x, double y, const double (&t)[6]) {
   return InTriangle(x, y, t) || InTriangle(kSize - 1 - x, y, t);
 }
 
-Part PartAt(int ix, int iy) {
+// How far the eyelids are closed.
+enum Lid { kOpen, kHalfClosed, kClosed };
+constexpr double kEyeY = 36;
+
+Part PartAt(int ix, int iy, Lid lid) {
   const double x = ix, y = iy;
   const double dx = std::abs(x - 47);
   Part part = kBackground;
@@ -104,9 +111,12 @@ Part PartAt(int ix, int iy) {
     part = kHair;
   }
   if (InEllipse(x, y, 47, 49, 14, 9.5) || InEllipse(x, y, 47, 29, 3, 9)) part = kMuzzle;
+  // A lid covers the eye down to its line: fur above, eye below.
+  const double lidLine = lid == kOpen ? 0 : lid == kHalfClosed ? kEyeY - 1 : kSize;
   for (double cx : {36.0, 58.0}) {
-    if (InEllipse(x, y, cx, 36, 6.5, 5)) part = kEye;
-    if (InEllipse(x, y, cx, 36, 1.6, 3.8)) part = kPupil;
+    if (y < lidLine) continue;
+    if (InEllipse(x, y, cx, kEyeY, 6.5, 5)) part = kEye;
+    if (InEllipse(x, y, cx, kEyeY, 1.6, 3.8)) part = kPupil;
   }
   if (y >= 43 && y <= 46 && dx <= 3.5 - (y - 43)) part = kNose;
   return part;
@@ -176,10 +186,10 @@ bool SameMass(Part a, Part b) {
   return a == b || a == kPupil || b == kPupil;
 }
 
-Bitmap DrawPortrait() {
+Bitmap DrawPortrait(Lid lid = kOpen) {
   std::vector<Part> parts(kSize * kSize);
   for (int y = 0; y < kSize; ++y) {
-    for (int x = 0; x < kSize; ++x) parts[y * kSize + x] = PartAt(x, y);
+    for (int x = 0; x < kSize; ++x) parts[y * kSize + x] = PartAt(x, y, lid);
   }
   // Dark outline where a part meets one painted before it.
   std::vector<bool> outline(kSize * kSize);
@@ -233,7 +243,14 @@ Bitmap DrawPortrait() {
     portrait.Row(50)[44 + i] = 207;
     portrait.Row(50)[47 + i] = 207;
   }
-  portrait.Row(35)[34] = portrait.Row(35)[56] = 120;  // a glint in each eye
+  if (lid == kOpen) {
+    portrait.Row(35)[34] = portrait.Row(35)[56] = 120;  // a glint in each eye
+  } else if (lid == kClosed) {
+    // The closed eye: a line where the lids meet.
+    for (int cx : {36, 58}) {
+      for (int dx = -6; dx <= 6; ++dx) portrait.Row(static_cast<int>(kEyeY))[cx + dx] = 207;
+    }
+  }
   return portrait;
 }
 
@@ -286,6 +303,59 @@ std::string EncodeFox(const Bitmap& b) {
   return out + BottomUpPixels(b);
 }
 
+// Where each recolourable index range goes in a 32-bit frame: its slot (the
+// green value) and its first index. An eight-shade range keeps its shade as
+// the red value, brightest (first index) at 192, 24 apart; eyes and badge sit
+// at 128, the middle of their ramp.
+struct Slot {
+  int green, first, shades;
+};
+constexpr Slot kSlots[] = {{15, 199, 8}, {4, 136, 8}, {13, 128, 8}, {3, 50, 1},  {1, 11, 1},
+                           {6, 72, 8},   {9, 80, 8},  {2, 32, 8},   {14, 16, 8}, {12, 224, 8}};
+
+// The 32-bit remappable form of an 8-bit portrait: recolourable pixels carry
+// slot and shade with blue 0; the others keep their colour, blue at least 1
+// so that no code changes them.
+Bitmap RemappableFrame(const Bitmap& indexed) {
+  Bitmap frame(indexed.Width(), indexed.Height(), PixelFormat::Bpp32);
+  for (int y = 0; y < indexed.Height(); ++y) {
+    for (int x = 0; x < indexed.Width(); ++x) {
+      const int index = indexed.Row(y)[x];
+      std::uint8_t* out = frame.Row(y) + 4 * x;
+      const dyeloom::Rgb colour = indexed.Palette()[static_cast<std::size_t>(index)];
+      out[0] = colour.r;
+      out[1] = colour.g;
+      out[2] = static_cast<std::uint8_t>(std::max<int>(colour.b, 1));
+      out[3] = 255;
+      for (const Slot& slot : kSlots) {
+        const int shade = index - slot.first;
+        if (shade < 0 || shade >= slot.shades) continue;
+        out[0] = static_cast<std::uint8_t>(slot.shades == 1 ? 128 : 192 - 24 * shade);
+        out[1] = static_cast<std::uint8_t>(slot.green);
+        out[2] = 0;
+      }
+    }
+  }
+  return frame;
+}
+
+// Four frames over three pictures: open, half closed, closed, half closed.
+std::string EncodeBlinkingFox5() {
+  dyeloom::test::Fox5File file;
+  for (const Lid lid : {kOpen, kHalfClosed, kClosed}) {
+    dyeloom::test::Fox5Image image =
+        dyeloom::test::Fox5ImageFromBitmap(RemappableFrame(DrawPortrait(lid)));
+    image.lzma.endMarker = false;  // as the game writes them
+    file.images.push_back(std::move(image));
+  }
+  dyeloom::test::Fox5Shape shape;
+  for (const std::uint16_t image : {1, 2, 3, 2}) {
+    shape.frames.push_back({{{std::uint16_t{0x30}, image}}});
+  }
+  file.objects.push_back({{shape}, "Sample cat"});
+  return dyeloom::test::EncodeFox5(file);
+}
+
 void Save(const std::string& file, const std::string& bytes) {
   dyeloom::WriteFileAtomically(file,
                                {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
@@ -307,6 +377,7 @@ int main(int argc, char** argv) {
     Save(dir + "/portrait.gif", dyeloom::test::EncodeGif(portrait));
     Save(dir + "/portrait.fsh", EncodeFsh(portrait));
     Save(dir + "/portrait.fox", EncodeFox(portrait));
+    Save(dir + "/portrait5.fox", EncodeBlinkingFox5());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "make_sample_portrait: %s\n", e.what());
     return 1;

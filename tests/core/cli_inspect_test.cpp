@@ -17,6 +17,7 @@
 #include "resources/Resources.h"
 #include "tables/TQuarnINIv2.h"
 #include "tests/support/CliRunner.h"
+#include "tests/support/Fox5Writer.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/TempDir.h"
 
@@ -128,6 +129,51 @@ TEST(CliInspect, UnreadableFilesGiveTheirMessage) {
   const CliResult broken = RunCli(dir, {"inspect", dir.Write("broken.gif", "GIF89a")});
   EXPECT_EQ(broken.exitCode, 1);
   EXPECT_NE(broken.err, "");
+}
+
+// FOX5: frame 1's size and depth, and after ok the frame count; a refused
+// file gives its one message on standard error.
+TEST(CliInspect, Fox5FilesAddTheirFrameCount) {
+  test::TempDir dir;
+  using test::MakeFox5Image32;
+  const auto fox5 = [](std::vector<test::Fox5Image> images) {
+    return test::EncodeFox5(test::MakeFox5Portrait(std::move(images)));
+  };
+  test::Fox5File encrypted = test::MakeFox5Portrait({MakeFox5Image32(95, 95, 1)});
+  encrypted.encryption = 1;
+  test::Fox5File noPortrait = test::MakeFox5Portrait({MakeFox5Image32(95, 95, 1)});
+  noPortrait.objects.clear();
+  struct Case {
+    const char* file;
+    std::string bytes;
+    std::string out;
+    std::string err;  // a part of it
+    int exitCode;
+  };
+  const Case cases[] = {
+      {"three.fox",
+       fox5({MakeFox5Image32(95, 95, 1), MakeFox5Image32(95, 95, 2), MakeFox5Image32(95, 95, 3)}),
+       "95x95 32\nok\nframes 3\n", "", 0},
+      {"indexed.FOX", fox5({test::MakeFox5Image8(101, 89, 1)}), "101x89 8\nok\nframes 1\n", "", 0},
+      {"narrow.fox", fox5({MakeFox5Image32(88, 95, 1)}), "88x95 32\n" + std::string(kSize), "", 1},
+      {"locked.fox", test::EncodeFox5(encrypted), "", "FOX5 file is encrypted", 1},
+      {"empty.fox", test::EncodeFox5(noPortrait), "", "No portrait in this file", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const CliResult r = RunCli(dir, {"inspect", dir.Write(c.file, c.bytes)});
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.exitCode, c.exitCode);
+    if (c.err.empty()) {
+      EXPECT_EQ(r.err, "");
+    } else {
+      EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+    }
+  }
+  const CliResult sample =
+      RunCli(dir, {"inspect", std::string(DYELOOM_SOURCE_DIR) + "/samples/portrait5.fox"});
+  EXPECT_EQ(sample.out, "95x95 32\nok\nframes 4\n");
+  EXPECT_EQ(sample.exitCode, 0);
 }
 
 TEST(CliInspect, MissingArgumentIsAUsageError) {

@@ -23,6 +23,7 @@
 
 #include "core/Error.h"
 #include "core/Trace.h"
+#include "formats/Fox5Graphic.h"
 #include "formats/FoxGraphic.h"
 #include "graphics/ImageReaders.h"
 #include "graphics/ImageWriters.h"
@@ -34,6 +35,7 @@
 #include "tables/TQuarnINIv2.h"
 #include "tests/core/bmp_fixtures.h"
 #include "tests/core/formats_fixtures.h"
+#include "tests/support/Fox5Writer.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/TempDir.h"
 
@@ -261,6 +263,83 @@ std::vector<PictureCase> PictureCases() {
   };
 }
 
+// FOX5 files bent by hand: blocks claiming sizes they cannot hold, lists of
+// 2^32 - 1 items, nesting without end.
+std::string Fox5With(const std::function<void(test::Fox5File&)>& bend) {
+  test::Fox5File file = test::MakeFox5Portrait({test::MakeFox5Image32(95, 95, 1)});
+  bend(file);
+  return test::EncodeFox5(file);
+}
+
+std::string Fox5Tags(const std::string& tags) {
+  return Fox5With([&](test::Fox5File& f) { f.commandBlock = std::string(4, '\0') + tags; });
+}
+
+std::string Fox5List(int level, std::uint32_t count) {
+  std::string out = "L";
+  out.push_back(static_cast<char>(level));
+  test::PutBe32(out, count);
+  return out;
+}
+
+std::vector<PictureCase> Fox5Cases() {
+  const std::string tinyBlock = test::EncodeLzmaBlock(std::string(37, '\0'));
+  const auto zeros = [](int width, int height) {
+    test::Fox5Image image;
+    image.width = width;
+    image.height = height;
+    image.pixels.assign(static_cast<std::size_t>(width) * height * 4, '\0');
+    return image;
+  };
+  return {
+      {"fox5_50_byte_command_block_claiming_4g", "fox", Fox5With([&](test::Fox5File& f) {
+         f.commandBlock = std::string(37, '\0');
+         f.commandDecodedSize = 0xFFFFFFF0;
+       }),
+       Outcome::kError},
+      {"fox5_command_header_claiming_16e", "fox",
+       Fox5With([](test::Fox5File& f) { f.commandLzma.headerSize = ~std::uint64_t{1}; }),
+       Outcome::kError},
+      {"fox5_image_block_claiming_65535x65535", "fox", Fox5With([&](test::Fox5File& f) {
+         f.images[0].width = f.images[0].height = 65535;
+         f.images[0].block = tinyBlock;
+       }),
+       Outcome::kError},
+      {"fox5_image_header_claiming_4g", "fox",
+       Fox5With([](test::Fox5File& f) { f.images[0].lzma.headerSize = 0xFFFFFFFFull; }),
+       Outcome::kError},
+      {"fox5_dictionary_of_4g", "fox",
+       Fox5With([](test::Fox5File& f) { f.images[0].lzma.dictionarySize = 0xFFFFFFFF; }),
+       Outcome::kPicture},
+      {"fox5_image_list_of_2g_entries", "fox", Fox5Tags(Fox5List(0, 1) + "S\xff\xff\xff\xff" + "<"),
+       Outcome::kError},
+      {"fox5_list_of_4g_items", "fox", Fox5Tags(Fox5List(0, 0xFFFFFFFF) + "<"), Outcome::kError},
+      {"fox5_sprite_list_of_4g_items", "fox",
+       Fox5Tags(Fox5List(0, 1) + Fox5List(1, 1) + Fox5List(2, 1) + Fox5List(3, 1) +
+                Fox5List(4, 0xFFFFFFFF) + "<<<<<"),
+       Outcome::kError},
+      {"fox5_nested_100000_deep", "fox", Fox5Tags([] {
+         std::string tags;
+         for (int i = 0; i < 100000; ++i) tags += Fox5List(i % 5, 1);
+         return tags + std::string(100000, '<');
+       }()),
+       Outcome::kError},
+      {"fox5_100000_empty_shapes", "fox",
+       Fox5Tags(Fox5List(0, 1) + Fox5List(1, 1) + Fox5List(2, 100000) + std::string(100002, '<')),
+       Outcome::kError},
+      {"fox5_string_of_64k_in_a_small_block", "fox", Fox5Tags(Fox5List(0, 1) + "n\xff\xff<"),
+       Outcome::kError},
+      // 23 MB of pixels from a small file: allowed, just inside the limit.
+      {"fox5_argb_2400x2400_zeros", "fox",
+       Fox5With([&](test::Fox5File& f) { f.images[0] = zeros(2400, 2400); }), Outcome::kPicture},
+      {"fox5_argb_2600x2600_zeros", "fox", Fox5With([&](test::Fox5File& f) {
+         f.images[0].width = f.images[0].height = 2600;
+         f.images[0].block = test::EncodeLzmaBlock(std::string(37, '\0'));
+       }),
+       Outcome::kError},
+  };
+}
+
 // The program's registry: the standard formats and the game's.
 const PictureRegistry& Registry() {
   static const PictureRegistry* registry = [] {
@@ -312,7 +391,9 @@ TEST_F(HostileInputs, PictureFilesLoadedThroughTheRegistry) {
   const char* keep = std::getenv("DYELOOM_HOSTILE_DIR");
   const std::filesystem::path dir = keep != nullptr && *keep != '\0' ? keep : temp.Path();
   std::filesystem::create_directories(dir);
-  for (const PictureCase& c : PictureCases()) {
+  std::vector<PictureCase> cases = PictureCases();
+  for (PictureCase& c : Fox5Cases()) cases.push_back(std::move(c));
+  for (const PictureCase& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string file = (dir / (c.name + "." + c.extension)).string();
     std::ofstream(file, std::ios::binary) << c.bytes;
@@ -373,6 +454,11 @@ std::unique_ptr<Bitmap> Decode(const std::string& extension, std::string_view by
     picture->LoadFromBytes(bytes);
     return picture;
   }
+  if (extension == "fox5") {
+    auto picture = std::make_unique<TFox5Graphic>();
+    picture->LoadFromBytes(bytes);
+    return picture;
+  }
   auto picture = std::make_unique<TFoxGraphic>();
   picture->LoadFromBytes(bytes);
   return picture;
@@ -396,6 +482,8 @@ TEST_F(HostileInputs, EveryFormatCutShortAnywhere) {
       {"gif", test::EncodeGif(test::MakeIndexedBitmap(9, 7), interlaced)},
       {"fsh", FshFile{}.Bytes()},
       {"fox", FoxFile{}.Bytes()},
+      {"fox5", test::EncodeFox5(test::MakeFox5Portrait(
+                   {test::MakeFox5Image32(95, 95, 1), test::MakeFox5Image8(95, 95, 2)}))},
   };
   for (const auto& f : files) {
     // Every byte of the headers, then every few bytes of the pixels.

@@ -119,7 +119,7 @@ void PutBe32(std::string& out, std::uint32_t value) {
 
 std::string EncodeLzmaBlock(const std::string& decoded, const Fox5LzmaOptions& options) {
   lzma_options_lzma lzma{};
-  lzma_lzma_preset(&lzma, 6);
+  lzma_lzma_preset(&lzma, 1);
   lzma.dict_size = DictionaryFor(decoded.size());
   Stream stream;
   std::string block;
@@ -150,17 +150,18 @@ std::string EncodeLzmaBlock(const std::string& decoded, const Fox5LzmaOptions& o
   return block;
 }
 
-std::string EncodeFox5CommandBlock(const Fox5File& file) {
+namespace {
+
+// The command block, given each image's compressed block.
+std::string CommandBlock(const Fox5File& file, const std::vector<std::string>& blocks) {
   if (file.commandBlock) return *file.commandBlock;
   std::string out(4, '\0');
   PutList(out, 0, 1);
   out += "S";
   PutBe32(out, static_cast<std::uint32_t>(file.images.size()));
-  for (const Fox5Image& image : file.images) {
-    const std::uint32_t stored = image.listedStoredSize
-                                     ? *image.listedStoredSize
-                                     : static_cast<std::uint32_t>(ImageBlock(image).size());
-    PutBe32(out, stored);
+  for (std::size_t i = 0; i < file.images.size(); ++i) {
+    const Fox5Image& image = file.images[i];
+    PutBe32(out, image.listedStoredSize.value_or(static_cast<std::uint32_t>(blocks[i].size())));
     PutBe16(out, static_cast<unsigned>(image.width));
     PutBe16(out, static_cast<unsigned>(image.height));
     out.push_back(static_cast<char>(image.format));
@@ -186,11 +187,24 @@ std::string EncodeFox5CommandBlock(const Fox5File& file) {
   return out;
 }
 
+std::vector<std::string> ImageBlocks(const Fox5File& file) {
+  std::vector<std::string> blocks;
+  for (const Fox5Image& image : file.images) blocks.push_back(ImageBlock(image));
+  return blocks;
+}
+
+}  // namespace
+
+std::string EncodeFox5CommandBlock(const Fox5File& file) {
+  return CommandBlock(file, ImageBlocks(file));
+}
+
 std::string EncodeFox5(const Fox5File& file) {
-  const std::string command = EncodeFox5CommandBlock(file);
+  const std::vector<std::string> blocks = ImageBlocks(file);
+  const std::string command = CommandBlock(file, blocks);
   const std::string commandBlock = EncodeLzmaBlock(command, file.commandLzma);
   std::string out = commandBlock;
-  for (const Fox5Image& image : file.images) out += ImageBlock(image);
+  for (const std::string& block : blocks) out += block;
   out += file.beforeFooter;
   out.push_back(static_cast<char>(file.compression));
   out.push_back(static_cast<char>(file.encryption));

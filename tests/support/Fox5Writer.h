@@ -59,6 +59,9 @@ struct Fox5Shape {
 };
 
 struct Fox5Object {
+  Fox5Object() = default;
+  Fox5Object(std::vector<Fox5Shape> shapes_, std::string name_ = {})
+      : shapes(std::move(shapes_)), name(std::move(name_)) {}
   std::vector<Fox5Shape> shapes;
   std::string name;  // `n`, when not empty
 };

@@ -1,0 +1,507 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Error.h"
+#include "formats/Fox5Graphic.h"
+#include "formats/FoxGraphic.h"
+#include "graphics/PictureRegistry.h"
+#include "graphics/PortraitRules.h"
+#include "tests/core/formats_fixtures.h"
+#include "tests/support/Fox5Writer.h"
+#include "tests/support/TempDir.h"
+
+namespace dyeloom {
+namespace {
+
+using test::EncodeFox5;
+using test::Fox5File;
+using test::Fox5Frame;
+using test::Fox5Image;
+using test::Fox5Shape;
+using test::Fox5Sprite;
+using test::MakeFox5Image32;
+using test::MakeFox5Image8;
+using test::MakeFox5Portrait;
+
+constexpr const char* kDamaged = "FOX5 data is damaged";
+
+// Three distinct 95 x 95 images: a picture shows which one a frame names.
+std::vector<Fox5Image> ThreeImages32() {
+  return {MakeFox5Image32(95, 95, 1), MakeFox5Image32(95, 95, 2), MakeFox5Image32(95, 95, 3)};
+}
+
+Fox5Frame OneSprite(std::uint16_t purpose, std::uint16_t image) {
+  return Fox5Frame{{Fox5Sprite{purpose, image}}};
+}
+
+Fox5Shape ShapeOf(std::optional<std::uint8_t> purpose,
+                  std::optional<std::pair<std::uint8_t, std::uint8_t>> ratio,
+                  std::vector<Fox5Frame> frames) {
+  Fox5Shape shape;
+  shape.purpose = purpose;
+  shape.ratio = ratio;
+  shape.frames = std::move(frames);
+  return shape;
+}
+
+// A file with the three images and the given objects.
+Fox5File WithObjects(std::vector<test::Fox5Object> objects) {
+  Fox5File file;
+  file.images = ThreeImages32();
+  file.objects = std::move(objects);
+  return file;
+}
+
+// The picture a 32-bit image should give: red, green, blue, alpha per pixel.
+void ExpectShowsImage(const Bitmap& picture, const Fox5Image& image) {
+  ASSERT_EQ(picture.Width(), image.width);
+  ASSERT_EQ(picture.Height(), image.height);
+  if (image.format == 0) {
+    ASSERT_EQ(picture.Format(), PixelFormat::Bpp8);
+    for (int y = 0; y < image.height; ++y) {
+      ASSERT_EQ(std::string(reinterpret_cast<const char*>(picture.Row(y)), image.width),
+                image.pixels.substr(static_cast<std::size_t>(y) * image.width, image.width))
+          << "row " << y;
+    }
+    return;
+  }
+  ASSERT_EQ(picture.Format(), PixelFormat::Bpp32);
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      const auto* argb = reinterpret_cast<const std::uint8_t*>(image.pixels.data()) +
+                         4 * (static_cast<std::size_t>(y) * image.width + x);
+      const Rgba expected{argb[1], argb[2], argb[3], argb[0]};
+      ASSERT_EQ(picture.ColorAt(x, y), expected) << "pixel " << x << ", " << y;
+    }
+  }
+}
+
+TEST(Fox5Reader, ReadsThePortraitShapesFirstFrame) {
+  struct Case {
+    const char* name;
+    Fox5File file;
+    int image;  // from 1: the image frame 1 shows
+    int frames;
+    bool remappable;
+  };
+  const auto portrait = [](std::vector<Fox5Frame> frames) {
+    return ShapeOf(4, std::pair{1, 1}, std::move(frames));
+  };
+  std::vector<Case> cases;
+  cases.push_back({"8-bit, one frame", MakeFox5Portrait({MakeFox5Image8(95, 95, 7)}), 1, 1, true});
+  cases.push_back({"32-bit, remap sprite", MakeFox5Portrait(ThreeImages32()), 1, 3, true});
+  cases.push_back(
+      {"32-bit, plain sprite", MakeFox5Portrait({MakeFox5Image32(90, 100, 5)}, 0x10), 1, 1, false});
+  {
+    Fox5File file = MakeFox5Portrait(ThreeImages32());
+    std::swap(file.images[0], file.images[2]);
+    file.objects[0].shapes[0].frames = {OneSprite(0x30, 3), OneSprite(0x30, 1)};
+    cases.push_back({"frames name images out of order", file, 3, 2, true});
+  }
+  cases.push_back({"portrait shape in the second object, after an avatar shape",
+                   WithObjects({{{ShapeOf(11, std::pair{1, 1}, {OneSprite(0x10, 2)})}, "walk"},
+                                {{portrait({OneSprite(0x30, 3)})}, "portrait"}}),
+                   3, 1, true});
+  cases.push_back({"1:1 preferred over an earlier 2:1 portrait",
+                   WithObjects({{{ShapeOf(4, std::pair{2, 1}, {OneSprite(0x30, 1)}),
+                                  portrait({OneSprite(0x30, 2), OneSprite(0x30, 3)})}}}),
+                   2, 2, true});
+  cases.push_back({"1:1 preferred over an earlier portrait without a ratio",
+                   WithObjects({{{ShapeOf(4, std::nullopt, {OneSprite(0x30, 1)})}},
+                                {{portrait({OneSprite(0x30, 3)})}}}),
+                   3, 1, true});
+  cases.push_back({"without 1:1, the first portrait shape",
+                   WithObjects({{{ShapeOf(2, std::pair{1, 1}, {OneSprite(0x30, 1)}),
+                                  ShapeOf(4, std::pair{1, 2}, {OneSprite(0x30, 2)}),
+                                  ShapeOf(4, std::nullopt, {OneSprite(0x30, 3)})}}}),
+                   2, 1, true});
+  cases.push_back({"a portrait shape without frames does not count",
+                   WithObjects({{{portrait({}), ShapeOf(11, std::pair{1, 1}, {OneSprite(0x10, 2)}),
+                                  ShapeOf(21, std::pair{1, 1}, {OneSprite(0x10, 3)})}}}),
+                   2, 1, false});
+  cases.push_back({"no portrait purpose: the first shape with a frame",
+                   WithObjects({{{ShapeOf(std::nullopt, std::nullopt, {}),
+                                  ShapeOf(22, std::nullopt, {OneSprite(0x10, 3)})}}}),
+                   3, 1, false});
+  {
+    Fox5File file = WithObjects({{{portrait({OneSprite(0x30, 2)})}}});
+    file.objects[0].shapes[0].framesFirst = true;
+    cases.push_back({"frame list before the shape's own tags", file, 2, 1, true});
+  }
+  // Sprites without `C` take the previous purpose, without `c` the previous
+  // image number plus 1; shadow and markup sprites never give the picture.
+  const auto frameOf = [&](std::vector<Fox5Sprite> sprites) {
+    return WithObjects({{{portrait({Fox5Frame{std::move(sprites)}})}}});
+  };
+  cases.push_back({"shadow carried, then image number carried",
+                   frameOf({{0x40, 1}, {std::nullopt, 2}, {0x30, std::nullopt}}), 3, 1, true});
+  cases.push_back({"first sprite without c has no image; the next takes 0 + 1",
+                   frameOf({{0x30, std::nullopt}, {std::nullopt, std::nullopt}}), 1, 1, true});
+  cases.push_back({"first sprite without C is purpose 0", frameOf({{std::nullopt, 2}, {0x30, 3}}),
+                   2, 1, false});
+  cases.push_back(
+      {"markup, then a plain layer", frameOf({{0x80, 3}, {0x10, 1}, {0x30, 2}}), 1, 1, false});
+  cases.push_back({"image 0 is skipped", frameOf({{0x30, 0}, {0x10, 2}}), 2, 1, false});
+  {
+    Fox5File file = MakeFox5Portrait(ThreeImages32());
+    file.commandLzma.endMarker = false;
+    for (Fox5Image& image : file.images) image.lzma.endMarker = false;
+    cases.push_back({"blocks without end marker", file, 1, 3, true});
+  }
+  {
+    Fox5File file = MakeFox5Portrait(ThreeImages32());
+    file.commandLzma.unknownSize = true;
+    file.images[0].lzma.unknownSize = true;
+    cases.push_back({"header sizes unknown, end markers", file, 1, 3, true});
+  }
+  {
+    // The decoder's memory follows the block, not the header's claim.
+    Fox5File file = MakeFox5Portrait(ThreeImages32());
+    file.commandLzma.dictionarySize = 0xFFFFFFFF;
+    file.images[0].lzma.dictionarySize = 0xFFFFFFFF;
+    cases.push_back({"dictionaries of 4 GiB claimed", file, 1, 3, true});
+  }
+  {
+    Fox5File file = MakeFox5Portrait(ThreeImages32());
+    std::string tags = "e";
+    tags += std::string("N\x01", 2);
+    tags += std::string("u\x00\x01\x00\x00\x00\x03xyz", 10);
+    tags += std::string("T12345678", 9);
+    tags += std::string("\0\0", 2);
+    file.extraFileTags = tags;
+    file.objects[0].name = "Cat";
+    cases.push_back({"tags of unknown meaning but known length", file, 1, 3, true});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TFox5Graphic picture;
+    picture.LoadFromBytes(EncodeFox5(c.file));
+    EXPECT_EQ(picture.FrameCount(), c.frames);
+    EXPECT_EQ(picture.Frame(), 1);
+    EXPECT_EQ(picture.Remappable(), c.remappable);
+    const Fox5Image& image = c.file.images[static_cast<std::size_t>(c.image - 1)];
+    ExpectShowsImage(picture, image);
+    if (image.format == 0) {
+      EXPECT_EQ(picture.Palette(), GamePaletteColors(picture.GamePalette()));
+    }
+  }
+}
+
+Fox5File Refused(const std::function<void(Fox5File&)>& bend) {
+  Fox5File file = MakeFox5Portrait(ThreeImages32());
+  bend(file);
+  return file;
+}
+
+TEST(Fox5Reader, RefusesWithOneClearMessage) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string message;
+  };
+  const auto portrait = [](std::vector<Fox5Frame> frames) {
+    return ShapeOf(4, std::pair{1, 1}, std::move(frames));
+  };
+  const auto bytesOf = [](const std::function<void(Fox5File&)>& bend) {
+    return EncodeFox5(Refused(bend));
+  };
+  const std::string sound = EncodeFox5(MakeFox5Portrait(ThreeImages32()));
+  const Case cases[] = {
+      {"encrypted", bytesOf([](Fox5File& f) { f.encryption = 1; }), "FOX5 file is encrypted"},
+      {"encrypted and zlib: encryption first", bytesOf([](Fox5File& f) {
+         f.encryption = 2;
+         f.compression = 1;
+       }),
+       "FOX5 file is encrypted"},
+      {"zlib", bytesOf([](Fox5File& f) { f.compression = 1; }),
+       "FOX5 compression 1 is not supported"},
+      {"compression 0", bytesOf([](Fox5File& f) { f.compression = 0; }),
+       "FOX5 compression 0 is not supported"},
+      {"no signature", sound.substr(0, sound.size() - 1) + "2", "Not a FOX5 file"},
+      {"signature only", "FOX5.1.1", "Not a FOX5 file"},
+      {"footer: decoded size one short", bytesOf([](Fox5File& f) {
+         f.commandDecodedSize = static_cast<std::uint32_t>(EncodeFox5CommandBlock(f).size() - 1);
+       }),
+       kDamaged},
+      {"footer: stored size past the footer",
+       bytesOf([](Fox5File& f) { f.commandStoredSize = 1u << 20; }), kDamaged},
+      {"footer: stored size shorter than a header",
+       bytesOf([](Fox5File& f) { f.commandStoredSize = 12; }), kDamaged},
+      {"footer: command block of 4 GB",
+       bytesOf([](Fox5File& f) { f.commandDecodedSize = 0xFFFFFFFF; }),
+       "FOX5 command block is too large (4294967295 bytes)"},
+      {"command header size differs from the footer",
+       bytesOf([](Fox5File& f) { f.commandLzma.headerSize = 7; }), kDamaged},
+      {"image header size differs from the list",
+       bytesOf([](Fox5File& f) { f.images[0].lzma.headerSize = 95 * 95 * 4 + 1; }), kDamaged},
+      {"image list size differs from the data, no size in the header", bytesOf([](Fox5File& f) {
+         f.images[0].width = 94;
+         f.images[0].lzma.unknownSize = true;
+       }),
+       kDamaged},
+      {"image data one byte short", bytesOf([](Fox5File& f) {
+         f.images[0].pixels.pop_back();
+         f.images[0].lzma.headerSize = 95 * 95 * 4;
+       }),
+       kDamaged},
+      {"image data of a shorter block without marker", bytesOf([](Fox5File& f) {
+         f.images[0].pixels.resize(95 * 94 * 4);
+         f.images[0].lzma.endMarker = false;
+         f.images[0].lzma.headerSize = 95 * 95 * 4;
+       }),
+       kDamaged},
+      {"image block of noise", bytesOf([](Fox5File& f) {
+         f.images[0].block = test::EncodeLzmaBlock("").substr(0, 13) + std::string(300, '\x5a');
+       }),
+       kDamaged},
+      {"bad properties byte", bytesOf([](Fox5File& f) { f.images[0].lzma.properties = 225; }),
+       kDamaged},
+      {"image past the footer", bytesOf([](Fox5File& f) {
+         f.images[2].listedStoredSize =
+             static_cast<std::uint32_t>(test::EncodeLzmaBlock(f.images[2].pixels).size() + 1);
+       }),
+       kDamaged},
+      {"images lost, footer kept",
+       [] {
+         const Fox5File file = MakeFox5Portrait(ThreeImages32());
+         const std::string bytes = EncodeFox5(file);
+         const std::size_t command = test::EncodeLzmaBlock(EncodeFox5CommandBlock(file)).size();
+         return bytes.substr(0, command) + bytes.substr(bytes.size() - 20);
+       }(),
+       kDamaged},
+      {"unknown tag h", bytesOf([](Fox5File& f) { f.extraFileTags = std::string(1, 'h'); }),
+       "FOX5 data has an unknown tag (0x68)"},
+      {"unknown tag 0xFF", bytesOf([](Fox5File& f) { f.extraFileTags = std::string(1, '\xff'); }),
+       "FOX5 data has an unknown tag (0xFF)"},
+      {"image format 2", bytesOf([](Fox5File& f) { f.images[0].format = 2; }),
+       "FOX5 image format 2 is not supported"},
+      {"image format 2 on frame 3 only", bytesOf([](Fox5File& f) { f.images[2].format = 2; }),
+       "FOX5 image format 2 is not supported"},
+      {"image of 65535 x 65535",
+       bytesOf([](Fox5File& f) { f.images[0].width = f.images[0].height = 65535; }),
+       "FOX5 picture is too large (65535 x 65535)"},
+      {"image of 0 x 95", bytesOf([](Fox5File& f) { f.images[0].width = 0; }),
+       "FOX5 picture has no pixels (0 x 95)"},
+      {"no object", bytesOf([](Fox5File& f) { f.objects.clear(); }), "No portrait in this file"},
+      {"shapes without frames", bytesOf([&](Fox5File& f) {
+         f.objects = {{{portrait({}), ShapeOf(11, std::nullopt, {})}}};
+       }),
+       "No portrait in this file"},
+      {"frame of shadow and markup only", bytesOf([&](Fox5File& f) {
+         f.objects = {{{portrait({Fox5Frame{{{0x40, 1}, {0x80, 2}}}})}}};
+       }),
+       kDamaged},
+      {"frame without sprites",
+       bytesOf([&](Fox5File& f) { f.objects = {{{portrait({Fox5Frame{}})}}}; }), kDamaged},
+      {"image number beyond the list",
+       bytesOf([&](Fox5File& f) { f.objects = {{{portrait({OneSprite(0x30, 4)})}}}; }), kDamaged},
+      {"frame 2 names an image beyond the list", bytesOf([&](Fox5File& f) {
+         f.objects = {{{portrait({OneSprite(0x30, 1), OneSprite(0x30, 9)})}}};
+       }),
+       kDamaged},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TFox5Graphic picture;
+    try {
+      picture.LoadFromBytes(c.bytes);
+      ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+      EXPECT_EQ(e.what(), c.message);
+    }
+    EXPECT_EQ(picture.FrameCount(), 0);
+    EXPECT_TRUE(picture.Empty());
+  }
+}
+
+// Command blocks written by hand: structure the writer never produces.
+TEST(Fox5Reader, RefusesBrokenStructure) {
+  const auto block = [](const std::string& tags) {
+    Fox5File file = MakeFox5Portrait({MakeFox5Image32(95, 95, 1)});
+    file.commandBlock = std::string(4, '\0') + tags;
+    return EncodeFox5(file);
+  };
+  const auto list = [](int level, std::uint32_t count) {
+    std::string out = "L";
+    out.push_back(static_cast<char>(level));
+    test::PutBe32(out, count);
+    return out;
+  };
+  std::string imageList = "S";
+  test::PutBe32(imageList, 1);
+  test::PutBe32(imageList, static_cast<std::uint32_t>(
+                               test::EncodeLzmaBlock(MakeFox5Image32(95, 95, 1).pixels).size()));
+  test::PutBe16(imageList, 95);
+  test::PutBe16(imageList, 95);
+  imageList.push_back(1);
+  const std::string sprite = std::string(
+                                 "C\x00\x30"
+                                 "c\x00\x01",
+                                 6) +
+                             "<";
+  const std::string wholeFile = list(0, 1) + imageList + list(1, 1) + list(2, 1) + "p\x04" +
+                                list(3, 1) + list(4, 1) + sprite + "<<<<";
+  // The hand-made file itself is sound.
+  {
+    TFox5Graphic picture;
+    picture.LoadFromBytes(block(wholeFile));
+    EXPECT_EQ(picture.FrameCount(), 1);
+  }
+  struct Case {
+    const char* name;
+    std::string tags;
+  };
+  const Case cases[] = {
+      {"last item never ended", wholeFile.substr(0, wholeFile.size() - 1)},
+      {"an end with no item open", wholeFile + "<"},
+      {"a list that skips a level", list(0, 1) + imageList + list(2, 1) + "<<"},
+      {"a list of the same level inside an item", list(0, 1) + list(0, 1) + "<<"},
+      {"a list below sprites",
+       list(0, 1) + list(1, 1) + list(2, 1) + list(3, 1) + list(4, 1) + list(5, 1) + "<<<<<<"},
+      {"more items than bytes left", list(0, 0xFFFFFFFF) + "<"},
+      {"image list longer than the block", list(0, 1) + "S\xff\xff\xff\xff" + "<"},
+      {"a second image list", list(0, 1) + imageList + imageList + "<"},
+      {"a string running past the block", list(0, 1) + "n\x10\x00" + "abc"},
+      {"tag arguments cut short", list(0, 1) + "C\x00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TFox5Graphic picture;
+    try {
+      picture.LoadFromBytes(block(c.tags));
+      ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+      EXPECT_STREQ(e.what(), kDamaged);
+    }
+  }
+}
+
+TEST(Fox5Reader, SelectFrameDecodesThatFrameOnly) {
+  Fox5File file = MakeFox5Portrait(ThreeImages32());
+  file.objects[0].shapes[0].frames = {OneSprite(0x30, 1), OneSprite(0x10, 2), OneSprite(0x30, 3),
+                                      OneSprite(0x30, 2)};
+  // Image 3's data is broken; only choosing frame 3 reads it.
+  file.images[2].block =
+      test::EncodeLzmaBlock(file.images[2].pixels).substr(0, 13) + std::string(200, '\x11');
+  TFox5Graphic picture;
+  picture.LoadFromBytes(EncodeFox5(file));
+  ASSERT_EQ(picture.FrameCount(), 4);
+
+  picture.SelectFrame(2);
+  EXPECT_EQ(picture.Frame(), 2);
+  EXPECT_FALSE(picture.Remappable());
+  ExpectShowsImage(picture, file.images[1]);
+
+  // A copy goes on by itself.
+  TFox5Graphic copy = picture;
+  copy.SelectFrame(1);
+  EXPECT_TRUE(copy.Remappable());
+  ExpectShowsImage(copy, file.images[0]);
+  ExpectShowsImage(picture, file.images[1]);
+
+  // Refused choices leave the picture, its frame and its remap flag as they were.
+  struct Refusal {
+    int frame;
+    std::string message;
+  };
+  const Refusal refusals[] = {{0, "There is no frame 0: the portrait has 4 frames"},
+                              {5, "There is no frame 5: the portrait has 4 frames"},
+                              {-1, "There is no frame -1: the portrait has 4 frames"},
+                              {3, kDamaged}};
+  for (const Refusal& r : refusals) {
+    SCOPED_TRACE(r.frame);
+    try {
+      picture.SelectFrame(r.frame);
+      ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+      EXPECT_EQ(e.what(), r.message);
+    }
+    EXPECT_EQ(picture.Frame(), 2);
+    EXPECT_FALSE(picture.Remappable());
+    ExpectShowsImage(picture, file.images[1]);
+  }
+  picture.SelectFrame(4);
+  ExpectShowsImage(picture, file.images[1]);
+  EXPECT_TRUE(picture.Remappable());
+
+  // A failed load keeps the portrait that was there.
+  EXPECT_THROW(picture.LoadFromBytes("FOX5.1.1"), Error);
+  EXPECT_EQ(picture.FrameCount(), 4);
+  EXPECT_EQ(picture.Frame(), 4);
+
+  TFox5Graphic empty;
+  try {
+    empty.SelectFrame(1);
+    ADD_FAILURE() << "no error";
+  } catch (const Error& e) {
+    EXPECT_STREQ(e.what(), "There is no frame 1: the portrait has 0 frames");
+  }
+}
+
+// Cut anywhere: a prefix has lost its signature; the body cut with the footer
+// kept loses blocks. Either is refused with our error.
+TEST(Fox5Reader, FilesCutShortAnywhere) {
+  Fox5File file = MakeFox5Portrait({MakeFox5Image32(95, 95, 1), MakeFox5Image8(95, 95, 2)});
+  file.images[1].lzma.endMarker = false;
+  const std::string bytes = EncodeFox5(file);
+  const std::string footer = bytes.substr(bytes.size() - 20);
+  for (std::size_t cut = 0; cut + 20 < bytes.size(); cut += cut < 200 ? 1 : 5) {
+    SCOPED_TRACE("cut at " + std::to_string(cut) + " of " + std::to_string(bytes.size()));
+    for (const std::string& shortened : {bytes.substr(0, cut), bytes.substr(0, cut) + footer}) {
+      TFox5Graphic picture;
+      EXPECT_THROW(picture.LoadFromBytes(shortened), Error);
+    }
+  }
+}
+
+TEST(Fox5Reader, FoxFilesGoToTheirReaderByTheirLastBytes) {
+  test::TempDir dir;
+  PictureRegistry registry;
+  RegisterFoxGraphic(registry);
+  const Fox5File fox5 = MakeFox5Portrait({MakeFox5Image8(95, 95, 3)});
+
+  const std::unique_ptr<Bitmap> modern =
+      registry.LoadFromFile(dir.Write("modern.FOX", EncodeFox5(fox5)));
+  ASSERT_NE(dynamic_cast<const TFox5Graphic*>(modern.get()), nullptr);
+  ExpectShowsImage(*modern, fox5.images[0]);
+
+  const test::FoxFile legacy;
+  const std::unique_ptr<Bitmap> old = registry.LoadFromFile(dir.Write("old.fox", legacy.Bytes()));
+  EXPECT_NE(dynamic_cast<const TFoxGraphic*>(old.get()), nullptr);
+  test::ExpectGamePicture(*old, 95, 95, legacy.pixels);
+
+  // Short files, and FOX5 refusals, reach the user as the reader's errors.
+  EXPECT_TRUE(registry.LoadFromFile(dir.Write("tiny.fox", "FOX5.1."))->Empty());
+  Fox5File encrypted = fox5;
+  encrypted.encryption = 1;
+  try {
+    registry.LoadFromFile(dir.Write("locked.fox", EncodeFox5(encrypted)));
+    ADD_FAILURE() << "no error";
+  } catch (const Error& e) {
+    EXPECT_STREQ(e.what(), "FOX5 file is encrypted");
+  }
+  // Another extension is never read as FOX5: the FSH reader finds no shape
+  // table where it looks.
+  EXPECT_THROW(registry.LoadFromFile(dir.Write("modern.fsh", EncodeFox5(fox5))), ReadError);
+}
+
+TEST(Fox5Reader, PortraitRulesAcceptA32BitFrameOnly) {
+  TFox5Graphic fox5;
+  fox5.LoadFromBytes(EncodeFox5(MakeFox5Portrait({MakeFox5Image32(95, 95, 1)})));
+  EXPECT_EQ(PortraitRefusal(fox5), "");
+  TFox5Graphic small;
+  small.LoadFromBytes(EncodeFox5(MakeFox5Portrait({MakeFox5Image32(88, 95, 1)})));
+  EXPECT_EQ(PortraitRefusal(small), kWrongSizeMessage);
+  // The same pixels in a plain bitmap are still refused.
+  const Bitmap plain = fox5;
+  EXPECT_EQ(PortraitRefusal(plain), kWrongDepthMessage);
+  const Bitmap rgb(95, 95, PixelFormat::Bpp24);
+  EXPECT_EQ(PortraitRefusal(rgb), kWrongDepthMessage);
+}
+
+}  // namespace
+}  // namespace dyeloom
