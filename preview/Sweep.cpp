@@ -7,6 +7,7 @@
 #include "graphics/Bitmap.h"
 #include "recolor/CodeSources.h"
 #include "recolor/Recolor.h"
+#include "recolor/Shading.h"
 #include "tables/CaseFold.h"
 #include "tables/TQuarnINIv2.h"
 
@@ -70,10 +71,11 @@ Surface32 ComposeSweep(const TQuarnINIv2& tables, const Bitmap& portrait, int ca
   const int columns = std::min(count, kSweepViewsPerRow);
   const int rows = (count + kSweepViewsPerRow - 1) / kSweepViewsPerRow;
   Surface32 sheet(kSweepViewSize * columns, kSweepViewSize * rows);
+  const bool remappable = IsRemappableFrame(portrait);
   for (int index = 0; index < count; ++index) {
     // A fresh copy for every view, so no recolouring reaches another.
     Bitmap working = portrait;
-    RemapBitmap(tables, working, SweepCode(baseCode, category, index));
+    RecolourPortrait(tables, working, SweepCode(baseCode, category, index), remappable);
     sheet.StretchDraw(working, SweepViewRect(index));
   }
   return sheet;
