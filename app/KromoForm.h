@@ -83,6 +83,8 @@ class TKromoForm : public QMainWindow {
   void Website1Click();
   void About1Click();
   void ColorSweep1Click();
+  // Options > Frame: shows frame `frame` (from 1) of the loaded portrait.
+  void FrameClick(int frame);
 
  protected:
   // An image file dropped anywhere on the window loads as Load Port loads
@@ -109,6 +111,14 @@ class TKromoForm : public QMainWindow {
   void ShowUserError(const char* text);
 
   void LoadPortrait();
+  // Puts an accepted portrait in the Portrait panel and lists its frames.
+  void ShowPortrait(std::unique_ptr<Bitmap> picture);
+  void ClearPortrait();
+  void CreateFrameMenu(QMenu* options);
+  // Options > Frame: one radio item per frame of the portrait in the panel,
+  // the shown one checked; disabled unless there are two or more.
+  void UpdateFrameMenu();
+  void ChooseFrame(int frame);
   void LoadPortraitFile(const QString& fileName);
   void LoadDroppedPortrait(const QString& fileName);
   void Process();
@@ -152,6 +162,8 @@ class TKromoForm : public QMainWindow {
   QAction* None1 = nullptr;
   QAction* LoadCustom1 = nullptr;
   QAction* WatermarkMiniImages1 = nullptr;
+  QMenu* Frame1 = nullptr;
+  QActionGroup* FrameGroup = nullptr;
 
   FileDialog* OpenPictureDialog1 = nullptr;
   FileDialog* SaveDialog1 = nullptr;

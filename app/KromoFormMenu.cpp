@@ -77,6 +77,8 @@ void TKromoForm::CreateMenu() {
   WatermarkMiniImages1 = AddItem(watermark, "WatermarkMiniImages1", "Watermark Mini-Images");
   WatermarkMiniImages1->setCheckable(true);
 
+  CreateFrameMenu(options);
+
   QMenu* tools = AddMenu(MainMenu1, "ools1", "&Tools");
   QMenu* random = AddMenu(tools, "RandomColors1", "Random Colors");
   connect(AddItem(random, "All1", "All"), &QAction::triggered, this, &TKromoForm::All1Click);

@@ -12,6 +12,7 @@
 #include "app/SheetView.h"
 #include "graphics/Bitmap.h"
 #include "graphics/PictureRegistry.h"
+#include "graphics/PortraitRules.h"
 #include "preview/PreviewFile.h"
 #include "preview/Sheet.h"
 
@@ -49,16 +50,17 @@ void TKromoForm::LoadPortraitFile(const QString& fileName) {
   // The size test comes first; a refused picture leaves no portrait at all,
   // and the view is empty before the message shows.
   if (!PortraitSizeFits(*picture)) {
-    OrigPort->Clear();
+    ClearPortrait();
     ShowUserError(texts::kWrongSize);
     return;
   }
-  if (picture->Format() != PixelFormat::Bpp8) {
-    OrigPort->Clear();
+  // 8-bit indexed, or a 32-bit FOX5 frame.
+  if (!PortraitRefusal(*picture).empty()) {
+    ClearPortrait();
     ShowUserError(texts::kWrongDepth);
     return;
   }
-  OrigPort->SetPicture(std::move(picture));
+  ShowPortrait(std::move(picture));
 }
 
 void TKromoForm::ProcessBtnClick() {

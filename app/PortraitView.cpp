@@ -17,6 +17,16 @@ void PortraitView::SetPicture(std::unique_ptr<Bitmap> picture) {
   update();
 }
 
+void PortraitView::SetPicture(std::unique_ptr<Bitmap> picture, QImage shown) {
+  picture_ = std::move(picture);
+  SetShownImage(picture_ ? std::move(shown) : QImage());
+}
+
+void PortraitView::SetShownImage(QImage shown) {
+  shown_ = std::move(shown);
+  update();
+}
+
 void PortraitView::Clear() { SetPicture(nullptr); }
 
 void PortraitView::paintEvent(QPaintEvent*) {

@@ -5,6 +5,7 @@
 #include "graphics/Bitmap.h"
 #include "recolor/CodeSources.h"
 #include "recolor/Recolor.h"
+#include "recolor/Shading.h"
 #include "resources/Resources.h"
 #include "tables/TQuarnINIv2.h"
 
@@ -46,6 +47,39 @@ void BM_RemapBitmap95(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RemapBitmap95)->Unit(benchmark::kMicrosecond);
+
+// A 32-bit frame recoloured by a twelve-colour code: its twelve ramps built,
+// then one look-up per pixel. Every pixel is marked remappable, half of them
+// for a single colour, half for a blend.
+void BM_ShadeFrame95(benchmark::State& state) {
+  const auto& tables = EmbeddedTables();
+  dyeloom::Bitmap source(95, 95, dyeloom::PixelFormat::Bpp32);
+  for (int y = 0; y < 95; ++y) {
+    for (int x = 0; x < 95; ++x) {
+      std::uint8_t* p = source.Row(y) + 4 * x;
+      p[0] = static_cast<std::uint8_t>(x * 3 + y * 5);
+      p[1] = static_cast<std::uint8_t>((x + y) % 48);
+      p[2] = 0;
+      p[3] = 255;
+    }
+  }
+  // The copy is part of the work: a sheet recolours a fresh copy per view.
+  for (auto _ : state) {
+    dyeloom::Bitmap frame = source;
+    dyeloom::RecolourPortrait(tables, frame, "w58K#J;;;;;$%#", true);
+    benchmark::DoNotOptimize(frame.Row(0));
+  }
+}
+BENCHMARK(BM_ShadeFrame95)->Unit(benchmark::kMicrosecond);
+
+void BM_BuildShading(benchmark::State& state) {
+  const auto& tables = EmbeddedTables();
+  for (auto _ : state) {
+    const dyeloom::FrameShading shading(tables, "w58K#J;;;;;$%#");
+    benchmark::DoNotOptimize(&shading);
+  }
+}
+BENCHMARK(BM_BuildShading)->Unit(benchmark::kMicrosecond);
 
 void BM_RandomColorCode(benchmark::State& state) {
   const auto& tables = EmbeddedTables();

@@ -20,17 +20,20 @@ struct DecodeOptions {
 void WriteOut(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
 
 // One line per category: its name, the index decoding uses (the default
-// code's for a code without the leading "t", 0 for a missing character) and
-// the colour name used after the fall-back to index 0, empty when none.
+// code's for a code without the leading "t" or "w", 0 for a missing
+// character) and the colour name used after the fall-back to index 0, empty
+// when none. A "w" code adds Wings and Accent, named by Fur's and Vest's
+// colours.
 std::string DescribeCategories(const TQuarnINIv2& tables, const std::string& code) {
   std::string out;
-  const auto indices = CodeIndices(code);
-  for (std::size_t p = 0; p < kCategoryNames.size(); ++p) {
-    out += kCategoryNames[p];
+  const auto indices = CodeColorIndices(code);
+  const std::size_t count = IsWCode(code) ? kColorNames.size() : kCategoryNames.size();
+  for (std::size_t p = 0; p < count; ++p) {
+    out += kColorNames[p];
     out += '\t';
     out += std::to_string(indices[p]);
     out += '\t';
-    out += ResolveColorName(tables, kCategoryNames[p], indices[p]);
+    out += ResolveColorName(tables, kCategoryNames[kColorCategory[p]], indices[p]);
     out += '\n';
   }
   return out;
@@ -63,11 +66,14 @@ void AddDecodeCommand(CLI::App& app) {
   cmd->add_option("CODE", options->code, "Colour code, such as t58K#J;;;;;$%#")->required();
   cmd->footer(
       "Each line holds a category, the colour index its character selects and the\n"
-      "colour name used, separated by tabs. A code that does not start with t is\n"
-      "decoded as t################, and an index without a colour name as index 0.\n"
+      "colour name used, separated by tabs. A w code adds two lines, Wings and\n"
+      "Accent, named by the Fur and Vest colours. A code that starts with neither\n"
+      "t nor w is decoded as t################, and an index without a colour name\n"
+      "as index 0.\n"
       "\n"
       "Examples:\n"
       "  dyeloom-cli decode 't58K#J;;;;;$%#'\n"
+      "  dyeloom-cli decode 'w58K#J;;;;;$%#'\n"
       "  dyeloom-cli decode --map 't58K#J;;;;;$%#'");
   cmd->callback([options] { RunDecode(*options); });
 }

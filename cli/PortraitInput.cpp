@@ -1,21 +1,24 @@
 #include "cli/PortraitInput.h"
 
-#include <memory>
-
 #include "core/Error.h"
+#include "formats/Fox5Graphic.h"
 #include "graphics/PictureRegistry.h"
 #include "graphics/PortraitRules.h"
 
 namespace dyeloom::cli {
 
-Bitmap LoadPortrait(const std::string& fileName) {
+std::unique_ptr<Bitmap> LoadPortrait(const std::string& fileName, int frame) {
   std::unique_ptr<Bitmap> picture = PictureRegistry::Instance().LoadFromFile(fileName);
   if (!picture) picture = std::make_unique<Bitmap>();
-  // The rules look at what the reader made (a FOX5 frame may be 32-bit), so
-  // they run before the picture becomes a plain bitmap.
+  if (auto* frames = dynamic_cast<TFox5Graphic*>(picture.get())) {
+    if (frame != frames->Frame()) frames->SelectFrame(frame);
+  } else if (frame != 1) {
+    throw Error("There is no frame " + std::to_string(frame) + ": the portrait has 1 frame");
+  }
+  // The rules look at what the reader made (a FOX5 frame may be 32-bit).
   const std::string_view refusal = PortraitRefusal(*picture);
   if (!refusal.empty()) throw Error(std::string(refusal));
-  return std::move(*picture);
+  return picture;
 }
 
 }  // namespace dyeloom::cli

@@ -1,18 +1,17 @@
 // dyeloom-cli remap PORTRAIT CODE -o OUT.bmp: recolours a portrait by one
-// colour code through the embedded remap table and writes it as an 8-bit BMP
-// with the portrait's own palette.
+// colour code through the embedded remap table and writes it as a BMP file:
+// an 8-bit portrait as 8 bits with its own palette, a 32-bit FOX5 frame as
+// 32 bits with its alpha.
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
 
 #include "cli/Commands.h"
-#include "core/Error.h"
+#include "cli/PortraitInput.h"
 #include "core/FileIo.h"
 #include "graphics/ImageWriters.h"
-#include "graphics/PictureRegistry.h"
-#include "graphics/PortraitRules.h"
-#include "recolor/Recolor.h"
+#include "recolor/Shading.h"
 #include "resources/Resources.h"
 #include "tables/TQuarnINIv2.h"
 
@@ -23,19 +22,17 @@ struct RemapOptions {
   std::string portrait;
   std::string code;
   std::string output;
+  int frame = 1;
 };
 
 void RunRemap(const RemapOptions& options) {
-  const std::unique_ptr<Bitmap> portrait =
-      PictureRegistry::Instance().LoadFromFile(options.portrait);
   // Refused as the window refuses it: size first, then depth.
-  const std::string_view refusal = PortraitRefusal(*portrait);
-  if (!refusal.empty()) throw Error(std::string(refusal));
+  const std::unique_ptr<Bitmap> portrait = LoadPortrait(options.portrait, options.frame);
 
   TQuarnINIv2 tables;
   tables.LoadFromBytes(resources::AsText(resources::RemapTable()));
   Bitmap copy = *portrait;
-  RemapBitmap(tables, copy, options.code);
+  RecolourPortrait(tables, copy, options.code, IsRemappableFrame(*portrait));
   const std::string file = WriteBmp(copy);
   WriteFileAtomically(options.output,
                       {reinterpret_cast<const std::uint8_t*>(file.data()), file.size()});
@@ -50,14 +47,21 @@ void AddRemapCommand(CLI::App& app) {
   cmd->add_option("PORTRAIT", options->portrait, "Portrait file (bmp, gif, png, fox, fsh)")
       ->required();
   cmd->add_option("CODE", options->code, "Colour code, such as t58K#J;;;;;$%#")->required();
-  cmd->add_option("-o,--output", options->output, "The recoloured portrait, an 8-bit BMP file")
+  cmd->add_option("--frame", options->frame, "The frame of a FOX5 portrait to use, from 1")
+      ->type_name("N")
+      ->default_val(1);
+  cmd->add_option("-o,--output", options->output, "The recoloured portrait, a BMP file")
       ->type_name("OUT")
       ->required();
   cmd->footer(
-      "The BMP file keeps the portrait's own palette; only pixel indices change.\n"
+      "An 8-bit portrait gives an 8-bit BMP file that keeps the portrait's own\n"
+      "palette; only pixel indices change. A 32-bit FOX5 frame gives a 32-bit BMP\n"
+      "file with the frame's alpha; a remappable frame is shaded by the code (by\n"
+      "its own colours when the code is empty), any other is written as it is.\n"
       "\n"
-      "Example:\n"
-      "  dyeloom-cli remap portrait.fox 't58K#J;;;;;$%#' -o recoloured.bmp");
+      "Examples:\n"
+      "  dyeloom-cli remap portrait.fox 't58K#J;;;;;$%#' -o recoloured.bmp\n"
+      "  dyeloom-cli remap portrait5.fox 'w58K#J;;;;;$%#' --frame 2 -o blink.bmp");
   cmd->callback([options] { RunRemap(*options); });
 }
 

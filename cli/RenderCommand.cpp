@@ -21,6 +21,7 @@ struct RenderOptions {
   std::string large = "none";
   bool watermarkMinis = false;
   std::string watermark;
+  int frame = 1;
 };
 
 // "K=TEXT" into the request's field K; the text after the first "=" is kept
@@ -56,11 +57,11 @@ void Render(const RenderOptions& options) {
   request.largeRemap = ParseLarge(options.large);
   request.watermarkMinis = options.watermarkMinis;
 
-  const Bitmap portrait = LoadPortrait(options.portrait);
+  const std::unique_ptr<Bitmap> portrait = LoadPortrait(options.portrait, options.frame);
   const Surface32 watermark = LoadWatermark(options.watermark);
   TQuarnINIv2 tables;
   tables.LoadFromBytes(resources::AsText(resources::RemapTable()));
-  const Surface32 sheet = ComposeSheet(tables, portrait, request, watermark);
+  const Surface32 sheet = ComposeSheet(tables, *portrait, request, watermark);
   WriteSheet(sheet, options.output);
 }
 
@@ -70,7 +71,9 @@ void AddRenderCommand(CLI::App& app) {
   auto options = std::make_shared<RenderOptions>();
   CLI::App* render = app.add_subcommand(
       "render", "Compose the preview sheet of a portrait and save it as JPEG or BMP");
-  render->add_option("PORTRAIT", options->portrait, "Portrait: 8-bit BMP, GIF, PNG, FOX or FSH")
+  render
+      ->add_option("PORTRAIT", options->portrait,
+                   "Portrait: 8-bit BMP, GIF, PNG, FOX or FSH, or a FOX5 file (8 or 32 bits)")
       ->required();
   AddSheetOutputOptions(*render, options->output);
   render
@@ -81,6 +84,9 @@ void AddRenderCommand(CLI::App& app) {
       ->take_all();
   render->add_option("--large", options->large, "Recolour the large preview by field K")
       ->type_name("none|K");
+  render->add_option("--frame", options->frame, "The frame of a FOX5 portrait to use, from 1")
+      ->type_name("N")
+      ->default_val(1);
   render->add_flag("--watermark-minis", options->watermarkMinis,
                    "Blend the watermark over the mini-images too");
   render
@@ -90,12 +96,14 @@ void AddRenderCommand(CLI::App& app) {
   render->footer(
       "The sheet is 190 pixels high: the portrait enlarged to 190 x 190, then one\n"
       "95 x 95 mini-image per field given, three columns of two. A JPEG file is\n"
-      "followed by the 8-byte trailer <DL-KWS>.\n"
+      "followed by the 8-byte trailer <DL-KWS>. A 32-bit FOX5 frame is shaded by\n"
+      "each code (a w code's Wings and Accent too) and laid over black.\n"
       "\n"
       "Examples:\n"
       "  dyeloom-cli render portrait.fox --code '1=t58K#J;;;;;$%#' -o preview.jpg\n"
       "  dyeloom-cli render portrait.gif --code 1=t --code '2=t58K' --large 2 -o sheet.bmp\n"
-      "  dyeloom-cli render portrait.png --code 1=t --bmp -o - > preview.bmp");
+      "  dyeloom-cli render portrait.png --code 1=t --bmp -o - > preview.bmp\n"
+      "  dyeloom-cli render portrait5.fox --frame 2 --code '1=w58K#J;;;;;$%#' -o blink.jpg");
   render->callback([options] { Render(*options); });
 }
 

@@ -37,11 +37,11 @@ CLI::Validator CategoryValidator() {
 
 void RunSweep(const SweepOptions& options) {
   CheckSheetOutput(options.output);
-  const Bitmap portrait = LoadPortrait(options.portrait);
+  const std::unique_ptr<Bitmap> portrait = LoadPortrait(options.portrait);
   TQuarnINIv2 tables;
   tables.LoadFromBytes(resources::AsText(resources::RemapTable()));
   const Surface32 sheet =
-      ComposeSweep(tables, portrait, FindSweepCategory(options.category), options.baseCode);
+      ComposeSweep(tables, *portrait, FindSweepCategory(options.category), options.baseCode);
   WriteSheet(sheet, options.output);
 }
 

@@ -125,6 +125,15 @@ void BlendRow(std::uint32_t* out, const std::uint32_t* mark, std::size_t count) 
   for (; c < count; ++c) out[c] = BlendPixel(out[c], mark[c]);
 }
 
+// A pixel laid over black by its alpha, with alpha 0 for the sheet.
+std::uint32_t OverBlack(const Rgba& c) {
+  if (c.a == 255) return PackArgb(0, c.r, c.g, c.b);
+  const auto over = [a = unsigned{c.a}](std::uint8_t v) {
+    return static_cast<std::uint8_t>((a * v + 128) >> 8);
+  };
+  return PackArgb(0, over(c.r), over(c.g), over(c.b));
+}
+
 }  // namespace
 
 void Surface32::SetSize(int width, int height) {
@@ -187,8 +196,7 @@ void Surface32::StretchDraw(const Bitmap& source, const Rect& dst) {
   for (std::size_t r = 0; r < rows.size(); ++r) {
     std::uint32_t* out = Row(rowSpan.first + static_cast<int>(r)) + colSpan.first;
     for (std::size_t c = 0; c < count; ++c) {
-      const Rgba color = source.ColorAt(columns[c], rows[r]);
-      out[c] = PackArgb(0, color.r, color.g, color.b);
+      out[c] = OverBlack(source.ColorAt(columns[c], rows[r]));
     }
   }
 }

@@ -42,8 +42,10 @@ class Surface32 {
   // becomes opaque (alpha 255).
   static Surface32 FromBitmap(const Bitmap& bitmap);
 
-  // Nearest-neighbour stretch of an indexed bitmap into dst: each written
-  // pixel takes its palette colour and alpha 0.
+  // Nearest-neighbour stretch of a bitmap into dst: each written pixel takes
+  // the source's colour and alpha 0. A pixel with alpha is first laid over
+  // black: alpha 255 keeps its colour, 0 gives black, any other alpha a
+  // gives (a * c + 128) >> 8 per channel.
   void StretchDraw(const Bitmap& source, const Rect& dst);
   // Draws src over dst (clipped to this surface), nearest-neighbour mapped,
   // blended by src's alpha on all four channels.

@@ -9,6 +9,7 @@
 #include "graphics/ImageReaders.h"
 #include "graphics/PictureRegistry.h"
 #include "recolor/Recolor.h"
+#include "recolor/Shading.h"
 #include "resources/Resources.h"
 
 namespace dyeloom {
@@ -19,12 +20,18 @@ constexpr int kLargeSize = 190;
 constexpr int kMiniSize = 95;
 constexpr Rect kLargeRect{0, 0, kLargeSize, kLargeSize};
 
-// The portrait as one view shows it, recoloured by the code. Recolouring
-// changes only which colour each pixel value shows, so the copy's 256 palette
-// entries are rewritten instead of its pixels: stretched, both give the same
-// colours, an index beyond the palette showing black either way.
-Bitmap RecolouredView(const TQuarnINIv2& tables, const Bitmap& portrait, const std::string& code) {
+// The portrait as one view shows it, recoloured by the code. Recolouring an
+// 8-bit portrait changes only which colour each pixel value shows, so the
+// copy's 256 palette entries are rewritten instead of its pixels: stretched,
+// both give the same colours, an index beyond the palette showing black
+// either way. A remappable 32-bit frame is shaded even without a code.
+Bitmap RecolouredView(const TQuarnINIv2& tables, const Bitmap& portrait, const std::string& code,
+                      bool remappable) {
   Bitmap view = portrait;
+  if (portrait.Format() == PixelFormat::Bpp32) {
+    RecolourPortrait(tables, view, code, remappable);
+    return view;
+  }
   if (code.empty() || portrait.Format() != PixelFormat::Bpp8) return view;
   const auto lookup = RemapLookup(tables, code);
   const std::vector<Rgb>& colours = portrait.Palette();
@@ -68,15 +75,29 @@ Surface32 LoadWatermark(const std::string& customPath) {
   return Surface32::FromBitmap(*picture);
 }
 
+Surface32 PortraitPreview(const TQuarnINIv2& tables, const Bitmap& portrait) {
+  Surface32 shown(portrait.Width(), portrait.Height());
+  shown.StretchDraw(RecolouredView(tables, portrait, "", IsRemappableFrame(portrait)),
+                    {0, 0, portrait.Width(), portrait.Height()});
+  return shown;
+}
+
 Surface32 ComposeSheet(const TQuarnINIv2& tables, const Bitmap& portrait,
                        const SheetRequest& request, const Surface32& watermark) {
+  return ComposeSheet(tables, portrait, request, watermark, IsRemappableFrame(portrait));
+}
+
+Surface32 ComposeSheet(const TQuarnINIv2& tables, const Bitmap& portrait,
+                       const SheetRequest& request, const Surface32& watermark, bool remappable) {
   Surface32 sheet(SheetWidth(request.codes), kSheetHeight);
 
   // Every view is recoloured from the portrait itself, so no recolouring
   // reaches another view.
   if (request.largeRemap >= 1 && request.largeRemap <= 6) {
     const std::string& code = request.codes[static_cast<std::size_t>(request.largeRemap - 1)];
-    sheet.StretchDraw(RecolouredView(tables, portrait, code), kLargeRect);
+    sheet.StretchDraw(RecolouredView(tables, portrait, code, remappable), kLargeRect);
+  } else if (remappable) {
+    sheet.StretchDraw(RecolouredView(tables, portrait, "", remappable), kLargeRect);
   } else {
     sheet.StretchDraw(portrait, kLargeRect);
   }
@@ -89,7 +110,7 @@ Surface32 ComposeSheet(const TQuarnINIv2& tables, const Bitmap& portrait,
     const std::string& code = request.codes[static_cast<std::size_t>(field - 1)];
     if (code.empty()) continue;
     const Rect rect = MiniImageRect(field);
-    sheet.StretchDraw(RecolouredView(tables, portrait, code), rect);
+    sheet.StretchDraw(RecolouredView(tables, portrait, code, remappable), rect);
     if (request.watermarkMinis) sheet.DrawBlended(miniMark, rect);
   }
   return sheet;

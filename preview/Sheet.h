@@ -29,8 +29,20 @@ Rect MiniImageRect(int field);
 // registry) when it is not empty. Throws the reader's or file system's error.
 Surface32 LoadWatermark(const std::string& customPath);
 
-// The whole sheet. The portrait must be an 8-bit bitmap; it is not changed.
+// The portrait at its own size as the sheet's large view shows it without
+// recolouring: a remappable 32-bit frame in its own shades, every 32-bit
+// frame laid over black. What the window's Portrait panel shows.
+Surface32 PortraitPreview(const TQuarnINIv2& tables, const Bitmap& portrait);
+
+// The whole sheet; the portrait is not changed. An 8-bit portrait is
+// recoloured through its indices; a remappable 32-bit FOX5 frame is shaded
+// by each view's code (its own shades without one) and every 32-bit view is
+// laid over black by its alpha.
 Surface32 ComposeSheet(const TQuarnINIv2& tables, const Bitmap& portrait,
                        const SheetRequest& request, const Surface32& watermark);
+// The same with the portrait's remappability given rather than asked of it
+// (IsRemappableFrame): for 32-bit bitmaps that are not FOX5 pictures.
+Surface32 ComposeSheet(const TQuarnINIv2& tables, const Bitmap& portrait,
+                       const SheetRequest& request, const Surface32& watermark, bool remappable);
 
 }  // namespace dyeloom

@@ -7,6 +7,7 @@
 #include "graphics/Bitmap.h"
 #include "recolor/CodeSources.h"
 #include "recolor/Recolor.h"
+#include "recolor/Shading.h"
 #include "tables/CaseFold.h"
 #include "tables/TQuarnINIv2.h"
 
@@ -41,8 +42,10 @@ int SweepColorCount(const TQuarnINIv2& tables, int category) {
 }
 
 std::string SweepCode(std::string_view baseCode, int category, int index) {
-  std::string code = !baseCode.empty() && baseCode[0] == 't' ? std::string(baseCode)
-                                                             : std::string(kDefaultColorCode);
+  // A "w" base stays a "w" code, so its Wings and Accent are kept.
+  std::string code = !baseCode.empty() && (baseCode[0] == 't' || baseCode[0] == 'w')
+                         ? std::string(baseCode)
+                         : std::string(kDefaultColorCode);
   const std::size_t categoryEnd = 1 + kCategoryNames.size();
   if (code.size() < categoryEnd) code.resize(categoryEnd, '#');
   if (IsCategory(category)) code[1 + static_cast<std::size_t>(category)] = IndexToCodeChar(index);
@@ -68,10 +71,11 @@ Surface32 ComposeSweep(const TQuarnINIv2& tables, const Bitmap& portrait, int ca
   const int columns = std::min(count, kSweepViewsPerRow);
   const int rows = (count + kSweepViewsPerRow - 1) / kSweepViewsPerRow;
   Surface32 sheet(kSweepViewSize * columns, kSweepViewSize * rows);
+  const bool remappable = IsRemappableFrame(portrait);
   for (int index = 0; index < count; ++index) {
     // A fresh copy for every view, so no recolouring reaches another.
     Bitmap working = portrait;
-    RemapBitmap(tables, working, SweepCode(baseCode, category, index));
+    RecolourPortrait(tables, working, SweepCode(baseCode, category, index), remappable);
     sheet.StretchDraw(working, SweepViewRect(index));
   }
   return sheet;

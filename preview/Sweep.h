@@ -27,8 +27,8 @@ int FindSweepCategory(std::string_view text);
 // category outside 0 to 9 or without a section.
 int SweepColorCount(const TQuarnINIv2& tables, int category);
 
-// The code of view index: the base code (the default code when the base does
-// not start with "t", padded with "#" to ten category characters) with the
+// The code of view index: the base code (the default code when the base
+// starts with neither "t" nor "w", padded with "#" to ten category characters) with the
 // category's character set to the one that names index.
 std::string SweepCode(std::string_view baseCode, int category, int index);
 
@@ -38,7 +38,8 @@ Rect SweepViewRect(int index);
 // The whole sweep of a category (0 to 9): one view per colour, each a fresh
 // copy of the portrait recoloured by its SweepCode and stretched into its
 // cell. 950 wide (95 x count when fewer than ten), 95 x rows high. The
-// portrait must be an 8-bit bitmap; it is not changed. Throws Error for a
+// portrait is recoloured as the preview sheet recolours it (a remappable
+// FOX5 frame is shaded); it is not changed. Throws Error for a
 // category outside 0 to 9 or one without colours.
 Surface32 ComposeSweep(const TQuarnINIv2& tables, const Bitmap& portrait, int category,
                        const std::string& baseCode = std::string(kDefaultColorCode));

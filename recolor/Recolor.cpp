@@ -1,5 +1,6 @@
 #include "recolor/Recolor.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -8,15 +9,24 @@
 
 namespace dyeloom {
 
-std::array<int, kCategoryNames.size()> CodeIndices(std::string_view code) {
-  if (code.empty() || code.front() != 't') code = kDefaultColorCode;
+std::array<int, kColorNames.size()> CodeColorIndices(std::string_view code) {
+  const bool twelve = IsWCode(code);
+  if (code.empty() || (code.front() != 't' && !twelve)) code = kDefaultColorCode;
   code.remove_prefix(1);
-  std::array<int, kCategoryNames.size()> indices{};
-  for (std::size_t p = 0; p < indices.size(); ++p) {
-    // Characters after the tenth are never read; a missing one counts as
-    // index 0, so a short code recolours every category, like the default.
+  std::array<int, kColorNames.size()> indices{};
+  const std::size_t read = twelve ? kColorNames.size() : kCategoryNames.size();
+  for (std::size_t p = 0; p < read; ++p) {
+    // Characters after the last colour are never read; a missing one counts
+    // as index 0, so a short code recolours every category, like the default.
     indices[p] = p < code.size() ? CodeCharToIndex(code[p]) : 0;
   }
+  return indices;
+}
+
+std::array<int, kCategoryNames.size()> CodeIndices(std::string_view code) {
+  const auto all = CodeColorIndices(code);
+  std::array<int, kCategoryNames.size()> indices{};
+  std::copy_n(all.begin(), indices.size(), indices.begin());
   return indices;
 }
 

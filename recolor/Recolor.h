@@ -14,18 +14,24 @@ class Bitmap;
 class TQuarnINIv2;
 
 // The colour index that decoding uses for each category, in category order.
-// A code not starting with "t" (exact byte) gives the default code's indices.
-// A category whose character is missing, in a code of fewer than ten
+// A code starting with neither "t" nor "w" (exact byte) gives the default
+// code's indices; a "w" code's ten category characters decode as a "t"
+// code's. A category whose character is missing, in a code of fewer than ten
 // characters after the "t", is decoded as index 0, as a character without a
 // colour name would be.
 std::array<int, kCategoryNames.size()> CodeIndices(std::string_view code);
+// The index of each of the twelve colours of kColorNames: a "w" code's
+// Wings and Accent are its 11th and 12th characters after the "w" (missing:
+// 0); every other code has Wings = Accent = 0. Later characters are unread.
+std::array<int, kColorNames.size()> CodeColorIndices(std::string_view code);
 
 // The colour name a category's index selects, falling back to the category's
 // index 0 when the index has no name (or an empty one); empty text when
 // neither has a name.
 std::string ResolveColorName(const TQuarnINIv2& tables, std::string_view category, int index);
 
-// The map for the code (a code not starting with "t" decodes as the default).
+// The map for the code (a code starting with neither "t" nor "w" decodes as
+// the default; Wings and Accent play no part in it).
 void BuildColormap(const TQuarnINIv2& tables, std::string_view code, TColormap& map);
 // Adds one category's entries for a colour index to the map.
 void AddCategoryMap(const TQuarnINIv2& tables, std::string_view category, int index,

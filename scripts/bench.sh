@@ -117,6 +117,8 @@ row "ReadString, first section" "<= 20 us" "$(bench_us BM_ReadString/first_secti
 row "ReadString, last section" "<= 20 us" "$(bench_us BM_ReadString/late_section cpu)" 20
 row "BuildColormap \"t58K#J;;;;;\$%#\"" "<= 20 us" "$(bench_us BM_BuildColormap cpu)" 20
 row "RemapBitmap, 95 x 95" "<= 20 us" "$(bench_us BM_RemapBitmap95 cpu)" 20
+row "Recolour a 95 x 95 32-bit frame (ramps built, then applied)" "<= 50 us" \
+  "$(bench_us BM_ShadeFrame95 cpu)" 50
 for format in bmp png gif fsh fox; do
   row "Read sample portrait, ${format^^} from memory" "<= 200 us" \
     "$(bench_us "BM_DecodeSample/$format" cpu)" 200

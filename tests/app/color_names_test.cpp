@@ -56,6 +56,7 @@ class ColorNamesTest : public QObject, dyeloom::test::FormFixture {
   void tipFollowsTheCode_data();
   void tipFollowsTheCode();
   void tipFollowsTypingAndEveryFillingCommand();
+  void wCodeTipAddsWingsAndAccent();
 };
 
 void ColorNamesTest::initialFieldsShowTheirNames() {
@@ -92,6 +93,20 @@ void ColorNamesTest::tipFollowsTheCode() {
   Field(4)->setText(code);
   QCOMPARE(Field(4)->toolTip(), Tip(names));
   QCOMPARE(Field(4)->toolTip().split('\n').size(), 10);
+}
+
+void ColorNamesTest::wCodeTipAddsWingsAndAccent() {
+  // Wings are named by Fur's colours, Accent by Vest's.
+  Field(3)->setText(QStringLiteral("w58K#J;;;;;5;#$"));
+  QCOMPARE(Field(3)->toolTip(), Tip(kWorkedExampleNames) +
+                                    "\nWings: FUR SEA BLUE"
+                                    "\nAccent: VEST BLACK");
+  Field(3)->setText(QStringLiteral("w"));
+  QCOMPARE(Field(3)->toolTip(), Tip(kDefaultNames) +
+                                    "\nWings: FUR CAT GRAY"
+                                    "\nAccent: VEST RED");
+  Field(3)->setText(QStringLiteral("W58K#J;;;;;5;"));
+  QCOMPARE(Field(3)->toolTip(), Tip(kDefaultNames));
 }
 
 void ColorNamesTest::tipFollowsTypingAndEveryFillingCommand() {

@@ -239,7 +239,7 @@ void WindowTest::menuItems_data() {
   QTest::newRow("File1") << QStringList{"LoadPort1 &Load Port...", "Process1 &Process!",
                                         "SavePreview1 &Save Preview...", "N1 -", "Exit1 E&xit"};
   QTest::newRow("Options1") << QStringList{"RemapLargePreview1 Remap Large Preview",
-                                           "Watermark1 Watermark"};
+                                           "Watermark1 Watermark", "Frame1 Frame"};
   QTest::newRow("RemapLargePreview1") << QStringList{
       "None1 None", "CC11 CC#1", "CC21 CC#2", "CC31 CC#3", "CC41 CC#4", "CC51 CC#5", "CC61 CC#6"};
   QTest::newRow("Watermark1") << QStringList{"LoadCustom1 Load Custom...",

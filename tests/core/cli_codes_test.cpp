@@ -67,6 +67,40 @@ TEST(CliDecode, ShowsWhatIsActuallyUsed) {
   }
 }
 
+TEST(CliDecode, WCodeAddsWingsAndAccent) {
+  const std::string worked =
+      "Fur\t18\tFUR SEA BLUE\n"
+      "Markings\t21\tMARKS WHITE\n"
+      "Hair\t40\tHAIR BLACK\n"
+      "Eyes\t0\tEYES MAHOGANY\n"
+      "Badge\t39\tBADGE INDIGO\n"
+      "Vest\t24\tVEST BLACK\n"
+      "Bracers\t24\tBRACER BLACK\n"
+      "Cape\t24\tCAPE BLACK\n"
+      "Boots\t24\tBOOTS BLACK\n"
+      "Trousers\t24\tTROUSERS BLACK\n";
+  struct Case {
+    std::string code;
+    std::string tail;  // what follows the ten category lines
+  };
+  const Case cases[] = {
+      // Wings take Fur's colours, Accent Vest's; gender and species are unread.
+      {"w58K#J;;;;;5;", "Wings\t18\tFUR SEA BLUE\nAccent\t24\tVEST BLACK\n"},
+      {"w58K#J;;;;;5;#$", "Wings\t18\tFUR SEA BLUE\nAccent\t24\tVEST BLACK\n"},
+      {"w58K#J;;;;;", "Wings\t0\tFUR CAT GRAY\nAccent\t0\tVEST RED\n"},  // missing: index 0
+      {"w58K#J;;;;;\xff$", "Wings\t220\tFUR CAT GRAY\nAccent\t1\tVEST HORSE BROWN\n"},
+      {"t58K#J;;;;;5;", ""},  // a "t" code has no Wings or Accent to show
+  };
+  for (const Case& c : cases) {
+    const Result r = RunCli({"decode", c.code});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, worked + c.tail) << '"' << c.code << '"';
+  }
+  // The map of a "w" code is its "t" code's.
+  EXPECT_EQ(RunCli({"decode", "--map", "w58K#J;;;;;5;"}).out,
+            RunCli({"decode", "--map", "t58K#J;;;;;$%#"}).out);
+}
+
 TEST(CliDecode, MapPrintsEntriesInMapOrder) {
   const Result r = RunCli({"decode", "--map", "t58K#J;;;;;$%#"});
   EXPECT_EQ(r.exitCode, 0) << r.err;

@@ -11,6 +11,7 @@
 #include "graphics/Bitmap.h"
 #include "preview/Sheet.h"
 #include "recolor/Recolor.h"
+#include "recolor/Shading.h"
 #include "resources/Resources.h"
 #include "tables/TQuarnINIv2.h"
 #include "tests/support/ImageFixtures.h"
@@ -373,6 +374,81 @@ TEST(Sheet, UnusableCustomWatermarkIsAnError) {
   } catch (const Error& e) {
     EXPECT_STREQ(e.what(), "Unknown picture file extension (.txt)");
   }
+}
+
+// A 32-bit portrait with every kind of alpha, and pixels marked for each
+// colour, blend and rule of the shading.
+Bitmap MakePortrait32() {
+  Bitmap b(95, 95, PixelFormat::Bpp32);
+  for (int y = 0; y < 95; ++y) {
+    for (int x = 0; x < 95; ++x) {
+      std::uint8_t* p = b.Row(y) + 4 * x;
+      p[0] = static_cast<std::uint8_t>(x * 3 + y);
+      p[1] = static_cast<std::uint8_t>((x + 2 * y) % 50);
+      p[2] = static_cast<std::uint8_t>(y % 3 == 0 ? 0 : y);
+      p[3] = static_cast<std::uint8_t>(x % 4 == 0 ? 255 : x % 4 == 1 ? 0 : x * 5 + y * 11);
+    }
+  }
+  return b;
+}
+
+// A 32-bit pixel on the sheet: laid over black by its alpha, alpha 0.
+std::uint32_t OverBlack(Rgba c) {
+  if (c.a == 255) return PackArgb(0, c.r, c.g, c.b);
+  const auto over = [&](int v) { return static_cast<std::uint8_t>((c.a * v + 128) >> 8); };
+  return PackArgb(0, over(c.r), over(c.g), over(c.b));
+}
+
+void ExpectView32(const Surface32& sheet, const Rect& rect, const Bitmap& view, int scale,
+                  const Surface32& mark) {
+  for (int y = 0; y < rect.Height(); ++y) {
+    for (int x = 0; x < rect.Width(); ++x) {
+      std::uint32_t expected = OverBlack(view.ColorAt(x / scale, y / scale));
+      if (!mark.Empty()) expected = Blend(expected, mark.Pixel(x, y));
+      ASSERT_EQ(sheet.Pixel(rect.left + x, rect.top + y), expected)
+          << "at " << rect.left + x << "," << rect.top + y;
+    }
+  }
+}
+
+TEST(Sheet, ThirtyTwoBitViewsAreShadedAndLaidOverBlackPixelByPixel) {
+  const Bitmap portrait = MakePortrait32();
+  const Surface32 mark = LoadWatermark("");
+  const auto shaded = [&](const std::string& code) {
+    Bitmap view = portrait;
+    FrameShading(Tables(), code).Apply(view);
+    return view;
+  };
+  struct Case {
+    const char* what;
+    bool remappable;
+    int large;
+    Bitmap largeView, mini1, mini2;
+  };
+  const Case cases[] = {
+      // Without a code the large view still takes its own shades.
+      {"remappable", true, 0, shaded(""), shaded("t5"), shaded("w##########5;")},
+      {"remappable, large by field 2", true, 2, shaded("w##########5;"), shaded("t5"),
+       shaded("w##########5;")},
+      {"not remappable: colours as they are", false, 1, portrait, portrait, portrait},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Surface32 sheet =
+        ComposeSheet(Tables(), portrait, Fields({"t5", "w##########5;", "", "", "", ""}, c.large),
+                     mark, c.remappable);
+    ASSERT_EQ(sheet.Width(), 380);
+    ExpectView32(sheet, {0, 0, 190, 190}, c.largeView, 2, mark);
+    ExpectView32(sheet, MiniImageRect(1), c.mini1, 1, Surface32());
+    ExpectView32(sheet, MiniImageRect(2), c.mini2, 1, Surface32());
+    ExpectBlack(sheet, {190, 95, 380, 190});
+  }
+  // The cases differ where they should: the shading shows on the sheet.
+  ASSERT_NE(shaded("t5").Pixels(), shaded("").Pixels());
+  ASSERT_NE(shaded("").Pixels(), portrait.Pixels());
+  // A plain 32-bit bitmap is no FOX5 frame: never shaded.
+  EXPECT_EQ(ComposeSheet(Tables(), portrait, Fields({"t5", "", "", "", "", ""}), mark),
+            ComposeSheet(Tables(), portrait, Fields({"t5", "", "", "", "", ""}), mark, false));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Decoding colour codes over the embedded remap table.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -79,11 +80,38 @@ TEST(EmbeddedDecode, CodesThatDecodeLikeOthers) {
       {"t## ", "t###"},  // a blank is index -3: index 0
       {"t##\xff", "t###"},
       {"tPPPPPPPPPP", "t##########"},
+      // A "w" code's ten categories decode as a "t" code's; Wings, Accent
+      // and what follows them never reach the map.
+      {"w58K#J;;;;;$%#", "t58K#J;;;;;$%#"},
+      {"w58K#J;;;;;O;\x01zz", "t58K#J;;;;;"},
+      {"w", "t"},
+      {"W58K#J;;;;;$%#", "t################"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Decode(c.code), Decode(c.sameAs)) << '"' << c.code << '"';
   }
   EXPECT_EQ(Decode("t################"), DefaultCodeMap());
+}
+
+TEST(EmbeddedDecode, TwelveColourIndicesOfACode) {
+  using Indices = std::array<int, 12>;
+  struct Case {
+    std::string code;
+    Indices indices;
+  };
+  const Case cases[] = {
+      {"w58K#J;;;;;$%", {18, 21, 40, 0, 39, 24, 24, 24, 24, 24, 1, 2}},
+      {"w58K#J;;;;;$%#M", {18, 21, 40, 0, 39, 24, 24, 24, 24, 24, 1, 2}},  // gender, species
+      {"w58K#J;;;;;$", {18, 21, 40, 0, 39, 24, 24, 24, 24, 24, 1, 0}},     // no Accent
+      {"w5", {18, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+      // A "t" code has Wings = Accent = 0, whatever follows its categories.
+      {"t58K#J;;;;;$%", {18, 21, 40, 0, 39, 24, 24, 24, 24, 24, 0, 0}},
+      {"x58K#J;;;;;$%", {}},  // neither "t" nor "w": the default code
+      {"", {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CodeColorIndices(c.code), c.indices) << '"' << c.code << '"';
+  }
 }
 
 TEST(EmbeddedDecode, ColourNamesAfterFallback) {

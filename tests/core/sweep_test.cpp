@@ -133,6 +133,8 @@ TEST(Sweep, CodeKeepsTheBaseBeyondTheCategories) {
       {"t", 5, 2, "t#####%####"},
       {" t58K", 0, 1, "t$###############"},
       {"t58K#J;;;;;", 4, 0, "t58K##;;;;;"},
+      {"w58K#J;;;;;$%#", 1, 1, "w5$K#J;;;;;$%#"},  // Wings and Accent kept
+      {"w5", 2, 0, "w5#########"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(SweepCode(c.base, c.category, c.index), c.code) << c.base;

@@ -1,0 +1,189 @@
+// 32-bit and animated FOX5 portraits in the window: Load Port accepts them,
+// Options > Frame lists the frames, the Portrait panel shows the chosen one
+// and Process uses it.
+#include <QAction>
+#include <QActionGroup>
+#include <QImage>
+#include <QMenu>
+#include <QTest>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/QtConvert.h"
+#include "formats/FoxGraphic.h"
+#include "graphics/Bitmap.h"
+#include "preview/Sheet.h"
+#include "recolor/Shading.h"
+#include "tests/app/FormFixture.h"
+#include "tests/support/Fox5Writer.h"
+#include "tests/support/RecolorFixtures.h"
+
+using dyeloom::Bitmap;
+using dyeloom::PixelFormat;
+using dyeloom::app::MessageIcon;
+
+namespace {
+
+// A 95 x 95 32-bit frame: remappable pixels (B = 0) of several colours,
+// some half see-through, and plain colours; `seed` tells frames apart.
+Bitmap MakeFrame(int seed) {
+  Bitmap b(95, 95, PixelFormat::Bpp32);
+  for (int y = 0; y < 95; ++y) {
+    for (int x = 0; x < 95; ++x) {
+      std::uint8_t* p = b.Row(y) + 4 * x;
+      p[0] = static_cast<std::uint8_t>(x * 2 + seed * 50);
+      p[1] = static_cast<std::uint8_t>((y + 7 * seed) % 48);
+      p[2] = static_cast<std::uint8_t>(x % 6 == 0 ? 200 : 0);
+      p[3] = static_cast<std::uint8_t>(y % 5 == 0 ? 128 : 255);
+    }
+  }
+  return b;
+}
+
+std::string Fox5File(int frames, std::uint16_t purpose = 0x30) {
+  std::vector<dyeloom::test::Fox5Image> images;
+  for (int f = 0; f < frames; ++f)
+    images.push_back(dyeloom::test::Fox5ImageFromBitmap(MakeFrame(f)));
+  return dyeloom::test::EncodeFox5(dyeloom::test::MakeFox5Portrait(std::move(images), purpose));
+}
+
+// What the Portrait panel must show for a frame: shaded by its own colours,
+// laid over black.
+QImage ExpectedShown(int seed) {
+  Bitmap frame = MakeFrame(seed);
+  dyeloom::RecolourPortrait(dyeloom::test::EmbeddedTables(), frame, "", true);
+  QImage image(95, 95, QImage::Format_RGB32);
+  for (int y = 0; y < 95; ++y) {
+    for (int x = 0; x < 95; ++x) {
+      const dyeloom::Rgba c = frame.ColorAt(x, y);
+      const auto over = [&](int v) { return c.a == 255 ? v : (c.a * v + 128) >> 8; };
+      image.setPixel(x, y, qRgb(over(c.r), over(c.g), over(c.b)));
+    }
+  }
+  return image;
+}
+
+}  // namespace
+
+class FramesTest : public QObject, dyeloom::test::FormFixture {
+  Q_OBJECT
+
+ public:
+  FramesTest() : FormFixture(11) {}
+
+ private slots:
+  void init() { OpenForm(); }
+  void cleanup() { CloseForm(); }
+
+  void framesAreListedAndTheFirstIsShown();
+  void choosingAFrameShowsItAndProcessUsesIt();
+  void loadingSelectsFrameOneAndOneFramePortraitsDisableTheMenu();
+  void damagedFrameKeepsTheShownOne();
+  void refusedFileKeepsThePortraitAndItsFrames();
+
+ private:
+  QMenu* FrameMenu() const { return Find<QMenu>("Frame1"); }
+  QStringList Items() const {
+    QStringList items;
+    for (QAction* a : FrameMenu()->actions()) {
+      items << a->text() + (a->isChecked() ? "*" : "");
+      if (!a->isCheckable() || a->actionGroup() == nullptr) items << "(not a radio item)";
+    }
+    return items;
+  }
+  dyeloom::FoxGraphicRegistration foxFormats_;
+  QImage Shown() const { return Portrait()->ShownImage().convertToFormat(QImage::Format_RGB32); }
+  void Process() { Action("Process1")->trigger(); }
+};
+
+void FramesTest::framesAreListedAndTheFirstIsShown() {
+  QVERIFY(!FrameMenu()->isEnabled());
+  QVERIFY(FrameMenu()->actions().isEmpty());
+  LoadPortrait(Write("blink.fox", Fox5File(3)));
+  QVERIFY2(seam_->messages.empty(),
+           seam_->messages.empty() ? "" : qPrintable(seam_->messages.front().text));
+  QVERIFY(Portrait()->HasPicture());
+  QVERIFY(FrameMenu()->isEnabled());
+  QCOMPARE(Items(), (QStringList{"1*", "2", "3"}));
+  QCOMPARE(Shown(), ExpectedShown(0));
+}
+
+void FramesTest::choosingAFrameShowsItAndProcessUsesIt() {
+  LoadPortrait(Write("blink.fox", Fox5File(3)));
+  Field(2)->setText(QStringLiteral("w##########5;"));
+  Find<QAction>("FrameItem3")->trigger();
+  QVERIFY(seam_->messages.empty());
+  QCOMPARE(Items(), (QStringList{"1", "2", "3*"}));
+  QCOMPARE(Shown(), ExpectedShown(2));
+  QVERIFY(Shown() != ExpectedShown(0));
+
+  Process();
+  QVERIFY(Preview()->HasPicture());
+  dyeloom::SheetRequest request;
+  request.codes = {"t58K#J;;;;;$%#", "w##########5;", "", "", "", ""};
+  const dyeloom::Surface32 expected = dyeloom::ComposeSheet(
+      dyeloom::test::EmbeddedTables(), MakeFrame(2), request, dyeloom::LoadWatermark(""), true);
+  QVERIFY(Preview()->Picture() == expected);
+}
+
+void FramesTest::loadingSelectsFrameOneAndOneFramePortraitsDisableTheMenu() {
+  const QString blink = Write("blink.fox", Fox5File(2));
+  LoadPortrait(blink);
+  Find<QAction>("FrameItem2")->trigger();
+  QCOMPARE(Items(), (QStringList{"1", "2*"}));
+  LoadPortrait(blink);
+  QCOMPARE(Items(), (QStringList{"1*", "2"}));
+  QCOMPARE(Shown(), ExpectedShown(0));
+
+  LoadPortrait(Write("still.fox", Fox5File(1)));
+  QCOMPARE(Items(), QStringList{"1*"});
+  QVERIFY(!FrameMenu()->isEnabled());
+
+  LoadPortrait(WritePortrait());
+  QCOMPARE(Items(), QStringList{"1*"});
+  QVERIFY(!FrameMenu()->isEnabled());
+  QVERIFY(seam_->messages.empty());
+
+  // A refused picture leaves no portrait, and no frames.
+  LoadPortrait(WritePortrait("big.bmp", 120, 95));
+  QCOMPARE(seam_->messages.size(), std::size_t{1});
+  QVERIFY(FrameMenu()->actions().isEmpty());
+  QVERIFY(!FrameMenu()->isEnabled());
+}
+
+void FramesTest::damagedFrameKeepsTheShownOne() {
+  auto file = dyeloom::test::MakeFox5Portrait({dyeloom::test::Fox5ImageFromBitmap(MakeFrame(0)),
+                                               dyeloom::test::Fox5ImageFromBitmap(MakeFrame(1))});
+  // Frame 2's block is not LZMA data of its size: only choosing it finds out.
+  std::string broken = dyeloom::test::EncodeLzmaBlock(std::string(95 * 95 * 4 - 1, '\0'));
+  file.images[1].block = broken;
+  file.images[1].listedStoredSize = static_cast<std::uint32_t>(broken.size());
+  LoadPortrait(Write("broken.fox", dyeloom::test::EncodeFox5(file)));
+  QVERIFY(seam_->messages.empty());
+
+  Find<QAction>("FrameItem2")->trigger();
+  QCOMPARE(seam_->messages.size(), std::size_t{1});
+  QCOMPARE(seam_->messages[0].icon, MessageIcon::Error);
+  QCOMPARE(seam_->messages[0].text, QStringLiteral("FOX5 data is damaged."));
+  QCOMPARE(Items(), (QStringList{"1*", "2"}));
+  QCOMPARE(Shown(), ExpectedShown(0));
+  QVERIFY(dyeloom::test::SamePixels(Portrait()->Picture(), MakeFrame(0)));
+}
+
+void FramesTest::refusedFileKeepsThePortraitAndItsFrames() {
+  LoadPortrait(Write("blink.fox", Fox5File(3)));
+  Find<QAction>("FrameItem2")->trigger();
+  auto encrypted =
+      dyeloom::test::MakeFox5Portrait({dyeloom::test::Fox5ImageFromBitmap(MakeFrame(0))});
+  encrypted.encryption = 1;
+  LoadPortrait(Write("locked.fox", dyeloom::test::EncodeFox5(encrypted)));
+  QCOMPARE(seam_->messages.size(), std::size_t{1});
+  QCOMPARE(seam_->messages[0].caption, QStringLiteral("Dyeloom"));
+  QCOMPARE(seam_->messages[0].text, QStringLiteral("FOX5 file is encrypted."));
+  QCOMPARE(Items(), (QStringList{"1", "2*", "3"}));
+  QCOMPARE(Shown(), ExpectedShown(1));
+}
+
+QTEST_MAIN(FramesTest)
+#include "frames_test.moc"
