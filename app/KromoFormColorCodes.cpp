@@ -37,7 +37,10 @@ void TKromoForm::LoadColorsFileIntoField(int field, const QString& fileName) {
 }
 
 void TKromoForm::UpdateColorNamesTip(QLineEdit* field) {
-  field->setToolTip(ColorNamesTip(*FColorTables, field->text()));
+  // A screen reader reads the same colour names as the description.
+  const QString tip = ColorNamesTip(*FColorTables, field->text());
+  field->setToolTip(tip);
+  field->setAccessibleDescription(tip);
 }
 
 void TKromoForm::All1Click() {

@@ -23,6 +23,10 @@ class PortraitView : public QWidget {
   void SetPicture(std::unique_ptr<Bitmap> picture);
   void Clear();
 
+ signals:
+  // A portrait was set or cleared.
+  void PictureChanged();
+
  protected:
   void paintEvent(QPaintEvent* event) override;
 
