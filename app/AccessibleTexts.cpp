@@ -1,5 +1,8 @@
 #include "app/AccessibleTexts.h"
 
+#include <QAccessible>
+#include <QWidget>
+
 namespace dyeloom::app {
 
 QString SheetDescription(bool hasSheet, int width, int height, int miniImages) {
@@ -16,6 +19,13 @@ QString PortraitDescription(bool hasPortrait, int width, int height, int frame, 
   QString text = QStringLiteral("%1 x %2 portrait").arg(width).arg(height);
   if (frames > 1) text += QStringLiteral(", frame %1 of %2").arg(frame).arg(frames);
   return text;
+}
+
+void UpdateAccessibleDescription(QWidget* widget, const QString& description) {
+  if (widget->accessibleDescription() == description) return;
+  widget->setAccessibleDescription(description);
+  QAccessibleEvent event(widget, QAccessible::DescriptionChanged);
+  QAccessible::updateAccessibility(&event);
 }
 
 QString ColorCodeFieldName(int field) { return QStringLiteral("Portrait #%1 Colorcode").arg(field); }

@@ -31,14 +31,14 @@ void TKromoForm::SetAccessibleTexts() {
 
 void TKromoForm::UpdateSheetDescription() {
   const bool has = IMGDisplay->HasPicture();
-  IMGDisplay->setAccessibleDescription(
-      SheetDescription(has, has ? IMGDisplay->Picture().Width() : 0,
+  UpdateAccessibleDescription(
+      IMGDisplay, SheetDescription(has, has ? IMGDisplay->Picture().Width() : 0,
                        has ? IMGDisplay->Picture().Height() : 0, sheetMiniImages_));
 }
 
 void TKromoForm::UpdatePortraitDescription() {
   const bool has = OrigPort->HasPicture();
-  OrigPort->setAccessibleDescription(PortraitDescription(
+  UpdateAccessibleDescription(OrigPort, PortraitDescription(
       has, has ? OrigPort->Picture().Width() : 0, has ? OrigPort->Picture().Height() : 0));
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/AccessibleTexts.h"
 #include "app/ColorNamesTip.h"
 #include "app/FileDialog.h"
 #include "app/KromoForm.h"
@@ -40,7 +41,7 @@ void TKromoForm::UpdateColorNamesTip(QLineEdit* field) {
   // A screen reader reads the same colour names as the description.
   const QString tip = ColorNamesTip(*FColorTables, field->text());
   field->setToolTip(tip);
-  field->setAccessibleDescription(tip);
+  UpdateAccessibleDescription(field, tip);
 }
 
 void TKromoForm::All1Click() {
