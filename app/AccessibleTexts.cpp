@@ -28,7 +28,9 @@ void UpdateAccessibleDescription(QWidget* widget, const QString& description) {
   QAccessible::updateAccessibility(&event);
 }
 
-QString ColorCodeFieldName(int field) { return QStringLiteral("Portrait #%1 Colorcode").arg(field); }
+QString ColorCodeFieldName(int field) {
+  return QStringLiteral("Portrait #%1 Colorcode").arg(field);
+}
 
 QString RandomButtonName(int field) {
   return QStringLiteral("Random code for Portrait #%1").arg(field);

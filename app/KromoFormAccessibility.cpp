@@ -33,13 +33,14 @@ void TKromoForm::UpdateSheetDescription() {
   const bool has = IMGDisplay->HasPicture();
   UpdateAccessibleDescription(
       IMGDisplay, SheetDescription(has, has ? IMGDisplay->Picture().Width() : 0,
-                       has ? IMGDisplay->Picture().Height() : 0, sheetMiniImages_));
+                                   has ? IMGDisplay->Picture().Height() : 0, sheetMiniImages_));
 }
 
 void TKromoForm::UpdatePortraitDescription() {
   const bool has = OrigPort->HasPicture();
-  UpdateAccessibleDescription(OrigPort, PortraitDescription(
-      has, has ? OrigPort->Picture().Width() : 0, has ? OrigPort->Picture().Height() : 0));
+  UpdateAccessibleDescription(OrigPort,
+                              PortraitDescription(has, has ? OrigPort->Picture().Width() : 0,
+                                                  has ? OrigPort->Picture().Height() : 0));
 }
 
 }  // namespace dyeloom::app

@@ -93,8 +93,8 @@ void TKromoForm::ShowNewSheet() {
   const Surface32 watermark = LoadWatermark(ToLocalFileName(FWatermarkFile));
   const SheetRequest request = GatherSheetRequest();
   Surface32 sheet = ComposeSheet(*FColorTables, OrigPort->Picture(), request, watermark);
-  sheetMiniImages_ = static_cast<int>(
-      std::count_if(request.codes.begin(), request.codes.end(), [](auto& c) { return !c.empty(); }));
+  sheetMiniImages_ = static_cast<int>(std::count_if(request.codes.begin(), request.codes.end(),
+                                                    [](auto& c) { return !c.empty(); }));
   IMGDisplay->SetPicture(std::move(sheet));
 }
 

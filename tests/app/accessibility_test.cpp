@@ -40,10 +40,8 @@ bool Interactive(QAccessible::Role role) {
     case QAccessible::RadioButton:
     case QAccessible::ComboBox:
     case QAccessible::MenuItem:
-    case QAccessible::ButtonMenu:
-      return true;
-    default:
-      return false;
+    case QAccessible::ButtonMenu: return true;
+    default: return false;
   }
 }
 
@@ -126,11 +124,12 @@ void AccessibilityTest::codeFieldsAndTheirButtonsCarryTheirNames() {
     QCOMPARE(l->text(), QStringLiteral("L"));
     QCOMPARE(name(r), QStringLiteral("Random code for Portrait #%1").arg(field));
     QCOMPARE(r->toolTip(), name(r));
-    QCOMPARE(name(l), QStringLiteral("Load code for Portrait #%1 from a character file").arg(field));
+    QCOMPARE(name(l),
+             QStringLiteral("Load code for Portrait #%1 from a character file").arg(field));
     QCOMPARE(l->toolTip(), name(l));
     // The label is the field's buddy: clicking its caption focuses the field.
-    const auto* label = form_->findChild<QLabel*>(QStringLiteral("Label%1").arg(
-        QList<int>{1, 3, 5, 2, 4, 6}[field - 1]));
+    const auto* label = form_->findChild<QLabel*>(
+        QStringLiteral("Label%1").arg(QList<int>{1, 3, 5, 2, 4, 6}[field - 1]));
     QVERIFY(label);
     QCOMPARE(label->buddy(), Find<QLineEdit>(edit));
   }
@@ -159,7 +158,6 @@ void AccessibilityTest::pictureDescriptionsFollowWhatIsShown() {
   LoadPortrait(WritePortrait("small.bmp", 40, 40));
   QCOMPARE(seam_->messages.size(), std::size_t{1});
   QCOMPARE(Description(Portrait()), QStringLiteral("No portrait"));
-
 }
 
 void AccessibilityTest::colourNamesAreTheFieldsDescription() {

@@ -16,7 +16,15 @@
 using dyeloom::app::SheetView;
 
 namespace {
-enum class Change { Typing, RandomButton, CharacterFile, LargeRemap, WatermarkMinis, CustomWatermark, Portrait };
+enum class Change {
+  Typing,
+  RandomButton,
+  CharacterFile,
+  LargeRemap,
+  WatermarkMinis,
+  CustomWatermark,
+  Portrait
+};
 }  // namespace
 Q_DECLARE_METATYPE(Change)
 
@@ -106,12 +114,8 @@ void LivePreviewTest::followsEveryInput() {
       seam_->ChooseFile(Write("char.ini", "[Character]\nColors=t##########\n"));
       Find<QPushButton>("Button2")->click();  // "L" of field 1
       break;
-    case Change::LargeRemap:
-      Action("CC41")->trigger();
-      break;
-    case Change::WatermarkMinis:
-      Action("WatermarkMiniImages1")->trigger();
-      break;
+    case Change::LargeRemap: Action("CC41")->trigger(); break;
+    case Change::WatermarkMinis: Action("WatermarkMiniImages1")->trigger(); break;
     case Change::CustomWatermark:
       seam_->ChooseFile(WriteWatermark("mark.png"));
       Action("LoadCustom1")->trigger();

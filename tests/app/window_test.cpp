@@ -221,11 +221,11 @@ void WindowTest::fixedSizeWithoutMaximiseButton() {
 
 void WindowTest::keyboardFocusOrder() {
   // The preview first: it takes the focus for its copy and save commands.
-  const QStringList expected = {"IMGDisplay", "Edit1",    "Edit2",    "Edit3",    "Edit4",       "Edit5",
-                                "Edit6",    "Button2",  "Button3",  "Button4",     "Button5",
-                                "Button6",  "Button7",  "Button8",  "Button9",     "Button10",
-                                "Button11", "Button12", "Button13", "LoadPortBtn", "ProcessBtn",
-                                "SaveBtn",  "Button1"};
+  const QStringList expected = {"IMGDisplay", "Edit1",    "Edit2",    "Edit3",    "Edit4",
+                                "Edit5",      "Edit6",    "Button2",  "Button3",  "Button4",
+                                "Button5",    "Button6",  "Button7",  "Button8",  "Button9",
+                                "Button10",   "Button11", "Button12", "Button13", "LoadPortBtn",
+                                "ProcessBtn", "SaveBtn",  "Button1"};
   QStringList actual;
   QWidget* start = Preview();
   QWidget* w = start;

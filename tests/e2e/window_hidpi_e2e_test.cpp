@@ -48,8 +48,7 @@ QSize NativeSize(WId window) {
   xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
   QSize size;
   if (xcb_get_geometry_reply_t* reply = xcb_get_geometry_reply(
-          connection, xcb_get_geometry(connection, static_cast<xcb_drawable_t>(window)),
-          nullptr)) {
+          connection, xcb_get_geometry(connection, static_cast<xcb_drawable_t>(window)), nullptr)) {
     size = QSize(reply->width, reply->height);
     std::free(reply);
   }
@@ -61,8 +60,8 @@ QSize NativeSize(WId window) {
 // the view's) whose colour is not that of the picture pixel they enlarge.
 // Where a block edge falls between screen pixels either neighbour counts.
 int BlendedPixels(const QWidget* view, const QImage& picture, double scale) {
-  const QImage screen = view->screen()->grabWindow(0).toImage().convertToFormat(
-      QImage::Format_RGB32);
+  const QImage screen =
+      view->screen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
   const QPoint origin = view->mapToGlobal(QPoint(0, 0));
   const int left = static_cast<int>(std::lround(origin.x() * scale));
   const int top = static_cast<int>(std::lround(origin.y() * scale));
@@ -91,8 +90,8 @@ int BlendedPixels(const QWidget* view, const QImage& picture, double scale) {
 // Sheet pixels of the visible part whose 2 x 2 screen block is not all of
 // the sheet pixel's colour.
 int BrokenBlocks(const app::SheetView* view) {
-  const QImage screen = view->screen()->grabWindow(0).toImage().convertToFormat(
-      QImage::Format_RGB32);
+  const QImage screen =
+      view->screen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
   const QPoint origin = view->mapToGlobal(QPoint(0, 0)) * 2;
   const Surface32& sheet = view->Picture();
   int broken = 0;
@@ -101,8 +100,7 @@ int BrokenBlocks(const app::SheetView* view) {
       const QRgb want = sheet.Pixel(x, y) & 0xFFFFFF;
       for (int dy = 0; dy < 2; ++dy) {
         for (int dx = 0; dx < 2; ++dx) {
-          if ((screen.pixel(origin.x() + 2 * x + dx, origin.y() + 2 * y + dy) & 0xFFFFFF) !=
-              want) {
+          if ((screen.pixel(origin.x() + 2 * x + dx, origin.y() + 2 * y + dy) & 0xFFFFFF) != want) {
             ++broken;
             dx = dy = 2;
           }
