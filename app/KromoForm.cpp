@@ -30,6 +30,9 @@ TKromoForm::TKromoForm(RandomSource& random, UiSeam& seam, QWidget* parent)
   CreateMenu();
   CreateDialogs();
   SetFocusOrder();
+  SetAccessibleTexts();
+  CreateLivePreview();
+  CreatePreviewMenu();
   lastSweep_.baseCode = BytesToFieldText(kDefaultColorCode);
   setAcceptDrops(true);
   // The client area keeps its designed size; the menu bar sits above it.

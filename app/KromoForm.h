@@ -36,6 +36,7 @@ namespace dyeloom::app {
 
 class CaptionPanel;
 class FileDialog;
+class LivePreview;
 class PortraitView;
 class SheetView;
 
@@ -58,6 +59,11 @@ class TKromoForm : public QMainWindow {
   const TQuarnINIv2& ColorTables() const { return *FColorTables; }
   // The custom watermark file; empty for the built-in watermark.
   const QString& WatermarkFile() const { return FWatermarkFile; }
+
+  // Live Preview's rebuild: the sheet Process would build, shown at once,
+  // or nothing when Live Preview is off or Process would report a problem
+  // (the last good sheet stays).
+  void LivePreviewRebuild();
 
  public slots:
   void LoadPortBtnClick();
@@ -104,6 +110,12 @@ class TKromoForm : public QMainWindow {
   void CreateMenu();
   void CreateDialogs();
   void SetFocusOrder();
+  void SetAccessibleTexts();
+  void UpdateSheetDescription();
+  void UpdatePortraitDescription();
+  void CreateLivePreview();
+  void CreatePreviewMenu();
+  void CopyPreview();
 
   // Runs a command's body through the standard error report.
   void Run(const std::function<void()>& body);
@@ -131,6 +143,9 @@ class TKromoForm : public QMainWindow {
   bool HandleFieldDrag(int field, QEvent* event);
   void ColorSweep();
   SheetRequest GatherSheetRequest() const;
+  // Composes the sheet from the window's state and shows it; the portrait
+  // must be loaded. Process and Live Preview both build through this.
+  void ShowNewSheet();
   QLineEdit* CodeField(int field) const { return codeFields_[static_cast<std::size_t>(field - 1)]; }
 
   RandomSource& random_;
@@ -164,6 +179,13 @@ class TKromoForm : public QMainWindow {
   QAction* WatermarkMiniImages1 = nullptr;
   QMenu* Frame1 = nullptr;
   QActionGroup* FrameGroup = nullptr;
+  QAction* LivePreview1 = nullptr;
+  // The preview's context menu.
+  QAction* CopyPreview1 = nullptr;
+  QAction* SavePreview2 = nullptr;
+
+  LivePreview* livePreview_ = nullptr;
+  int sheetMiniImages_ = 0;  // of the sheet shown
 
   FileDialog* OpenPictureDialog1 = nullptr;
   FileDialog* SaveDialog1 = nullptr;

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/AccessibleTexts.h"
 #include "app/ColorNamesTip.h"
 #include "app/FileDialog.h"
 #include "app/KromoForm.h"
@@ -37,7 +38,10 @@ void TKromoForm::LoadColorsFileIntoField(int field, const QString& fileName) {
 }
 
 void TKromoForm::UpdateColorNamesTip(QLineEdit* field) {
-  field->setToolTip(ColorNamesTip(*FColorTables, field->text()));
+  // A screen reader reads the same colour names as the description.
+  const QString tip = ColorNamesTip(*FColorTables, field->text());
+  field->setToolTip(tip);
+  UpdateAccessibleDescription(field, tip);
 }
 
 void TKromoForm::All1Click() {

@@ -100,13 +100,14 @@ void TKromoForm::CreateControls() {
 void TKromoForm::CreateColorCodeFields() {
   for (std::size_t i = 0; i < std::size(kColorCodeFields); ++i) {
     const ColorCodeFieldLayout& f = kColorCodeFields[i];
-    MakeFieldLabel(f.labelName, f.labelCaption, Panel4, f.labelAt);
+    QLabel* label = MakeFieldLabel(f.labelName, f.labelCaption, Panel4, f.labelAt);
 
     auto* edit = new QLineEdit(QString::fromLatin1(f.initialText), Panel4);
     edit->setObjectName(QString::fromLatin1(f.editName));
     edit->setGeometry(f.editAt.x(), f.editAt.y(), 91, 21);
     edit->setMaxLength(std::numeric_limits<int>::max());  // codes of any length
     codeFields_[i] = edit;
+    label->setBuddy(edit);
     UpdateColorNamesTip(edit);
     connect(edit, &QLineEdit::textChanged, this, [this, edit] { UpdateColorNamesTip(edit); });
     edit->installEventFilter(this);  // character file drops
@@ -135,13 +136,16 @@ void TKromoForm::CreateActionButtons() {
 }
 
 void TKromoForm::SetFocusOrder() {
-  // The fields, then the "L" buttons, then the "R" buttons of fields
-  // 1, 2, 4, 5, 6 and 3, then the action buttons from top to bottom.
-  std::vector<QWidget*> order(codeFields_.begin(), codeFields_.end());
+  // The preview, the fields, then the "L" buttons, then the "R" buttons of
+  // fields 1, 2, 4, 5, 6 and 3, then the action buttons from top to bottom.
+  std::vector<QWidget*> order{IMGDisplay};
+  order.insert(order.end(), codeFields_.begin(), codeFields_.end());
   order.insert(order.end(), loadButtons_.begin(), loadButtons_.end());
   for (const int field : {1, 2, 4, 5, 6, 3}) order.push_back(randomButtons_[field - 1]);
   order.insert(order.end(), {LoadPortBtn, ProcessBtn, SaveBtn, Button1});
   for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+  // The preview comes first in the order, but typing starts in field 1.
+  CodeField(1)->setFocus();
 }
 
 }  // namespace dyeloom::app

@@ -1,6 +1,7 @@
 // Load Port, Process, Save Preview and the watermark choice.
 #include <QAction>
 #include <QLineEdit>
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -85,11 +86,17 @@ void TKromoForm::Process() {
     ShowUserError(texts::kNoPortrait);
     return;
   }
+  ShowNewSheet();
+}
+
+void TKromoForm::ShowNewSheet() {
   // The watermark is read on every run, so a changed or vanished custom
   // file shows at once. The view changes only when the sheet is complete.
   const Surface32 watermark = LoadWatermark(ToLocalFileName(FWatermarkFile));
-  Surface32 sheet =
-      ComposeSheet(*FColorTables, OrigPort->Picture(), GatherSheetRequest(), watermark);
+  const SheetRequest request = GatherSheetRequest();
+  Surface32 sheet = ComposeSheet(*FColorTables, OrigPort->Picture(), request, watermark);
+  sheetMiniImages_ = static_cast<int>(std::count_if(request.codes.begin(), request.codes.end(),
+                                                    [](auto& c) { return !c.empty(); }));
   IMGDisplay->SetPicture(std::move(sheet));
 }
 

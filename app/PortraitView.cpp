@@ -15,6 +15,7 @@ void PortraitView::SetPicture(std::unique_ptr<Bitmap> picture) {
   picture_ = std::move(picture);
   shown_ = picture_ ? BitmapToQImage(*picture_) : QImage();
   update();
+  emit PictureChanged();
 }
 
 void PortraitView::SetPicture(std::unique_ptr<Bitmap> picture, QImage shown) {

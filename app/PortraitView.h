@@ -29,6 +29,10 @@ class PortraitView : public QWidget {
   void SetShownImage(QImage shown);
   void Clear();
 
+ signals:
+  // A portrait was set or cleared.
+  void PictureChanged();
+
  protected:
   void paintEvent(QPaintEvent* event) override;
 

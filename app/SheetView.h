@@ -2,6 +2,10 @@
 // The preview view: holds the last composed sheet at its full size and shows
 // it unscaled from the top-left corner; what lies beyond the view is not
 // visible but is kept (and saved). Without a sheet it paints nothing.
+//
+// On a scaled display each sheet pixel becomes a block of whole screen
+// pixels, never a smoothed blend. The view takes keyboard focus so its
+// context menu (Copy Preview, Save Preview) and Ctrl+C work without a mouse.
 #include <QImage>
 #include <QWidget>
 #include <optional>
@@ -23,6 +27,10 @@ class SheetView : public QWidget {
 
   void SetPicture(Surface32 sheet);
   void Clear();
+
+ signals:
+  // The sheet was replaced or cleared.
+  void PictureChanged();
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -26,7 +26,8 @@ if [ ! -f "$dir/CMakeCache.txt" ]; then
 fi
 cmake --build "$dir" --target bench proctime dyeloom-cli --parallel "$(nproc)" >/dev/null
 window_built=yes
-cmake --build "$dir" --target dyeloom --parallel "$(nproc)" >/dev/null 2>&1 || window_built=no
+cmake --build "$dir" --target dyeloom bench_window --parallel "$(nproc)" >/dev/null 2>&1 ||
+  window_built=no
 bin=$dir/bin
 
 # --- in-process benchmarks ---------------------------------------------------
@@ -34,6 +35,12 @@ cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo 2>/dev/null | head -
 load_at_start=$(cut -d' ' -f1-3 /proc/loadavg 2>/dev/null || echo unknown)
 "$bin/bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
   --benchmark_out="$work/bench.txt" --benchmark_out_format=console
+if [ "$window_built" = yes ]; then
+  QT_QPA_PLATFORM=offscreen "$bin/bench_window" --benchmark_repetitions=5 \
+    --benchmark_report_aggregates_only=true \
+    --benchmark_out="$work/bench_window.txt" --benchmark_out_format=console
+  cat "$work/bench_window.txt" >>"$work/bench.txt"
+fi
 
 # The median of one benchmark in microseconds, from its console line
 # "NAME_median  REAL UNIT  CPU UNIT  ITERATIONS"; column cpu or real.
@@ -99,6 +106,7 @@ row() {
     verdict=""
   elif [ "$3" = "-" ]; then
     verdict="not measured"
+    failures=$((failures + 1))
   elif awk -v v="$3" -v l="$4" 'BEGIN { exit !(v <= l) }'; then
     verdict=pass
   else
@@ -132,6 +140,8 @@ row "Read 95 x 95 pattern, interlaced PNG" "<= 200 us" "$(bench_us BM_ReadPngInt
 row "Compose 475-wide sheet (7 recolourings, watermark on all)" "<= 300 us" \
   "$(bench_us BM_ComposeFullSheet cpu)" 300
 row "Decode the built-in watermark (each Process)" "" "$(bench_us BM_LoadBuiltInWatermark cpu)" -
+row "Live Preview: rebuild a six-code sheet and paint it (window, offscreen)" "< 2 ms" \
+  "$(bench_us BM_LivePreviewRebuildSixCodes cpu)" 2000
 row "Encode that sheet as JPEG + trailer" "<= 3 ms" "$(bench_us BM_EncodeJpegFullSheet cpu)" 3000
 row "Encode that sheet as BMP" "" "$(bench_us BM_EncodeBmpFullSheet cpu)" -
 row "Save JPEG to a file (write, flush, rename; wall)" "" \

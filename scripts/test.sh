@@ -28,7 +28,8 @@ bash scripts/build.sh -DDYELOOM_WERROR=ON
 stage "1/6 Release tests"
 ctest --test-dir build --output-on-failure --parallel "$jobs"
 stage "1/6 the window end to end on a real X server (Xvfb)"
-xvfb-run -a -s "-screen 0 1024x768x24" ctest --test-dir build -L e2e --output-on-failure
+DYELOOM_E2E_REQUIRED=1 xvfb-run -a -s "-screen 0 1024x768x24" \
+  ctest --test-dir build -L e2e --no-tests=error --output-on-failure
 
 stage "2/6 AddressSanitizer + UndefinedBehaviorSanitizer build (clang, build-asan)"
 if [ ! -f build-asan/CMakeCache.txt ]; then
@@ -46,7 +47,8 @@ export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 ctest --test-dir build-asan --output-on-failure --parallel "$jobs"
 stage "2/6 the window end to end under the sanitizers (Xvfb)"
-xvfb-run -a -s "-screen 0 1024x768x24" ctest --test-dir build-asan -L e2e --output-on-failure
+DYELOOM_E2E_REQUIRED=1 xvfb-run -a -s "-screen 0 1024x768x24" \
+  ctest --test-dir build-asan -L e2e --no-tests=error --output-on-failure
 unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
 
 stage "3/6 fuzzing every harness for ${FUZZ_SECONDS:-20}s"

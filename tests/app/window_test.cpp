@@ -79,7 +79,10 @@ void WindowTest::VerifyInitialState() const {
   }
   QVERIFY(!Action("WatermarkMiniImages1")->isChecked());
   QVERIFY(!Action("LoadCustom1")->isChecked());
+  QVERIFY(!Action("LivePreview1")->isChecked());
   QVERIFY(form_->WatermarkFile().isEmpty());
+  // Typing starts in field 1, although the preview comes first in the tab order.
+  QCOMPARE(form_->focusWidget(), Find<QLineEdit>("Edit1"));
   QVERIFY(!Find<dyeloom::app::SheetView>("IMGDisplay")->HasPicture());
   QVERIFY(!Find<dyeloom::app::PortraitView>("OrigPort")->HasPicture());
 }
@@ -99,6 +102,7 @@ void WindowTest::nothingCarriesOverToTheNextWindow() {
   Find<QLineEdit>("Edit4")->setText(QStringLiteral("t##########"));
   Action("CC41")->trigger();
   Action("WatermarkMiniImages1")->trigger();
+  Action("LivePreview1")->trigger();
   seam_->ChooseFile(QStringLiteral("/tmp/mark.png"));
   Action("LoadCustom1")->trigger();
   QVERIFY(Action("LoadCustom1")->isChecked());
@@ -216,13 +220,14 @@ void WindowTest::fixedSizeWithoutMaximiseButton() {
 }
 
 void WindowTest::keyboardFocusOrder() {
-  const QStringList expected = {"Edit1",    "Edit2",    "Edit3",    "Edit4",       "Edit5",
-                                "Edit6",    "Button2",  "Button3",  "Button4",     "Button5",
-                                "Button6",  "Button7",  "Button8",  "Button9",     "Button10",
-                                "Button11", "Button12", "Button13", "LoadPortBtn", "ProcessBtn",
-                                "SaveBtn",  "Button1"};
+  // The preview first: it takes the focus for its copy and save commands.
+  const QStringList expected = {"IMGDisplay", "Edit1",    "Edit2",    "Edit3",    "Edit4",
+                                "Edit5",      "Edit6",    "Button2",  "Button3",  "Button4",
+                                "Button5",    "Button6",  "Button7",  "Button8",  "Button9",
+                                "Button10",   "Button11", "Button12", "Button13", "LoadPortBtn",
+                                "ProcessBtn", "SaveBtn",  "Button1"};
   QStringList actual;
-  QWidget* start = Find<QLineEdit>("Edit1");
+  QWidget* start = Preview();
   QWidget* w = start;
   do {
     if ((w->focusPolicy() & Qt::TabFocus) && form_->isAncestorOf(w) && !w->objectName().isEmpty())
@@ -239,7 +244,8 @@ void WindowTest::menuItems_data() {
   QTest::newRow("File1") << QStringList{"LoadPort1 &Load Port...", "Process1 &Process!",
                                         "SavePreview1 &Save Preview...", "N1 -", "Exit1 E&xit"};
   QTest::newRow("Options1") << QStringList{"RemapLargePreview1 Remap Large Preview",
-                                           "Watermark1 Watermark", "Frame1 Frame"};
+                                           "Watermark1 Watermark", "Frame1 Frame", "N5 -",
+                                           "LivePreview1 &Live Preview"};
   QTest::newRow("RemapLargePreview1") << QStringList{
       "None1 None", "CC11 CC#1", "CC21 CC#2", "CC31 CC#3", "CC41 CC#4", "CC51 CC#5", "CC61 CC#6"};
   QTest::newRow("Watermark1") << QStringList{"LoadCustom1 Load Custom...",

@@ -257,6 +257,12 @@ void WindowEndToEndTest::cleanupTestCase() {
 
 int main(int argc, char** argv) {
   if (!XServerReachable()) {
+    // Where the X server was meant to be there (scripts/test.sh), its
+    // absence is a failure, never a skip.
+    if (qEnvironmentVariableIsSet("DYELOOM_E2E_REQUIRED")) {
+      std::puts("FAIL: no X server reachable");
+      return 1;
+    }
     std::puts("SKIP: no X server reachable; run under xvfb-run -a");
     return kSkipped;
   }

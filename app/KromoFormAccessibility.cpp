@@ -1,0 +1,46 @@
+// What screen readers announce: a name for every control that has no
+// telling caption of its own, and descriptions of the two pictures that
+// follow what they show.
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "app/AccessibleTexts.h"
+#include "app/KromoForm.h"
+#include "app/PortraitView.h"
+#include "app/SheetView.h"
+
+namespace dyeloom::app {
+
+void TKromoForm::SetAccessibleTexts() {
+  for (int field = 1; field <= 6; ++field) {
+    const auto i = static_cast<std::size_t>(field - 1);
+    CodeField(field)->setAccessibleName(ColorCodeFieldName(field));
+    // "R" and "L" say nothing aloud: their names and tooltips say what they do.
+    randomButtons_[i]->setAccessibleName(RandomButtonName(field));
+    randomButtons_[i]->setToolTip(RandomButtonName(field));
+    loadButtons_[i]->setAccessibleName(LoadButtonName(field));
+    loadButtons_[i]->setToolTip(LoadButtonName(field));
+  }
+  IMGDisplay->setAccessibleName(QStringLiteral("Preview sheet"));
+  OrigPort->setAccessibleName(QStringLiteral("Portrait"));
+  connect(IMGDisplay, &SheetView::PictureChanged, this, &TKromoForm::UpdateSheetDescription);
+  connect(OrigPort, &PortraitView::PictureChanged, this, &TKromoForm::UpdatePortraitDescription);
+  UpdateSheetDescription();
+  UpdatePortraitDescription();
+}
+
+void TKromoForm::UpdateSheetDescription() {
+  const bool has = IMGDisplay->HasPicture();
+  UpdateAccessibleDescription(
+      IMGDisplay, SheetDescription(has, has ? IMGDisplay->Picture().Width() : 0,
+                                   has ? IMGDisplay->Picture().Height() : 0, sheetMiniImages_));
+}
+
+void TKromoForm::UpdatePortraitDescription() {
+  const bool has = OrigPort->HasPicture();
+  UpdateAccessibleDescription(OrigPort,
+                              PortraitDescription(has, has ? OrigPort->Picture().Width() : 0,
+                                                  has ? OrigPort->Picture().Height() : 0));
+}
+
+}  // namespace dyeloom::app

@@ -1,0 +1,219 @@
+// The window on a scaled display (QT_SCALE_FACTOR, as ctest sets it): the
+// layout grows as a whole, and the sheet and the portrait reach the screen
+// with every picture pixel a block of identical screen pixels, never blended
+// with its neighbours. At a scale of 2 each sheet pixel must be exactly a
+// 2 x 2 block of its own colour.
+//
+// Run it under Xvfb: xvfb-run -a -s "-screen 0 1024x768x24" ctest -L e2e.
+// Without a reachable X server it reports itself skipped (exit code 77).
+// Set DYELOOM_E2E_SCREENSHOT to a file name to keep a picture of the window.
+#include <xcb/xcb.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "app/KromoForm.h"
+#include "app/PortraitView.h"
+#include "app/QtConvert.h"
+#include "app/SheetView.h"
+#include "formats/FoxGraphic.h"
+#include "recolor/CodeSources.h"
+#include "tests/app/ScriptedSeam.h"
+#include "tests/support/TempDir.h"
+
+using namespace dyeloom;
+
+namespace {
+
+constexpr int kSkipped = 77;  // ctest's SKIP_RETURN_CODE for this test
+
+bool XServerReachable() {
+  xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+  const bool reachable = xcb_connection_has_error(connection) == 0;
+  xcb_disconnect(connection);
+  return reachable;
+}
+
+// The size of a window in the X server's own pixels.
+QSize NativeSize(WId window) {
+  xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+  QSize size;
+  if (xcb_get_geometry_reply_t* reply = xcb_get_geometry_reply(
+          connection, xcb_get_geometry(connection, static_cast<xcb_drawable_t>(window)), nullptr)) {
+    size = QSize(reply->width, reply->height);
+    std::free(reply);
+  }
+  xcb_disconnect(connection);
+  return size;
+}
+
+// Screen pixels of the area where view shows picture (its top-left corner at
+// the view's) whose colour is not that of the picture pixel they enlarge.
+// Where a block edge falls between screen pixels either neighbour counts.
+int BlendedPixels(const QWidget* view, const QImage& picture, double scale) {
+  const QImage screen =
+      view->screen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+  const QPoint origin = view->mapToGlobal(QPoint(0, 0));
+  const int left = static_cast<int>(std::lround(origin.x() * scale));
+  const int top = static_cast<int>(std::lround(origin.y() * scale));
+  const int width = static_cast<int>(std::min(view->width(), picture.width()) * scale);
+  const int height = static_cast<int>(std::min(view->height(), picture.height()) * scale);
+  int blended = 0;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const QRgb shown = screen.pixel(left + x, top + y) & 0xFFFFFF;
+      const int sx = static_cast<int>((x + 0.5) / scale);
+      const int sy = static_cast<int>((y + 0.5) / scale);
+      bool found = false;
+      for (int dy = -1; dy <= 1 && !found; ++dy) {
+        for (int dx = -1; dx <= 1 && !found; ++dx) {
+          const int px = sx + dx, py = sy + dy;
+          if (px < 0 || py < 0 || px >= picture.width() || py >= picture.height()) continue;
+          found = (picture.pixel(px, py) & 0xFFFFFF) == shown;
+        }
+      }
+      if (!found) ++blended;
+    }
+  }
+  return blended;
+}
+
+// Sheet pixels of the visible part whose 2 x 2 screen block is not all of
+// the sheet pixel's colour.
+int BrokenBlocks(const app::SheetView* view) {
+  const QImage screen =
+      view->screen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+  const QPoint origin = view->mapToGlobal(QPoint(0, 0)) * 2;
+  const Surface32& sheet = view->Picture();
+  int broken = 0;
+  for (int y = 0; y < std::min(view->height(), sheet.Height()); ++y) {
+    for (int x = 0; x < std::min(view->width(), sheet.Width()); ++x) {
+      const QRgb want = sheet.Pixel(x, y) & 0xFFFFFF;
+      for (int dy = 0; dy < 2; ++dy) {
+        for (int dx = 0; dx < 2; ++dx) {
+          if ((screen.pixel(origin.x() + 2 * x + dx, origin.y() + 2 * y + dy) & 0xFFFFFF) != want) {
+            ++broken;
+            dx = dy = 2;
+          }
+        }
+      }
+    }
+  }
+  return broken;
+}
+
+}  // namespace
+
+class WindowHiDpiTest : public QObject {
+  Q_OBJECT
+
+ private:
+  FoxGraphicRegistration foxFormats_;
+  RandomSource random_{31};
+  test::TempDir dir_;
+  test::ScriptedSeam seam_;
+  std::unique_ptr<app::TKromoForm> form_;
+  double scale_ = 1;
+
+  template <typename T>
+  T* Find(const char* name) const {
+    T* found = form_->findChild<T*>(QString::fromLatin1(name));
+    if (!found) qFatal("the window has no %s", name);
+    return found;
+  }
+  void Click(const char* button) { QTest::mouseClick(Find<QPushButton>(button), Qt::LeftButton); }
+
+ private slots:
+  void initTestCase();
+  void theLayoutScalesAsAWhole();
+  void theSheetKeepsSharpPixels();
+  void thePortraitKeepsSharpPixels();
+  void cleanupTestCase();
+};
+
+void WindowHiDpiTest::initTestCase() {
+  QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+  bool ok = false;
+  scale_ = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&ok);
+  QVERIFY2(ok && scale_ > 1, "QT_SCALE_FACTOR must give the scale to test");
+  std::filesystem::copy_file(DYELOOM_SOURCE_DIR "/samples/portrait.png", dir_.File("portrait.png"));
+  form_ = std::make_unique<app::TKromoForm>(random_, seam_);
+  form_->show();
+  QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+  QVERIFY2(form_->screen()->depth() >= 24,
+           "the colours need a screen of 24 bits (xvfb-run -s '-screen 0 1024x768x24')");
+  QCOMPARE(form_->devicePixelRatio(), scale_);
+
+  seam_.ChooseFile(QString::fromStdString(dir_.File("portrait.png")));
+  Click("LoadPortBtn");
+  for (const char* button : {"Button9", "Button13", "Button10", "Button11", "Button12"}) {
+    Click(button);
+  }
+  Click("ProcessBtn");
+  QVERIFY(seam_.messages.empty());
+  QCOMPARE(Find<app::SheetView>("IMGDisplay")->Picture().Width(), 475);
+}
+
+void WindowHiDpiTest::theLayoutScalesAsAWhole() {
+  // Same layout in logical pixels; the X server's window is that many
+  // times larger.
+  QCOMPARE(form_->centralWidget()->size(), QSize(485, 313));
+  const QSize native = NativeSize(form_->winId());
+  QCOMPARE(native.width(), static_cast<int>(std::lround(form_->width() * scale_)));
+  QCOMPARE(native.height(), static_cast<int>(std::lround(form_->height() * scale_)));
+}
+
+void WindowHiDpiTest::theSheetKeepsSharpPixels() {
+  const auto* view = Find<app::SheetView>("IMGDisplay");
+  QTRY_COMPARE(BlendedPixels(view, view->ShownImage(), scale_), 0);
+  if (scale_ == 2) QCOMPARE(BrokenBlocks(view), 0);
+
+  const QByteArray screenshot = qgetenv("DYELOOM_E2E_SCREENSHOT");
+  if (!screenshot.isEmpty()) {
+    const QRect frame = form_->frameGeometry();
+    const QPixmap shot =
+        form_->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+    QVERIFY(shot.save(QString::fromLocal8Bit(screenshot), "PNG"));
+  }
+}
+
+void WindowHiDpiTest::thePortraitKeepsSharpPixels() {
+  // The portrait is 95 x 95, as its view: the screen shows it enlarged.
+  const auto* view = Find<app::PortraitView>("OrigPort");
+  QCOMPARE(view->ShownImage().size(), QSize(95, 95));
+  QTRY_COMPARE(BlendedPixels(view, view->ShownImage(), scale_), 0);
+}
+
+void WindowHiDpiTest::cleanupTestCase() {
+  form_.reset();
+  QCOMPARE(seam_.unscriptedDialogs, 0);
+  QCOMPARE(seam_.UnusedAnswers(), std::size_t{0});
+}
+
+int main(int argc, char** argv) {
+  if (!XServerReachable()) {
+    // Where the X server was meant to be there (scripts/test.sh), its
+    // absence is a failure, never a skip.
+    if (qEnvironmentVariableIsSet("DYELOOM_E2E_REQUIRED")) {
+      std::puts("FAIL: no X server reachable");
+      return 1;
+    }
+    std::puts("SKIP: no X server reachable; run under xvfb-run -a");
+    return kSkipped;
+  }
+  qputenv("QT_QPA_PLATFORM", "xcb");
+  QApplication application(argc, argv);
+  WindowHiDpiTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "window_hidpi_e2e_test.moc"
