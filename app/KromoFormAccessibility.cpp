@@ -8,6 +8,7 @@
 #include "app/KromoForm.h"
 #include "app/PortraitView.h"
 #include "app/SheetView.h"
+#include "formats/Fox5Graphic.h"
 
 namespace dyeloom::app {
 
@@ -38,9 +39,12 @@ void TKromoForm::UpdateSheetDescription() {
 
 void TKromoForm::UpdatePortraitDescription() {
   const bool has = OrigPort->HasPicture();
-  UpdateAccessibleDescription(OrigPort,
-                              PortraitDescription(has, has ? OrigPort->Picture().Width() : 0,
-                                                  has ? OrigPort->Picture().Height() : 0));
+  const auto* frames = has ? dynamic_cast<const TFox5Graphic*>(&OrigPort->Picture()) : nullptr;
+  UpdateAccessibleDescription(
+      OrigPort,
+      PortraitDescription(has, has ? OrigPort->Picture().Width() : 0,
+                          has ? OrigPort->Picture().Height() : 0, frames ? frames->Frame() : 1,
+                          frames ? frames->FrameCount() : 1));
 }
 
 }  // namespace dyeloom::app

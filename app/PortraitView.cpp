@@ -12,10 +12,8 @@ PortraitView::PortraitView(const QString& objectName, QWidget* parent) : QWidget
 }
 
 void PortraitView::SetPicture(std::unique_ptr<Bitmap> picture) {
-  picture_ = std::move(picture);
-  shown_ = picture_ ? BitmapToQImage(*picture_) : QImage();
-  update();
-  emit PictureChanged();
+  QImage shown = picture ? BitmapToQImage(*picture) : QImage();
+  SetPicture(std::move(picture), std::move(shown));
 }
 
 void PortraitView::SetPicture(std::unique_ptr<Bitmap> picture, QImage shown) {
@@ -26,6 +24,8 @@ void PortraitView::SetPicture(std::unique_ptr<Bitmap> picture, QImage shown) {
 void PortraitView::SetShownImage(QImage shown) {
   shown_ = std::move(shown);
   update();
+  // A new picture or another frame of it.
+  emit PictureChanged();
 }
 
 void PortraitView::Clear() { SetPicture(nullptr); }

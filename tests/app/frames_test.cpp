@@ -107,6 +107,7 @@ void FramesTest::framesAreListedAndTheFirstIsShown() {
   QVERIFY(FrameMenu()->isEnabled());
   QCOMPARE(Items(), (QStringList{"1*", "2", "3"}));
   QCOMPARE(Shown(), ExpectedShown(0));
+  QCOMPARE(Portrait()->accessibleDescription(), QStringLiteral("95 x 95 portrait, frame 1 of 3"));
 }
 
 void FramesTest::choosingAFrameShowsItAndProcessUsesIt() {
@@ -117,6 +118,8 @@ void FramesTest::choosingAFrameShowsItAndProcessUsesIt() {
   QCOMPARE(Items(), (QStringList{"1", "2", "3*"}));
   QCOMPARE(Shown(), ExpectedShown(2));
   QVERIFY(Shown() != ExpectedShown(0));
+  // Screen readers hear which frame the panel shows.
+  QCOMPARE(Portrait()->accessibleDescription(), QStringLiteral("95 x 95 portrait, frame 3 of 3"));
 
   Process();
   QVERIFY(Preview()->HasPicture());
