@@ -1,0 +1,239 @@
+#include "cli/BatchRender.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+
+#include "cli/PortraitInput.h"
+#include "cli/Progress.h"
+#include "core/Error.h"
+#include "core/Trace.h"
+#include "graphics/Bitmap.h"
+#include "graphics/PictureRegistry.h"
+#include "preview/PreviewFile.h"
+#include "resources/Resources.h"
+#include "tables/TQuarnINIv2.h"
+
+namespace dyeloom::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+// One portrait of the batch and what became of it.
+struct Item {
+  std::string input;   // as given, or the folder's path joined with the file name
+  std::string output;  // the sheet's file
+  std::string error;   // why it was skipped; empty when it was rendered
+  bool rendered = false;
+  int width = 0, height = 0;
+};
+
+bool EndsWithSeparator(const std::string& path) {
+  if (path.empty()) return false;
+#ifdef _WIN32
+  if (path.back() == '\\') return true;
+#endif
+  return path.back() == '/';
+}
+
+bool IsFolder(const std::string& path) {
+  std::error_code ec;
+  return fs::is_directory(path, ec);
+}
+
+std::string PathText(const fs::path& path) { return path.string(); }
+
+// The folder's portraits in name order (bytewise, so the order is the same
+// everywhere). Sub-folders are not entered.
+std::vector<std::string> PortraitsIn(const std::string& folder) {
+  std::vector<std::string> names;
+  const PictureRegistry& registry = PictureRegistry::Instance();
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+    std::error_code ec;
+    if (!entry.is_regular_file(ec)) continue;
+    const std::string name = PathText(entry.path().filename());
+    if (registry.Find(PictureExtension(name)) != nullptr) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  std::vector<std::string> paths;
+  paths.reserve(names.size());
+  for (const std::string& name : names) paths.push_back(PathText(fs::path(folder) / name));
+  return paths;
+}
+
+Item MakeItem(std::string input, std::string error = "") {
+  Item item;
+  item.input = std::move(input);
+  item.error = std::move(error);
+  return item;
+}
+
+std::vector<Item> ListItems(const std::vector<std::string>& inputs) {
+  std::vector<Item> items;
+  for (const std::string& input : inputs) {
+    if (!IsFolder(input)) {
+      items.push_back(MakeItem(input));
+      continue;
+    }
+    try {
+      for (std::string& path : PortraitsIn(input)) items.push_back(MakeItem(std::move(path)));
+    } catch (const fs::filesystem_error& e) {
+      items.push_back(
+          MakeItem(input, "Cannot read folder \"" + input + "\". " + e.code().message()));
+    }
+  }
+  return items;
+}
+
+// Lower-case ASCII, so that names differing only in case, which are the
+// same file on Windows and macOS, count as one.
+std::string FoldCase(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
+// NAME.jpg or NAME.bmp, NAME being the portrait's file name without its
+// extension. A portrait whose sheet would take the name of an earlier one's
+// is skipped rather than overwrite it.
+void NameOutputs(std::vector<Item>& items, const std::string& folder, bool bmp) {
+  std::map<std::string, const Item*> taken;
+  for (Item& item : items) {
+    if (!item.error.empty()) continue;
+    const std::string name =
+        PathText(fs::path(item.input).filename().stem()) + (bmp ? ".bmp" : ".jpg");
+    item.output = PathText(fs::path(folder) / name);
+    const auto [at, fresh] = taken.emplace(FoldCase(name), &item);
+    if (!fresh) {
+      item.error = "Not rendered: its sheet " + name + " would replace that of \"" +
+                   at->second->input + "\"";
+    }
+  }
+}
+
+void CreateFolder(const std::string& folder) {
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (ec || !IsFolder(folder)) {
+    throw WriteError("Cannot create folder \"" + folder + "\". " +
+                     (ec ? ec.message() : SystemErrorText(ENOTDIR)));
+  }
+}
+
+// Restores the previous trace sink when the batch ends.
+class TraceTo {
+ public:
+  explicit TraceTo(Progress& progress)
+      : previous_(SetTraceSink([&progress](std::string_view line) { progress.Print(line); })) {}
+  ~TraceTo() { SetTraceSink(std::move(previous_)); }
+  TraceTo(const TraceTo&) = delete;
+  TraceTo& operator=(const TraceTo&) = delete;
+
+ private:
+  TraceSink previous_;
+};
+
+// What every worker reads and none changes.
+struct Shared {
+  const TQuarnINIv2& tables;
+  const Surface32& watermark;
+  const SheetRequest& sheet;
+  bool bmp;
+};
+
+void RenderOne(const Shared& shared, Item& item) {
+  const Bitmap portrait = LoadPortrait(item.input);
+  const Surface32 sheet = ComposeSheet(shared.tables, portrait, shared.sheet, shared.watermark);
+  SavePreviewFile(sheet, item.output);
+  item.width = sheet.Width();
+  item.height = sheet.Height();
+  item.rendered = true;
+}
+
+void Work(const Shared& shared, std::vector<Item>& items, std::atomic<std::size_t>& next,
+          Progress& progress) {
+  for (std::size_t i = next++; i < items.size(); i = next++) {
+    Item& item = items[i];
+    if (item.error.empty()) {
+      try {
+        RenderOne(shared, item);
+      } catch (const std::exception& e) {
+        item.error = e.what();
+      }
+    }
+    if (!item.error.empty()) progress.Print("dyeloom-cli: " + item.input + ": " + item.error);
+    progress.Advance();
+  }
+}
+
+}  // namespace
+
+bool IsBatch(const std::vector<std::string>& inputs, const std::string& output) {
+  if (inputs.size() != 1 || EndsWithSeparator(output)) return true;
+  return IsFolder(inputs.front()) || (output != "-" && IsFolder(output));
+}
+
+void CheckBatchOutput(const std::string& output) {
+  if (output == "-" || (!EndsWithSeparator(output) && !IsFolder(output))) {
+    throw CLI::ValidationError(
+        "--output", "with several portraits or a folder, OUT must be a folder (end it with /)");
+  }
+}
+
+int RenderBatch(const BatchRequest& request) {
+  const Surface32 watermark = LoadWatermark(request.watermark);
+  TQuarnINIv2 tables;
+  tables.LoadFromBytes(resources::AsText(resources::RemapTable()));
+
+  std::vector<Item> items = ListItems(request.inputs);
+  NameOutputs(items, request.outputFolder, request.bmp);
+  CreateFolder(request.outputFolder);
+
+  Progress progress(stderr, items.size(), items.size() > 1 && IsTerminal(stderr));
+  {
+    const TraceTo trace(progress);
+    const Shared shared{tables, watermark, request.sheet, request.bmp};
+    std::atomic<std::size_t> next{0};
+    unsigned jobs = request.jobs != 0 ? request.jobs : std::thread::hardware_concurrency();
+    jobs = static_cast<unsigned>(
+        std::clamp<std::size_t>(jobs, 1, std::max<std::size_t>(items.size(), 1)));
+    std::vector<std::thread> workers;
+    // Joined on every path: a thread that cannot be started leaves the work
+    // to those that could.
+    try {
+      for (unsigned k = 1; k < jobs; ++k) {
+        workers.emplace_back(Work, std::cref(shared), std::ref(items), std::ref(next),
+                             std::ref(progress));
+      }
+    } catch (const std::system_error&) {
+    }
+    Work(shared, items, next, progress);
+    for (std::thread& worker : workers) worker.join();
+  }
+  progress.Finish();
+
+  std::size_t rendered = 0;
+  for (const Item& item : items) {
+    if (!item.rendered) continue;
+    ++rendered;
+    std::printf("%s: %d x %d %s\n", item.output.c_str(), item.width, item.height,
+                request.bmp ? "BMP" : "JPEG");
+  }
+  std::fflush(stdout);
+  const std::size_t skipped = items.size() - rendered;
+  std::fprintf(stderr, "%zu rendered, %zu refused\n", rendered, skipped);
+  return skipped == 0 ? 0 : 1;
+}
+
+}  // namespace dyeloom::cli
