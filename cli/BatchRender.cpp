@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -16,6 +17,7 @@
 
 #include "cli/PortraitInput.h"
 #include "cli/Progress.h"
+#include "core/BatchSave.h"
 #include "core/Error.h"
 #include "core/Trace.h"
 #include "graphics/Bitmap.h"
@@ -36,6 +38,33 @@ struct Item {
   std::string error;   // why it was skipped; empty when it was rendered
   bool rendered = false;
   int width = 0, height = 0;
+  std::size_t ticket = 0;  // of the sheet's file in the batch save
+};
+
+// The signal that interrupted the batch, or 0. Lock-free, so the handler may
+// set it.
+std::atomic<int> interruption{0};
+static_assert(std::atomic<int>::is_always_lock_free);
+
+extern "C" void OnInterrupt(int signal) { interruption = signal; }
+
+// While it lives, Ctrl+C (or a termination request) stops the batch after the
+// portraits being rendered, so its temporary files can be removed.
+class InterruptHandler {
+ public:
+  InterruptHandler()
+      : previousInt_(std::signal(SIGINT, OnInterrupt)),
+        previousTerm_(std::signal(SIGTERM, OnInterrupt)) {}
+  ~InterruptHandler() {
+    std::signal(SIGINT, previousInt_ == SIG_ERR ? SIG_DFL : previousInt_);
+    std::signal(SIGTERM, previousTerm_ == SIG_ERR ? SIG_DFL : previousTerm_);
+  }
+  InterruptHandler(const InterruptHandler&) = delete;
+  InterruptHandler& operator=(const InterruptHandler&) = delete;
+
+ private:
+  using Handler = void (*)(int);
+  Handler previousInt_, previousTerm_;
 };
 
 bool EndsWithSeparator(const std::string& path) {
@@ -146,6 +175,7 @@ class TraceTo {
 
 // What every worker reads and none changes.
 struct Shared {
+  BatchSave& save;
   const TQuarnINIv2& tables;
   const Surface32& watermark;
   const SheetRequest& sheet;
@@ -155,7 +185,8 @@ struct Shared {
 void RenderOne(const Shared& shared, Item& item) {
   const Bitmap portrait = LoadPortrait(item.input);
   const Surface32 sheet = ComposeSheet(shared.tables, portrait, shared.sheet, shared.watermark);
-  SavePreviewFile(sheet, item.output);
+  const std::vector<std::uint8_t> bytes = EncodePreviewFile(sheet, shared.bmp ? ".bmp" : ".jpg");
+  item.ticket = shared.save.Stage(item.output, bytes);
   item.width = sheet.Width();
   item.height = sheet.Height();
   item.rendered = true;
@@ -163,7 +194,7 @@ void RenderOne(const Shared& shared, Item& item) {
 
 void Work(const Shared& shared, std::vector<Item>& items, std::atomic<std::size_t>& next,
           Progress& progress) {
-  for (std::size_t i = next++; i < items.size(); i = next++) {
+  for (std::size_t i = next++; i < items.size() && interruption == 0; i = next++) {
     Item& item = items[i];
     if (item.error.empty()) {
       try {
@@ -200,10 +231,12 @@ int RenderBatch(const BatchRequest& request) {
   NameOutputs(items, request.outputFolder, request.bmp);
   CreateFolder(request.outputFolder);
 
+  BatchSave save;
+  const InterruptHandler interrupts;
   Progress progress(stderr, items.size(), items.size() > 1 && IsTerminal(stderr));
   {
     const TraceTo trace(progress);
-    const Shared shared{tables, watermark, request.sheet, request.bmp};
+    const Shared shared{save, tables, watermark, request.sheet, request.bmp};
     std::atomic<std::size_t> next{0};
     unsigned jobs = request.jobs != 0 ? request.jobs : std::thread::hardware_concurrency();
     jobs = static_cast<unsigned>(
@@ -222,6 +255,19 @@ int RenderBatch(const BatchRequest& request) {
     for (std::thread& worker : workers) worker.join();
   }
   progress.Finish();
+  if (const int signal = interruption.load(); signal != 0) {
+    std::fprintf(stderr, "Interrupted: no sheet was saved\n");
+    return 128 + signal;  // the temporary files go with save
+  }
+
+  // Every sheet takes its name only now, after one flush for all.
+  const std::vector<std::string> saveErrors = save.Commit();
+  for (Item& item : items) {
+    if (!item.rendered || saveErrors[item.ticket].empty()) continue;
+    item.rendered = false;
+    item.error = saveErrors[item.ticket];
+    std::fprintf(stderr, "dyeloom-cli: %s: %s\n", item.input.c_str(), item.error.c_str());
+  }
 
   std::size_t rendered = 0;
   for (const Item& item : items) {

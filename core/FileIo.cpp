@@ -74,18 +74,18 @@ std::string ReadWholeFile(const std::string& fileName, std::size_t maxBytes) {
   return data;
 }
 
-void WriteFileAtomically(const std::string& fileName, std::span<const std::uint8_t> bytes) {
+std::string WriteTemporaryBeside(const std::string& fileName, std::span<const std::uint8_t> bytes,
+                                 TemporaryFlush flush) {
   const std::string temp = TempNameBeside(fileName);
   errno = 0;
   // "x": never reuse a file that happens to be there already.
   FilePtr file(std::fopen(temp.c_str(), "wbx"));
-  auto failWith = [&](const std::string& reason) {
+  auto fail = [&](int err) {
     file.reset();
     std::error_code ignored;
     std::filesystem::remove(temp, ignored);
-    throw WriteError("Cannot create file \"" + fileName + "\". " + reason);
+    throw WriteError("Cannot create file \"" + fileName + "\". " + SystemErrorText(err));
   };
-  auto fail = [&](int err) { failWith(SystemErrorText(err)); };
   if (!file) {
     throw WriteError("Cannot create file \"" + fileName + "\". " +
                      SystemErrorText(errno != 0 ? errno : EACCES));
@@ -93,11 +93,22 @@ void WriteFileAtomically(const std::string& fileName, std::span<const std::uint8
   if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) {
     fail(errno != 0 ? errno : EIO);
   }
-  if (!SyncToDisk(file.get())) fail(errno != 0 ? errno : EIO);
+  if (flush == TemporaryFlush::kNow ? !SyncToDisk(file.get()) : std::fflush(file.get()) != 0) {
+    fail(errno != 0 ? errno : EIO);
+  }
   if (std::fclose(file.release()) != 0) fail(errno != 0 ? errno : EIO);
+  return temp;
+}
+
+void WriteFileAtomically(const std::string& fileName, std::span<const std::uint8_t> bytes) {
+  const std::string temp = WriteTemporaryBeside(fileName, bytes, TemporaryFlush::kNow);
   std::error_code ec;
   std::filesystem::rename(temp, fileName, ec);
-  if (ec) failWith(ec.message());
+  if (ec) {
+    std::error_code ignored;
+    std::filesystem::remove(temp, ignored);
+    throw WriteError("Cannot create file \"" + fileName + "\". " + ec.message());
+  }
 }
 
 }  // namespace dyeloom

@@ -21,4 +21,14 @@ std::string ReadWholeFile(const std::string& fileName, std::size_t maxBytes = kM
 // target is untouched, no temporary file remains, and WriteError is thrown.
 void WriteFileAtomically(const std::string& fileName, std::span<const std::uint8_t> bytes);
 
+// Whether a temporary file is pushed to the disk as soon as it is written, or
+// later by the caller (once for many files; see BatchSave).
+enum class TemporaryFlush { kNow, kLater };
+
+// The first half of WriteFileAtomically: writes the bytes to a new temporary
+// file beside fileName and gives its name; renaming it over fileName is left
+// to the caller. On failure nothing remains and WriteError is thrown.
+std::string WriteTemporaryBeside(const std::string& fileName, std::span<const std::uint8_t> bytes,
+                                 TemporaryFlush flush);
+
 }  // namespace dyeloom
