@@ -122,6 +122,8 @@ TEST_F(CliBatch, BmpFlagWritesBmpSheets) {
 TEST_F(CliBatch, SkippedPortraitsAreReportedAndTheOthersStillRendered) {
   fs::create_directory(Out());
   fs::create_directory(Out("taken.jpg"));  // the sheet's name is a folder: cannot be written
+  dir.Write("out/locked.jpg", "kept");     // a file nobody may write is not replaced
+  fs::permissions(Out("locked.jpg"), fs::perms::owner_read | fs::perms::group_read);
   const Bitmap good = Portrait(7);
   const std::string args[] = {
       dir.Write("good.png", test::EncodePng(good)),
@@ -130,6 +132,7 @@ TEST_F(CliBatch, SkippedPortraitsAreReportedAndTheOthersStillRendered) {
       dir.Write("broken.gif", "GIF89a"),
       dir.File("absent.png"),
       dir.Write("taken.png", test::EncodePng(Portrait(8))),
+      dir.Write("locked.png", test::EncodePng(Portrait(10))),
       dir.Write("good.gif", test::EncodeGif(good)),  // same sheet name as good.png
       dir.Write("last.bmp", WriteBmp(Portrait(9))),
   };
@@ -137,7 +140,7 @@ TEST_F(CliBatch, SkippedPortraitsAreReportedAndTheOthersStillRendered) {
   argv.insert(argv.end(), {"-o", Out()});
   const CliResult run = Run(argv);
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(LastLine(run.err), "2 rendered, 6 refused") << run.err;
+  EXPECT_EQ(LastLine(run.err), "2 rendered, 7 refused") << run.err;
   const struct {
     std::string name, message;
   } reports[] = {
@@ -146,6 +149,7 @@ TEST_F(CliBatch, SkippedPortraitsAreReportedAndTheOthersStillRendered) {
       {"broken.gif", ""},
       {"absent.png", "Cannot open file"},
       {"taken.png", "Cannot create file"},
+      {"locked.png", "Cannot create file \"" + Out("locked.jpg") + "\". Permission denied"},
       {"good.gif",
        "Not rendered: its sheet good.jpg would replace that of \"" + dir.File("good.png") + "\""},
   };
@@ -157,9 +161,11 @@ TEST_F(CliBatch, SkippedPortraitsAreReportedAndTheOthersStillRendered) {
         << r.name << ": " << run.err;
   }
   EXPECT_EQ(FileBytes(Out("good.jpg")), ExpectedSheet(good, ".jpg"));
-  EXPECT_EQ(FolderNames(Out()), (std::vector<std::string>{"good.jpg", "last.jpg", "taken.jpg"}))
+  EXPECT_EQ(FolderNames(Out()),
+            (std::vector<std::string>{"good.jpg", "last.jpg", "locked.jpg", "taken.jpg"}))
       << "no sheet of a skipped portrait, no temporary file left";
   EXPECT_TRUE(fs::is_directory(Out("taken.jpg")));
+  EXPECT_EQ(ReadFileBytes(Out("locked.jpg")), "kept");
 }
 
 TEST_F(CliBatch, OneJobAndFourJobsWriteTheSameFiles) {

@@ -66,23 +66,24 @@ TEST(BatchSave, FilesFromSeveralThreadsTakeTheirNamesOnlyAtCommit) {
   EXPECT_EQ(Names(dir.Path()).size(), tickets.size()) << "no temporary file left";
 }
 
-TEST(BatchSave, AFileThatCannotTakeItsNameFailsAloneAndLeavesNothing) {
+TEST(BatchSave, AFileThatCannotTakeItsNameAtCommitFailsAloneAndLeavesNothing) {
   const test::TempDir dir;
-  fs::create_directory(dir.File("taken"));
-  dir.Write("taken/inside", "x");  // a folder with contents is never replaced
   BatchSave save;
   const std::size_t a = save.Stage(dir.File("a"), Bytes("A"));
-  const std::size_t taken = save.Stage(dir.File("taken"), Bytes("T"));
+  const std::size_t late = save.Stage(dir.File("late"), Bytes("L"));
   const std::size_t b = save.Stage(dir.File("b"), Bytes(""));
+  // Taken meanwhile by a folder with contents, which a rename never replaces.
+  fs::create_directory(dir.File("late"));
+  dir.Write("late/inside", "x");
   const std::vector<std::string> errors = save.Commit();
   EXPECT_EQ(errors[a], "");
   EXPECT_EQ(errors[b], "");
-  EXPECT_EQ(errors[taken].rfind("Cannot create file \"" + dir.File("taken") + "\". ", 0), 0u)
-      << errors[taken];
+  EXPECT_EQ(errors[late].rfind("Cannot create file \"" + dir.File("late") + "\". ", 0), 0u)
+      << errors[late];
   EXPECT_EQ(ReadFileBytes(dir.File("a")), "A");
   EXPECT_TRUE(fs::is_regular_file(dir.File("b")));
   EXPECT_EQ(fs::file_size(dir.File("b")), 0u);
-  EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"a", "b", "taken"}));
+  EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"a", "b", "late"}));
 }
 
 TEST(BatchSave, AnAbandonedBatchLeavesTheOldFilesAndNoTemporaries) {
@@ -98,12 +99,19 @@ TEST(BatchSave, AnAbandonedBatchLeavesTheOldFilesAndNoTemporaries) {
   EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"kept"});
 }
 
-TEST(BatchSave, StagingIntoAMissingFolderThrowsAndStagesNothing) {
+TEST(BatchSave, ATargetThatMayNotBeReplacedIsRefusedWhenStaged) {
   const test::TempDir dir;
+  fs::create_directory(dir.File("folder"));
+  dir.Write("locked", "kept");
+  fs::permissions(dir.File("locked"), fs::perms::owner_read | fs::perms::group_read);
+  const char* const targets[] = {"no/such/file", "folder", "locked"};
   BatchSave save;
-  EXPECT_THROW(save.Stage(dir.File("no/such/file"), Bytes("x")), WriteError);
+  for (const char* target : targets) {
+    EXPECT_THROW(save.Stage(dir.File(target), Bytes("x")), WriteError) << target;
+  }
   EXPECT_TRUE(save.Commit().empty());
-  EXPECT_TRUE(Names(dir.Path()).empty());
+  EXPECT_EQ(ReadFileBytes(dir.File("locked")), "kept");
+  EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"folder", "locked"}));
 }
 
 }  // namespace
