@@ -208,6 +208,10 @@ void Work(const Shared& shared, std::vector<Item>& items, std::atomic<std::size_
   }
 }
 
+// Renames wait on the disk rather than on a core, so more of them than
+// cores overlap well.
+constexpr unsigned kRenameThreads = 4;
+
 }  // namespace
 
 bool IsBatch(const std::vector<std::string>& inputs, const std::string& output) {
@@ -233,12 +237,13 @@ int RenderBatch(const BatchRequest& request) {
 
   BatchSave save;
   const InterruptHandler interrupts;
+  unsigned jobs = 1;
   Progress progress(stderr, items.size(), items.size() > 1 && IsTerminal(stderr));
   {
     const TraceTo trace(progress);
     const Shared shared{save, tables, watermark, request.sheet, request.bmp};
     std::atomic<std::size_t> next{0};
-    unsigned jobs = request.jobs != 0 ? request.jobs : std::thread::hardware_concurrency();
+    jobs = request.jobs != 0 ? request.jobs : std::thread::hardware_concurrency();
     jobs = static_cast<unsigned>(
         std::clamp<std::size_t>(jobs, 1, std::max<std::size_t>(items.size(), 1)));
     std::vector<std::thread> workers;
@@ -261,7 +266,7 @@ int RenderBatch(const BatchRequest& request) {
   }
 
   // Every sheet takes its name only now, after one flush for all.
-  const std::vector<std::string> saveErrors = save.Commit();
+  const std::vector<std::string> saveErrors = save.Commit(std::max(jobs, kRenameThreads));
   for (Item& item : items) {
     if (!item.rendered || saveErrors[item.ticket].empty()) continue;
     item.rendered = false;

@@ -1,8 +1,11 @@
 #include "core/BatchSave.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <filesystem>
+#include <system_error>
+#include <thread>
 
 #include "core/Error.h"
 #include "core/PlatformFiles.h"
@@ -24,7 +27,7 @@ std::size_t BatchSave::Stage(const std::string& fileName, std::span<const std::u
   return staged_.size() - 1;
 }
 
-std::vector<std::string> BatchSave::Commit() {
+std::vector<std::string> BatchSave::Commit(unsigned threads) {
   const std::lock_guard lock(mutex_);
   std::vector<std::filesystem::path> folders;
   for (const auto& file : staged_) {
@@ -44,18 +47,33 @@ std::vector<std::string> BatchSave::Commit() {
       }
     }
   }
-  std::vector<std::string> errors;
-  errors.reserve(staged_.size());
-  for (const auto& file : staged_) {
-    if (file->error.empty()) {
+  // Each worker takes the next file; each file's error is its own.
+  std::atomic<std::size_t> next{0};
+  auto renameNext = [this, &next] {
+    for (std::size_t i = next++; i < staged_.size(); i = next++) {
+      Staged& file = *staged_[i];
+      if (!file.error.empty()) continue;
       try {
-        file->temp.CommitOver(file->target, FolderFlush::kByCaller);
+        file.temp.CommitOver(file.target, FolderFlush::kByCaller);
       } catch (const WriteError& e) {
-        file->error = e.what();
+        file.error = e.what();
       }
     }
-    errors.push_back(file->error);
+  };
+  std::vector<std::thread> workers;
+  try {
+    while (workers.size() + 1 < std::min<std::size_t>(threads, staged_.size())) {
+      workers.emplace_back(renameNext);
+    }
+  } catch (const std::system_error&) {
+    // Fewer threads: the others take over the work.
   }
+  renameNext();
+  for (std::thread& worker : workers) worker.join();
+
+  std::vector<std::string> errors;
+  errors.reserve(staged_.size());
+  for (const auto& file : staged_) errors.push_back(file->error);
   for (const std::filesystem::path& folder : folders) platform::SyncFolder(folder);
   staged_.clear();  // removes the temporary files of those that failed
   return errors;

@@ -37,9 +37,11 @@ class BatchSave {
   std::size_t Stage(const std::string& fileName, std::span<const std::uint8_t> bytes);
 
   // Flushes every staged file to the disk, then renames each over its name,
-  // in staging order. Returns, per ticket, why that file was not saved
-  // (the WriteError message), or an empty text when it was.
-  std::vector<std::string> Commit();
+  // with up to `threads` renames at a time: replacing a file waits on the
+  // disk to free the old one's blocks, and those waits overlap. Returns, per
+  // ticket, why that file was not saved (the WriteError message), or an
+  // empty text when it was.
+  std::vector<std::string> Commit(unsigned threads = 1);
 
  private:
   struct Staged {
