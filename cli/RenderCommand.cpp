@@ -111,8 +111,8 @@ void AddRenderCommand(CLI::App& app) {
   render
       ->add_option("--jobs", options->jobs,
                    "Several portraits: render N at a time (default: one per core)")
-      ->type_name("N")
-      ->check(CLI::Range(1u, 1024u));
+      ->check(CLI::Range(1u, 1024u).description(""))
+      ->type_name("N");
   render->footer(
       "The sheet is 190 pixels high: the portrait enlarged to 190 x 190, then one\n"
       "95 x 95 mini-image per field given, three columns of two. A JPEG file is\n"
