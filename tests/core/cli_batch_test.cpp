@@ -20,10 +20,14 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <thread>
 #endif
 
 namespace dyeloom {
@@ -301,6 +305,71 @@ TEST_F(CliBatch, AProgressLineOnlyOnATerminalAndForSeveralPortraits) {
   EXPECT_EQ(one.exitCode, 0);
   EXPECT_EQ(one.err.find('['), std::string::npos) << one.err;
   EXPECT_NE(one.err.find("1 rendered, 0 refused"), std::string::npos) << one.err;
+}
+
+TEST_F(CliBatch, AnInterruptedBatchSavesNothingAndLeavesNoTemporaryFile) {
+  fs::create_directory(Out());
+  dir.Write("out/first.jpg", "old");
+  const std::string first = dir.Write("first.png", test::EncodePng(Portrait(2)));
+  // Reading this portrait waits until the test writes to it: the batch is
+  // then surely under way, with the first sheet written but not yet renamed.
+  const std::string waiting = dir.File("waiting.png");
+  ASSERT_EQ(::mkfifo(waiting.c_str(), 0600), 0);
+  const std::string errFile = dir.File("cli.stderr");
+  const std::string out = Out();
+
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int null = ::open("/dev/null", O_RDWR);
+    ::dup2(null, 0);
+    ::dup2(null, 1);
+    ::dup2(err, 2);
+    ::execl(DYELOOM_CLI_PATH, DYELOOM_CLI_PATH, "render", first.c_str(), waiting.c_str(), "--jobs",
+            "1", "--code", kCode, "-o", out.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  auto temporaryWritten = [&] {
+    for (const std::string& name : FolderNames(Out())) {
+      if (name.ends_with(".tmp")) return true;
+    }
+    return false;
+  };
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!temporaryWritten() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  EXPECT_TRUE(temporaryWritten()) << "the first sheet was never written";
+  ::kill(pid, SIGINT);
+  // Lets the batch go on: it then stops before the next portrait.
+  int status = 0;
+  bool ended = false;
+  int writer = -1;
+  const auto writerDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (writer < 0 && !ended && std::chrono::steady_clock::now() < writerDeadline) {
+    writer = ::open(waiting.c_str(), O_WRONLY | O_NONBLOCK);  // fails until it is being read
+    if (writer < 0) {
+      ended = ::waitpid(pid, &status, WNOHANG) == pid;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  }
+  if (writer >= 0) {
+    EXPECT_EQ(::write(writer, "x", 1), 1);
+    ::close(writer);
+  } else if (!ended) {
+    ADD_FAILURE() << "the batch never read the second portrait";
+    ::kill(pid, SIGKILL);
+  }
+  if (!ended) {
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  }
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 128 + SIGINT);
+  EXPECT_NE(ReadFileBytes(errFile).find("Interrupted: no sheet was saved"), std::string::npos)
+      << ReadFileBytes(errFile);
+  EXPECT_EQ(FolderNames(Out()), std::vector<std::string>{"first.jpg"});
+  EXPECT_EQ(ReadFileBytes(Out("first.jpg")), "old");
 }
 #endif
 
