@@ -283,7 +283,9 @@ int RenderBatch(const BatchRequest& request) {
   }
   std::fflush(stdout);
   const std::size_t skipped = items.size() - rendered;
-  std::fprintf(stderr, "%zu rendered, %zu refused\n", rendered, skipped);
+  const std::string summary =
+      std::to_string(rendered) + " rendered, " + std::to_string(skipped) + " refused";
+  std::fprintf(stderr, "%s\n", summary.c_str());
   return skipped == 0 ? 0 : 1;
 }
 

@@ -3,6 +3,7 @@
 // and the exit status, parallel rendering and the progress line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
