@@ -4,20 +4,24 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "core/BatchSave.h"
 #include "core/Error.h"
-#include "tests/support/CliRunner.h"
 #include "tests/support/TempDir.h"
 
 namespace dyeloom {
 namespace {
 
 namespace fs = std::filesystem;
-using test::ReadFileBytes;
+std::string ReadFileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 std::vector<std::uint8_t> Bytes(const std::string& text) {
   return std::vector<std::uint8_t>(text.begin(), text.end());
