@@ -259,14 +259,16 @@ int RenderBatch(const BatchRequest& request) {
     Work(shared, items, next, progress);
     for (std::thread& worker : workers) worker.join();
   }
-  progress.Finish();
   if (const int signal = interruption.load(); signal != 0) {
+    progress.Finish();
     std::fprintf(stderr, "Interrupted: no sheet was saved\n");
     return 128 + signal;  // the temporary files go with save
   }
 
   // Every sheet takes its name only now, after one flush for all.
+  progress.Note("saving");
   const std::vector<std::string> saveErrors = save.Commit(std::max(jobs, kRenameThreads));
+  progress.Finish();
   for (Item& item : items) {
     if (!item.rendered || saveErrors[item.ticket].empty()) continue;
     item.rendered = false;

@@ -26,8 +26,10 @@ std::string Duration(double seconds) {
   return text;
 }
 
-// "[#######-----------]  412/1000  352/s  0:02 left"
-std::string ProgressLine(std::size_t done, std::size_t total, double elapsed) {
+// "[#######-----------]  412/1000  352/s  0:02 left", or the note in place
+// of the rate and the time left.
+std::string ProgressLine(std::size_t done, std::size_t total, double elapsed,
+                         const std::string& note) {
   const int filled = total == 0 ? kBarWidth : static_cast<int>(done * kBarWidth / total);
   std::string line(1, '[');
   line.append(static_cast<std::size_t>(filled), '#');
@@ -36,7 +38,10 @@ std::string ProgressLine(std::size_t done, std::size_t total, double elapsed) {
   line += std::to_string(done);
   line += '/';
   line += std::to_string(total);
-  if (done > 0 && elapsed > 0) {
+  if (!note.empty()) {
+    line += "  ";
+    line += note;
+  } else if (done > 0 && elapsed > 0) {
     const double rate = static_cast<double>(done) / elapsed;
     char text[32];
     std::snprintf(text, sizeof text, rate >= 10 ? "  %.0f/s" : "  %.1f/s", rate);
@@ -75,6 +80,12 @@ void Progress::Print(std::string_view line) {
   DrawLocked(true);
 }
 
+void Progress::Note(std::string_view note) {
+  std::lock_guard lock(mutex_);
+  note_ = note;
+  DrawLocked(true);
+}
+
 void Progress::Finish() {
   std::lock_guard lock(mutex_);
   EraseLocked();
@@ -87,7 +98,7 @@ void Progress::DrawLocked(bool force) {
   if (!force && now - lastDraw_ < kRedrawInterval) return;
   lastDraw_ = now;
   const std::string line =
-      ProgressLine(done_, total_, std::chrono::duration<double>(now - start_).count());
+      ProgressLine(done_, total_, std::chrono::duration<double>(now - start_).count(), note_);
   // Padding covers what a longer line drawn before left behind.
   const std::size_t pad = drawnWidth_ > line.size() ? drawnWidth_ - line.size() : 0;
   std::fprintf(stream_, "\r%s%s", line.c_str(), std::string(pad, ' ').c_str());

@@ -25,6 +25,8 @@ class Progress {
   void Advance();
   // Prints a whole line (a line end is added) above the bar.
   void Print(std::string_view line);
+  // Shows the note in place of the rate and the time left ("saving").
+  void Note(std::string_view note);
   // Clears the bar, leaving the cursor at the start of an empty line.
   void Finish();
 
@@ -41,6 +43,7 @@ class Progress {
   Clock::time_point start_ = Clock::now();
   Clock::time_point lastDraw_{};
   std::size_t drawnWidth_ = 0;
+  std::string note_;
 };
 
 }  // namespace dyeloom::cli
