@@ -64,9 +64,12 @@ void TKromoForm::Process() {
     ShowUserError(texts::kNoPortrait);
     return;
   }
-  // The watermark is read on every run, so a changed or vanished custom
-  // file shows at once. The view changes only when the sheet is complete.
-  const Surface32 watermark = LoadWatermark(ToLocalFileName(FWatermarkFile));
+  // A custom watermark is read on every run, so a changed or vanished file
+  // shows at once; the built-in one is decoded once per run. The view
+  // changes only when the sheet is complete.
+  const Surface32 custom =
+      FWatermarkFile.isEmpty() ? Surface32() : LoadWatermark(ToLocalFileName(FWatermarkFile));
+  const Surface32& watermark = FWatermarkFile.isEmpty() ? BuiltInWatermark() : custom;
   Surface32 sheet =
       ComposeSheet(*FColorTables, OrigPort->Picture(), GatherSheetRequest(), watermark);
   IMGDisplay->SetPicture(std::move(sheet));

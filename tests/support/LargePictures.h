@@ -46,3 +46,14 @@ inline std::string GifHeaderClaiming(int width, int height) {
 }
 
 }  // namespace dyeloom::test
+
+namespace dyeloom::test {
+
+// Writes a width x height PNG of the colour type (PNG_COLOR_TYPE_RGB_ALPHA or
+// PNG_COLOR_TYPE_GRAY_ALPHA, 8 bits) row by row, so a picture far larger
+// than memory should hold costs one row. sample(x, y, channel) gives each
+// channel's value.
+void WriteLargePng(const std::string& fileName, int width, int height, int colorType,
+                   bool interlace, std::uint8_t (*sample)(int x, int y, int channel));
+
+}  // namespace dyeloom::test
