@@ -5,7 +5,6 @@
 #include <string>
 
 #include "cli/Commands.h"
-#include "graphics/PictureRegistry.h"
 #include "graphics/PortraitRules.h"
 
 namespace dyeloom::cli {
@@ -21,9 +20,10 @@ void AddInspectCommand(CLI::App& app) {
       "Example:\n"
       "  dyeloom-cli inspect portrait.fsh");
   command->callback([file] {
-    const std::unique_ptr<Bitmap> picture = PictureRegistry::Instance().LoadFromFile(*file);
-    std::printf("%dx%d %d\n", picture->Width(), picture->Height(), picture->BitsPerPixel());
-    const std::string_view refusal = PortraitRefusal(*picture);
+    const PortraitLoad load = LoadPortraitFile(*file);
+    std::printf("%lldx%lld %d\n", static_cast<long long>(load.width),
+                static_cast<long long>(load.height), load.bitsPerPixel);
+    const std::string_view refusal = load.refusal;
     if (refusal.empty()) {
       std::printf("ok\n");
       return;

@@ -3,17 +3,14 @@
 #include <memory>
 
 #include "core/Error.h"
-#include "graphics/PictureRegistry.h"
 #include "graphics/PortraitRules.h"
 
 namespace dyeloom::cli {
 
 Bitmap LoadPortrait(const std::string& fileName) {
-  std::unique_ptr<Bitmap> picture = PictureRegistry::Instance().LoadFromFile(fileName);
-  Bitmap portrait = picture ? std::move(*picture) : Bitmap();
-  const std::string_view refusal = PortraitRefusal(portrait);
-  if (!refusal.empty()) throw Error(std::string(refusal));
-  return portrait;
+  PortraitLoad load = LoadPortraitFile(fileName);
+  if (!load.refusal.empty()) throw Error(std::string(load.refusal));
+  return std::move(*load.picture);
 }
 
 }  // namespace dyeloom::cli

@@ -7,11 +7,10 @@
 #include <string>
 
 #include "cli/Commands.h"
+#include "cli/PortraitInput.h"
 #include "core/Error.h"
 #include "core/FileIo.h"
 #include "graphics/ImageWriters.h"
-#include "graphics/PictureRegistry.h"
-#include "graphics/PortraitRules.h"
 #include "recolor/Recolor.h"
 #include "resources/Resources.h"
 #include "tables/TQuarnINIv2.h"
@@ -26,15 +25,10 @@ struct RemapOptions {
 };
 
 void RunRemap(const RemapOptions& options) {
-  const std::unique_ptr<Bitmap> portrait =
-      PictureRegistry::Instance().LoadFromFile(options.portrait);
   // Refused as the window refuses it: size first, then depth.
-  const std::string_view refusal = PortraitRefusal(*portrait);
-  if (!refusal.empty()) throw Error(std::string(refusal));
-
+  Bitmap copy = LoadPortrait(options.portrait);
   TQuarnINIv2 tables;
   tables.LoadFromBytes(resources::AsText(resources::RemapTable()));
-  Bitmap copy = *portrait;
   RemapBitmap(tables, copy, options.code);
   const std::string file = WriteBmp(copy);
   WriteFileAtomically(options.output,

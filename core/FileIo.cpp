@@ -75,6 +75,22 @@ std::string ReadWholeFile(const std::string& fileName, std::size_t maxBytes) {
   return data;
 }
 
+std::string ReadFilePrefix(const std::string& fileName, std::size_t maxBytes) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(fileName, ec)) throw MakeFileOpenError(fileName, EISDIR);
+  errno = 0;
+  FilePtr file(std::fopen(fileName.c_str(), "rb"));
+  if (!file) throw MakeFileOpenError(fileName, errno != 0 ? errno : ENOENT);
+  std::string data(maxBytes, '\0');
+  const std::size_t n = std::fread(data.data(), 1, data.size(), file.get());
+  if (n < data.size() && std::ferror(file.get())) {
+    const int err = errno != 0 ? errno : EIO;
+    throw Error("Cannot read file \"" + fileName + "\". " + SystemErrorText(err));
+  }
+  data.resize(n);
+  return data;
+}
+
 void WipeBytes(std::string& bytes) {
   volatile char* p = bytes.data();
   for (std::size_t i = 0; i < bytes.size(); ++i) p[i] = 0;

@@ -21,6 +21,9 @@ inline constexpr std::size_t kMaxInputFileBytes = std::size_t{64} << 20;
 // its bytes is left in memory.
 std::string ReadWholeFile(const std::string& fileName, std::size_t maxBytes = kMaxInputFileBytes);
 
+// At most the file's first maxBytes bytes; errors as ReadWholeFile.
+std::string ReadFilePrefix(const std::string& fileName, std::size_t maxBytes);
+
 // Overwrites the bytes with zeros in a way the compiler keeps.
 void WipeBytes(std::string& bytes);
 

@@ -1,5 +1,8 @@
 #include "graphics/PortraitRules.h"
 
+#include "graphics/PictureRegistry.h"
+#include "graphics/PictureSize.h"
+
 namespace dyeloom {
 
 std::string_view PortraitRefusal(const Bitmap& picture) {
@@ -7,6 +10,27 @@ std::string_view PortraitRefusal(const Bitmap& picture) {
   if (outside(picture.Width()) || outside(picture.Height())) return kWrongSizeMessage;
   if (picture.Format() != PixelFormat::Bpp8) return kWrongDepthMessage;
   return {};
+}
+
+PortraitLoad LoadPortraitFile(const std::string& fileName) {
+  PortraitLoad load;
+  try {
+    const PortraitSizeGate gate(kMinPortraitSide, kMaxPortraitSide);
+    load.picture = PictureRegistry::Instance().LoadFromFile(fileName);
+  } catch (const PictureSizeRefused& refused) {
+    load.picture = std::make_unique<Bitmap>();
+    load.width = refused.width;
+    load.height = refused.height;
+    load.bitsPerPixel = refused.bitsPerPixel;
+    load.refusal = kWrongSizeMessage;
+    return load;
+  }
+  if (!load.picture) load.picture = std::make_unique<Bitmap>();
+  load.width = load.picture->Width();
+  load.height = load.picture->Height();
+  load.bitsPerPixel = load.picture->BitsPerPixel();
+  load.refusal = PortraitRefusal(*load.picture);
+  return load;
 }
 
 }  // namespace dyeloom

@@ -27,7 +27,12 @@ Rect MiniImageRect(int field);
 
 // The built-in watermark, or the picture at customPath (through the picture
 // registry) when it is not empty. Throws the reader's or file system's error.
+// A PNG too large to hold whole is read row by row and reduced to the samples
+// the large view takes (at most 190 x 190), which gives the same sheet.
 Surface32 LoadWatermark(const std::string& customPath);
+
+// The built-in watermark, decoded once per run.
+const Surface32& BuiltInWatermark();
 
 // The whole sheet. The portrait must be an 8-bit bitmap; it is not changed.
 Surface32 ComposeSheet(const TQuarnINIv2& tables, const Bitmap& portrait,
