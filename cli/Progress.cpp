@@ -1,5 +1,6 @@
 #include "cli/Progress.h"
 
+#include <cmath>
 #include <string>
 
 #ifdef _WIN32
@@ -16,7 +17,7 @@ constexpr int kBarWidth = 30;
 constexpr auto kRedrawInterval = std::chrono::milliseconds(100);
 
 std::string Duration(double seconds) {
-  const long total = seconds < 0 ? 0 : static_cast<long>(seconds + 0.5);
+  const long total = seconds < 0 ? 0 : std::lround(seconds);
   char text[32];
   if (total >= 3600) {
     std::snprintf(text, sizeof text, "%ld:%02ld:%02ld", total / 3600, total / 60 % 60, total % 60);
