@@ -10,10 +10,8 @@ QString ApplicationTitle();
 // Caption of the messages about the user's work (no portrait, wrong size...).
 inline constexpr char kErrorCaption[] = "Error";
 
-inline constexpr char kWrongSize[] = "Image is the wrong size!\n95x95 is required.";
-inline constexpr char kWrongDepth[] =
-    "Image is the wrong color depth!\n8-bit indexed is required.\n"
-    "I suggest an exported image from FSHed.";
+// The portrait refusals live with the portrait rules, shared with the
+// command-line companion (graphics/PortraitRules.h).
 inline constexpr char kNoPortrait[] = "No portrait loaded!";
 inline constexpr char kNothingToSave[] = "No preview image generated; Cannot save.";
 

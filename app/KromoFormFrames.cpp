@@ -87,7 +87,7 @@ void TKromoForm::ChooseFrame(int frame) {
     // A frame of another size or depth is no portrait: back to the last one.
     const std::string_view refusal = PortraitRefusal(*frames);
     frames->SelectFrame(previous);
-    ShowUserError(refusal == kWrongSizeMessage ? texts::kWrongSize : texts::kWrongDepth);
+    ShowUserError(std::string(refusal).c_str());
     return;
   }
   OrigPort->SetShownImage(ShownImage(*FColorTables, *frames));

@@ -12,26 +12,11 @@
 #include "app/QtConvert.h"
 #include "app/SheetView.h"
 #include "graphics/Bitmap.h"
-#include "graphics/PictureRegistry.h"
 #include "graphics/PortraitRules.h"
 #include "preview/PreviewFile.h"
 #include "preview/Sheet.h"
 
 namespace dyeloom::app {
-
-namespace {
-constexpr int kMinPortraitSide = 89;
-constexpr int kMaxPortraitSide = 101;
-
-bool PortraitSizeFits(const Bitmap& picture) {
-  // A picture that is no raster bitmap (a JPEG, say) counts as 0 x 0.
-  const bool raster = picture.Format() != PixelFormat::None;
-  const int width = raster ? picture.Width() : 0;
-  const int height = raster ? picture.Height() : 0;
-  return width >= kMinPortraitSide && width <= kMaxPortraitSide && height >= kMinPortraitSide &&
-         height <= kMaxPortraitSide;
-}
-}  // namespace
 
 void TKromoForm::LoadPortBtnClick() {
   Run([this] { LoadPortrait(); });
@@ -44,24 +29,19 @@ void TKromoForm::LoadPortrait() {
 }
 
 void TKromoForm::LoadPortraitFile(const QString& fileName) {
-  // A file that cannot be read leaves the previous portrait in place.
-  std::unique_ptr<Bitmap> picture =
-      PictureRegistry::Instance().LoadFromFile(ToLocalFileName(fileName));
-  if (!picture) picture = std::make_unique<Bitmap>();
-  // The size test comes first; a refused picture leaves no portrait at all,
-  // and the view is empty before the message shows.
-  if (!PortraitSizeFits(*picture)) {
+  // A file that cannot be read leaves the previous portrait in place. A size
+  // outside the portrait range is refused as soon as the file's header gives
+  // it; the size test comes before the depth test (8-bit indexed, or a 32-bit
+  // FOX5 frame).
+  PortraitLoad load = dyeloom::LoadPortraitFile(ToLocalFileName(fileName));
+  if (!load.refusal.empty()) {
+    // A refused picture leaves no portrait at all, and the view is empty
+    // before the message shows.
     ClearPortrait();
-    ShowUserError(texts::kWrongSize);
+    ShowUserError(std::string(load.refusal).c_str());
     return;
   }
-  // 8-bit indexed, or a 32-bit FOX5 frame.
-  if (!PortraitRefusal(*picture).empty()) {
-    ClearPortrait();
-    ShowUserError(texts::kWrongDepth);
-    return;
-  }
-  ShowPortrait(std::move(picture));
+  ShowPortrait(std::move(load.picture));
 }
 
 void TKromoForm::ProcessBtnClick() {
@@ -90,9 +70,12 @@ void TKromoForm::Process() {
 }
 
 void TKromoForm::ShowNewSheet() {
-  // The watermark is read on every run, so a changed or vanished custom
-  // file shows at once. The view changes only when the sheet is complete.
-  const Surface32 watermark = LoadWatermark(ToLocalFileName(FWatermarkFile));
+  // A custom watermark is read on every run, so a changed or vanished file
+  // shows at once; the built-in one is decoded once per run. The view
+  // changes only when the sheet is complete.
+  const Surface32 custom =
+      FWatermarkFile.isEmpty() ? Surface32() : LoadWatermark(ToLocalFileName(FWatermarkFile));
+  const Surface32& watermark = FWatermarkFile.isEmpty() ? BuiltInWatermark() : custom;
   const SheetRequest request = GatherSheetRequest();
   Surface32 sheet = ComposeSheet(*FColorTables, OrigPort->Picture(), request, watermark);
   sheetMiniImages_ = static_cast<int>(std::count_if(request.codes.begin(), request.codes.end(),

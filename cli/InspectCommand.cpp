@@ -6,7 +6,6 @@
 
 #include "cli/Commands.h"
 #include "formats/Fox5Graphic.h"
-#include "graphics/PictureRegistry.h"
 #include "graphics/PortraitRules.h"
 
 namespace dyeloom::cli {
@@ -23,13 +22,14 @@ void AddInspectCommand(CLI::App& app) {
       "Example:\n"
       "  dyeloom-cli inspect portrait.fsh");
   command->callback([file] {
-    const std::unique_ptr<Bitmap> picture = PictureRegistry::Instance().LoadFromFile(*file);
-    std::printf("%dx%d %d\n", picture->Width(), picture->Height(), picture->BitsPerPixel());
-    const std::string_view refusal = PortraitRefusal(*picture);
+    const PortraitLoad load = LoadPortraitFile(*file);
+    std::printf("%lldx%lld %d\n", static_cast<long long>(load.width),
+                static_cast<long long>(load.height), load.bitsPerPixel);
+    const std::string_view refusal = load.refusal;
     if (refusal.empty()) {
       std::printf("ok\n");
       // FOX5 portraits may be animated: how many frames the file holds.
-      if (const auto* fox5 = dynamic_cast<const TFox5Graphic*>(picture.get())) {
+      if (const auto* fox5 = dynamic_cast<const TFox5Graphic*>(load.picture.get())) {
         std::printf("frames %d\n", fox5->FrameCount());
       }
       return;

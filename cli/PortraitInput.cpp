@@ -2,14 +2,14 @@
 
 #include "core/Error.h"
 #include "formats/Fox5Graphic.h"
-#include "graphics/PictureRegistry.h"
 #include "graphics/PortraitRules.h"
 
 namespace dyeloom::cli {
 
 std::unique_ptr<Bitmap> LoadPortrait(const std::string& fileName, int frame) {
-  std::unique_ptr<Bitmap> picture = PictureRegistry::Instance().LoadFromFile(fileName);
-  if (!picture) picture = std::make_unique<Bitmap>();
+  // A size outside the portrait range is refused from the file's header,
+  // before any pixel is decoded; the picture is then empty.
+  std::unique_ptr<Bitmap> picture = LoadPortraitFile(fileName).picture;
   if (auto* frames = dynamic_cast<TFox5Graphic*>(picture.get())) {
     if (frame != frames->Frame()) frames->SelectFrame(frame);
   } else if (frame != 1) {

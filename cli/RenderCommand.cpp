@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/BatchRender.h"
 #include "cli/Commands.h"
 #include "cli/PortraitInput.h"
 #include "cli/SheetOutput.h"
@@ -15,7 +16,8 @@ namespace dyeloom::cli {
 namespace {
 
 struct RenderOptions {
-  std::string portrait;
+  std::vector<std::string> portraits;
+  unsigned jobs = 0;
   SheetOutput output;
   std::vector<std::string> codes;  // "K=TEXT"
   std::string large = "none";
@@ -50,14 +52,25 @@ int ParseLarge(const std::string& value) {
 }
 
 void Render(const RenderOptions& options) {
-  CheckSheetOutput(options.output);
+  const bool batch = IsBatch(options.portraits, options.output.target);
+  if (batch) {
+    CheckBatchOutput(options.output.target);
+  } else {
+    CheckSheetOutput(options.output);
+  }
   SheetRequest request;
   std::vector<bool> seen(6, false);
   for (const std::string& code : options.codes) PutCode(code, request, seen);
   request.largeRemap = ParseLarge(options.large);
   request.watermarkMinis = options.watermarkMinis;
+  if (batch) {
+    const int status = RenderBatch({options.portraits, options.output.target, options.output.bmp,
+                                    options.jobs, request, options.watermark, options.frame});
+    if (status != 0) throw ExitCode{status};
+    return;
+  }
 
-  const std::unique_ptr<Bitmap> portrait = LoadPortrait(options.portrait, options.frame);
+  const std::unique_ptr<Bitmap> portrait = LoadPortrait(options.portraits.front(), options.frame);
   const Surface32 watermark = LoadWatermark(options.watermark);
   TQuarnINIv2 tables;
   tables.LoadFromBytes(resources::AsText(resources::RemapTable()));
@@ -72,10 +85,16 @@ void AddRenderCommand(CLI::App& app) {
   CLI::App* render = app.add_subcommand(
       "render", "Compose the preview sheet of a portrait and save it as JPEG or BMP");
   render
-      ->add_option("PORTRAIT", options->portrait,
-                   "Portrait: 8-bit BMP, GIF, PNG, FOX or FSH, or a FOX5 file (8 or 32 bits)")
+      ->add_option("PORTRAIT", options->portraits,
+                   "Portrait: 8-bit BMP, GIF, PNG, FOX or FSH, or a FOX5 file (8 or 32 bits); "
+                   "several, or folders of them, render into the folder OUT")
       ->required();
   AddSheetOutputOptions(*render, options->output);
+  render->get_option("--output")
+      ->description(
+          "Output file (BMP when the name ends in .bmp, else JPEG), - for standard output, or "
+          "a folder (ending in /) for one sheet per portrait");
+  render->get_option("--bmp")->description("With -o - or a folder: write BMP instead of JPEG");
   render
       ->add_option("--code", options->codes,
                    "Colour code of mini-image field K (1 to 6); repeat for more fields")
@@ -93,17 +112,30 @@ void AddRenderCommand(CLI::App& app) {
       ->add_option("--watermark", options->watermark,
                    "Custom watermark picture (PNG with alpha) instead of the built-in one")
       ->type_name("FILE");
+  render
+      ->add_option("--jobs", options->jobs,
+                   "Several portraits: render N at a time (default: one per core)")
+      ->check(CLI::Range(1u, 1024u).description(""))
+      ->type_name("N");
   render->footer(
       "The sheet is 190 pixels high: the portrait enlarged to 190 x 190, then one\n"
       "95 x 95 mini-image per field given, three columns of two. A JPEG file is\n"
       "followed by the 8-byte trailer <DL-KWS>. A 32-bit FOX5 frame is shaded by\n"
       "each code (a w code's Wings and Accent too) and laid over black.\n"
       "\n"
+      "Several portraits, or a folder of them (its files with a picture extension,\n"
+      "in name order), go into the folder OUT, created when missing: one sheet\n"
+      "OUT/NAME.jpg (NAME.bmp with --bmp) per portrait, each with the same codes.\n"
+      "OUT must then end in / or be an existing folder. A portrait that is refused\n"
+      "or cannot be read is reported and skipped; a last line on standard error\n"
+      "sums up, and the exit status is 1 when any was skipped.\n"
+      "\n"
       "Examples:\n"
       "  dyeloom-cli render portrait.fox --code '1=t58K#J;;;;;$%#' -o preview.jpg\n"
       "  dyeloom-cli render portrait.gif --code 1=t --code '2=t58K' --large 2 -o sheet.bmp\n"
       "  dyeloom-cli render portrait.png --code 1=t --bmp -o - > preview.bmp\n"
-      "  dyeloom-cli render portrait5.fox --frame 2 --code '1=w58K#J;;;;;$%#' -o blink.jpg");
+      "  dyeloom-cli render portrait5.fox --frame 2 --code '1=w58K#J;;;;;$%#' -o blink.jpg\n"
+      "  dyeloom-cli render portraits/ extra.fsh --code 1=t58K --jobs 2 -o sheets/");
   render->callback([options] { Render(*options); });
 }
 

@@ -1,5 +1,6 @@
 #include "core/FileIo.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -7,13 +8,10 @@
 #include <random>
 #include <system_error>
 
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
+#include <utility>
 
 #include "core/Error.h"
+#include "core/PlatformFiles.h"
 
 namespace dyeloom {
 namespace {
@@ -23,22 +21,15 @@ struct FileCloser {
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
-std::string TempNameBeside(const std::string& target) {
+// "<name>.<8 hex digits>.tmp" in the target's folder; creation refuses a name
+// that exists already, so a leftover file is never reused.
+std::filesystem::path TempNameBeside(const std::filesystem::path& target) {
   std::random_device rd;
   char suffix[32];
   std::snprintf(suffix, sizeof suffix, ".%08x.tmp", static_cast<unsigned>(rd()));
-  return target + suffix;
-}
-
-// Pushes the file's bytes to the disk, so a rename never exposes a file
-// whose contents are still only in memory.
-bool SyncToDisk(std::FILE* f) {
-  if (std::fflush(f) != 0) return false;
-#ifdef _WIN32
-  return _commit(_fileno(f)) == 0;
-#else
-  return ::fsync(::fileno(f)) == 0 || errno == EINVAL;
-#endif
+  std::filesystem::path name = target;
+  name += suffix;
+  return name;
 }
 
 }  // namespace
@@ -49,55 +40,174 @@ std::string ReadWholeFile(const std::string& fileName, std::size_t maxBytes) {
   errno = 0;
   FilePtr file(std::fopen(fileName.c_str(), "rb"));
   if (!file) throw MakeFileOpenError(fileName, errno != 0 ? errno : ENOENT);
+  const auto tooLarge = [&fileName] { return Error("File \"" + fileName + "\" is too large"); };
+  // Unbuffered: the C library's own buffer would keep a copy of the bytes.
+  std::setvbuf(file.get(), nullptr, _IONBF, 0);
 
-  std::string data;
+  // The bytes go straight into the buffer handed back, with no read buffer
+  // between, so a caller that wipes it (a character file) leaves no copy.
+  // The buffer holds one byte more than the file's size, so one read reaches
+  // the end; a file that grows meanwhile, or a pipe, grows the buffer.
   const auto size = std::filesystem::file_size(fileName, ec);
-  if (!ec) {
-    if (size > maxBytes) throw Error("File \"" + fileName + "\" is too large");
-    data.reserve(static_cast<std::size_t>(size));
-  }
-  char buf[65536];
+  if (!ec && size > maxBytes) throw tooLarge();
+  std::string data(ec ? std::size_t{4096} : static_cast<std::size_t>(size) + 1, '\0');
+  std::size_t filled = 0;
   for (;;) {
-    const std::size_t n = std::fread(buf, 1, sizeof buf, file.get());
-    if (n > 0) {
-      if (data.size() + n > maxBytes) throw Error("File \"" + fileName + "\" is too large");
-      data.append(buf, n);
+    if (filled == data.size()) {
+      if (filled > maxBytes) throw tooLarge();
+      std::string bigger(std::min(data.size() * 2, maxBytes + 1), '\0');
+      std::copy(data.begin(), data.end(), bigger.begin());
+      WipeBytes(data);
+      data.swap(bigger);
     }
-    if (n < sizeof buf) {
+    const std::size_t n = std::fread(data.data() + filled, 1, data.size() - filled, file.get());
+    filled += n;
+    if (n == 0 || filled < data.size()) {
       if (std::ferror(file.get())) {
         const int err = errno != 0 ? errno : EIO;
         throw Error("Cannot read file \"" + fileName + "\". " + SystemErrorText(err));
       }
-      break;
+      if (std::feof(file.get())) break;
     }
   }
+  if (filled > maxBytes) throw tooLarge();
+  data.resize(filled);
   return data;
 }
 
-void WriteFileAtomically(const std::string& fileName, std::span<const std::uint8_t> bytes) {
-  const std::string temp = TempNameBeside(fileName);
+std::string ReadFilePrefix(const std::string& fileName, std::size_t maxBytes) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(fileName, ec)) throw MakeFileOpenError(fileName, EISDIR);
   errno = 0;
-  // "x": never reuse a file that happens to be there already.
-  FilePtr file(std::fopen(temp.c_str(), "wbx"));
-  auto failWith = [&](const std::string& reason) {
-    file.reset();
-    std::error_code ignored;
-    std::filesystem::remove(temp, ignored);
-    throw WriteError("Cannot create file \"" + fileName + "\". " + reason);
+  FilePtr file(std::fopen(fileName.c_str(), "rb"));
+  if (!file) throw MakeFileOpenError(fileName, errno != 0 ? errno : ENOENT);
+  std::string data(maxBytes, '\0');
+  const std::size_t n = std::fread(data.data(), 1, data.size(), file.get());
+  if (n < data.size() && std::ferror(file.get())) {
+    const int err = errno != 0 ? errno : EIO;
+    throw Error("Cannot read file \"" + fileName + "\". " + SystemErrorText(err));
+  }
+  data.resize(n);
+  return data;
+}
+
+void WipeBytes(std::string& bytes) {
+  volatile char* p = bytes.data();
+  for (std::size_t i = 0; i < bytes.size(); ++i) p[i] = 0;
+}
+
+SaveTarget ResolveSaveTarget(const std::string& fileName) {
+  namespace fs = std::filesystem;
+  const auto refuse = [&fileName](const std::string& reason) -> WriteError {
+    return WriteError("Cannot create file \"" + fileName + "\". " + reason);
   };
-  auto fail = [&](int err) { failWith(SystemErrorText(err)); };
-  if (!file) {
-    throw WriteError("Cannot create file \"" + fileName + "\". " +
+  // Links are followed one at a time, as the system would, so a relative
+  // link is read from its own folder; 40 hops is the usual kernel limit.
+  constexpr int kMaxLinkHops = 40;
+  fs::path file = fileName;
+  std::error_code ec;
+  for (int hops = 0;; ++hops) {
+    const fs::file_status linkStatus = fs::symlink_status(file, ec);
+    if (ec && linkStatus.type() != fs::file_type::not_found) throw refuse(ec.message());
+    if (!fs::is_symlink(linkStatus)) break;
+    if (hops == kMaxLinkHops) throw refuse(SystemErrorText(ELOOP));
+    const fs::path next = fs::read_symlink(file, ec);
+    if (ec) throw refuse(ec.message());
+    file = next.is_absolute() ? next : file.parent_path() / next;
+  }
+
+  SaveTarget target;
+  target.requestedName = fileName;
+  target.file = file;
+  const fs::file_status status = fs::status(file, ec);
+  if (status.type() == fs::file_type::not_found) return target;
+  if (ec) throw refuse(ec.message());
+  if (fs::is_directory(status)) throw refuse(SystemErrorText(EISDIR));
+  // Renaming over a device or a pipe would replace it rather than write to it.
+  if (!fs::is_regular_file(status)) throw refuse("Not a regular file");
+  if (const int err = platform::WriteAccess(file, status.permissions()); err != 0) {
+    throw refuse(SystemErrorText(err));
+  }
+  target.exists = true;
+  target.permissions = status.permissions();
+  return target;
+}
+
+TempFile TempFile::CreateFor(const SaveTarget& target) {
+  const std::filesystem::path path = TempNameBeside(target.file);
+  errno = 0;
+  std::FILE* file = platform::CreateNewFile(path, target.exists, target.permissions, target.file);
+  if (file == nullptr) {
+    throw WriteError("Cannot create file \"" + target.requestedName + "\". " +
                      SystemErrorText(errno != 0 ? errno : EACCES));
   }
-  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) {
-    fail(errno != 0 ? errno : EIO);
+  return TempFile(target.requestedName, path, file);
+}
+
+TempFile::TempFile(std::string requestedName, std::filesystem::path path, std::FILE* file)
+    : requestedName_(std::move(requestedName)), path_(std::move(path)), file_(file) {}
+
+TempFile::TempFile(TempFile&& other) noexcept
+    : requestedName_(std::move(other.requestedName_)),
+      path_(std::move(other.path_)),
+      file_(std::move(other.file_)),
+      flushed_(other.flushed_),
+      closedForBatchFlush_(other.closedForBatchFlush_),
+      committed_(std::exchange(other.committed_, true)) {}
+
+TempFile::~TempFile() {
+  if (committed_) return;
+  file_.reset();
+  std::error_code ignored;
+  std::filesystem::remove(path_, ignored);
+}
+
+void TempFile::Fail(const std::string& reason) {
+  file_.reset();
+  std::error_code ignored;
+  std::filesystem::remove(path_, ignored);
+  committed_ = true;  // nothing left to remove
+  throw WriteError("Cannot create file \"" + requestedName_ + "\". " + reason);
+}
+
+void TempFile::Write(std::span<const std::uint8_t> bytes) {
+  if (!file_) Fail(SystemErrorText(EBADF));
+  errno = 0;
+  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_.get()) != bytes.size()) {
+    Fail(SystemErrorText(errno != 0 ? errno : EIO));
   }
-  if (!SyncToDisk(file.get())) fail(errno != 0 ? errno : EIO);
-  if (std::fclose(file.release()) != 0) fail(errno != 0 ? errno : EIO);
-  std::error_code ec;
-  std::filesystem::rename(temp, fileName, ec);
-  if (ec) failWith(ec.message());
+}
+
+void TempFile::Flush() {
+  if (!file_) Fail(SystemErrorText(EBADF));
+  errno = 0;
+  if (!platform::SyncFile(file_.get())) Fail(SystemErrorText(errno != 0 ? errno : EIO));
+  if (std::fclose(file_.release()) != 0) Fail(SystemErrorText(errno != 0 ? errno : EIO));
+  flushed_ = true;
+}
+
+void TempFile::CloseForBatchFlush() {
+  if (!file_) Fail(SystemErrorText(EBADF));
+  errno = 0;
+  if (std::fflush(file_.get()) != 0) Fail(SystemErrorText(errno != 0 ? errno : EIO));
+  if (std::fclose(file_.release()) != 0) Fail(SystemErrorText(errno != 0 ? errno : EIO));
+  closedForBatchFlush_ = true;
+}
+
+void TempFile::CommitOver(const SaveTarget& target, FolderFlush folder) {
+  // Only a complete, flushed file may take the target's place.
+  if (!(flushed_ || closedForBatchFlush_) || committed_) Fail(SystemErrorText(EBADF));
+  if (const std::error_code ec = platform::ReplaceFile(path_, target.file)) Fail(ec.message());
+  committed_ = true;
+  if (folder == FolderFlush::kNow) platform::SyncFolder(target.file.parent_path());
+}
+
+void WriteFileAtomically(const std::string& fileName, std::span<const std::uint8_t> bytes) {
+  const SaveTarget target = ResolveSaveTarget(fileName);
+  TempFile temp = TempFile::CreateFor(target);
+  temp.Write(bytes);
+  temp.Flush();
+  temp.CommitOver(target);
 }
 
 }  // namespace dyeloom

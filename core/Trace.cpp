@@ -1,6 +1,7 @@
 #include "core/Trace.h"
 
 #include <cstdio>
+#include <mutex>
 
 namespace dyeloom {
 namespace {
@@ -8,9 +9,15 @@ TraceSink& Sink() {
   static TraceSink sink;
   return sink;
 }
+// Batches trace from several threads: one line at a time reaches the sink.
+std::mutex& SinkMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
 }  // namespace
 
 void DebugTrace(std::string_view line) {
+  const std::lock_guard lock(SinkMutex());
   if (Sink()) {
     Sink()(line);
   } else {
@@ -19,6 +26,7 @@ void DebugTrace(std::string_view line) {
 }
 
 TraceSink SetTraceSink(TraceSink sink) {
+  const std::lock_guard lock(SinkMutex());
   TraceSink old = std::move(Sink());
   Sink() = std::move(sink);
   return old;

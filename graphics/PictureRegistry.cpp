@@ -6,6 +6,7 @@
 #include "core/Error.h"
 #include "core/FileIo.h"
 #include "graphics/ImageReaders.h"
+#include "graphics/PictureSize.h"
 
 namespace dyeloom {
 namespace {
@@ -18,9 +19,25 @@ std::string ToLowerAscii(std::string_view text) {
   return out;
 }
 
-// A loader that reads the whole file and hands the bytes to a decoder.
+// Every header of these formats lies well inside this many bytes.
+constexpr std::size_t kHeaderProbeBytes = std::size_t{64} << 10;
+
+// A loader that reads the whole file and hands the bytes to a decoder. Under
+// a portrait size gate, a larger file's beginning is decoded first: its
+// header alone refuses a wrong size without reading the rest.
 PictureLoader FromBytes(Bitmap (*decode)(std::string_view)) {
   return [decode](const std::string& fileName) {
+    if (PortraitSizeGate::Active()) {
+      const std::string head = ReadFilePrefix(fileName, kHeaderProbeBytes + 1);
+      if (head.size() <= kHeaderProbeBytes) return std::make_unique<Bitmap>(decode(head));
+      try {
+        decode(std::string_view(head).substr(0, kHeaderProbeBytes));
+      } catch (const PictureSizeRefused&) {
+        throw;
+      } catch (const Error&) {
+        // Cut short, as expected: the whole file decides below.
+      }
+    }
     const std::string data = ReadWholeFile(fileName);
     return std::make_unique<Bitmap>(decode(data));
   };
@@ -29,7 +46,7 @@ PictureLoader FromBytes(Bitmap (*decode)(std::string_view)) {
 // JPEG, icon and metafile entries: the file must be readable, but nothing of
 // it can serve as an indexed portrait, so no raster picture is produced.
 std::unique_ptr<Bitmap> LoadNonRaster(const std::string& fileName) {
-  ReadWholeFile(fileName);
+  ReadFilePrefix(fileName, 1);
   return std::make_unique<Bitmap>();
 }
 

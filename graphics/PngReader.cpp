@@ -6,13 +6,16 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/Error.h"
+#include "core/FileCursor.h"
 #include "graphics/ImageReaders.h"
 #include "graphics/Limits.h"
 #include "graphics/PictureSize.h"
@@ -188,6 +191,80 @@ constexpr std::uint64_t kMaxDeflateRatio = 1032;
   throw GraphicsError(std::string("Invalid PNG file (") + stage + "): " + context.message);
 }
 
+// What ReadPng makes of a file's colour type and depth.
+struct PngLayout {
+  PixelFormat format = PixelFormat::Bpp8;
+  std::vector<Rgb> palette;
+  bool twoBit = false;
+  PngPixelRequest request;
+};
+
+PngLayout DecidePngLayout(const PngHeader& header) {
+  PngLayout layout;
+  const int depth = header.bitDepth;
+  layout.twoBit = depth == 2;
+  layout.request.strip16 = depth == 16;
+  switch (header.colorType) {
+    case PNG_COLOR_TYPE_PALETTE:
+      layout.format = depth == 1   ? PixelFormat::Bpp1
+                      : depth == 8 ? PixelFormat::Bpp8
+                                   : PixelFormat::Bpp4;
+      layout.palette.reserve(static_cast<std::size_t>(header.paletteCount));
+      for (int i = 0; i < header.paletteCount; ++i) {
+        layout.palette.push_back(
+            {header.palette[i].red, header.palette[i].green, header.palette[i].blue});
+      }
+      break;
+    case PNG_COLOR_TYPE_GRAY:
+    case PNG_COLOR_TYPE_GRAY_ALPHA:
+      layout.format = depth == 1   ? PixelFormat::Bpp1
+                      : depth <= 4 ? PixelFormat::Bpp4
+                                   : PixelFormat::Bpp8;
+      layout.palette = GreyRamp(depth >= 8 ? 256 : 1 << depth);
+      layout.request.stripAlpha = header.colorType == PNG_COLOR_TYPE_GRAY_ALPHA;
+      break;
+    case PNG_COLOR_TYPE_RGB: layout.format = PixelFormat::Bpp24; break;
+    case PNG_COLOR_TYPE_RGB_ALPHA: layout.format = PixelFormat::Bpp32; break;
+    default: throw GraphicsError("Invalid PNG file: unsupported colour type");
+  }
+  return layout;
+}
+
+// The sampled read: each stored row goes to its slot when it is kept, or to
+// a scratch row. Every pass of an interlaced file is merged into the slots,
+// which therefore live until the last pass.
+struct PngSampledRequest {
+  PngPixelRequest pixels;
+  png_uint_32 height = 0;
+  const int* slotOfRow = nullptr;  // -1: not kept
+  png_bytepp slots = nullptr;
+  png_bytep scratch = nullptr;
+};
+
+bool ReadPngSampledPixels(png_structp png, png_infop info, const PngSampledRequest* request) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  if (request->pixels.strip16) png_set_strip_16(png);
+  if (request->pixels.stripAlpha) png_set_strip_alpha(png);
+  const int passes = png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  if (png_get_rowbytes(png, info) != request->pixels.rowBytes) {
+    png_error(png, "unexpected row size");
+  }
+  for (int pass = 0; pass < passes; ++pass) {
+    for (png_uint_32 y = 0; y < request->height; ++y) {
+      const int slot = request->slotOfRow[y];
+      png_read_row(png, slot >= 0 ? request->slots[slot] : request->scratch, nullptr);
+    }
+  }
+  return true;
+}
+
+// libpng reads a file through this; errors become libpng errors.
+void ReadPngFileBytes(png_structp png, png_bytep out, std::size_t length) {
+  auto* file = static_cast<std::FILE*>(png_get_io_ptr(png));
+  if (std::fread(out, 1, length, file) != length) png_error(png, "unexpected end of data");
+}
+
 }  // namespace
 
 Bitmap ReadPng(std::string_view data) {
@@ -202,30 +279,11 @@ Bitmap ReadPng(std::string_view data) {
   PngHeader header;
   if (!ReadPngHeader(png.png(), png.info(), &header)) FailPng(context, "header");
 
+  PngLayout layout = DecidePngLayout(header);
   const int depth = header.bitDepth;
-  const bool twoBit = depth == 2;
-  PixelFormat format = PixelFormat::Bpp8;
-  std::vector<Rgb> palette;
-  PngPixelRequest request;
-  request.strip16 = depth == 16;
-  switch (header.colorType) {
-    case PNG_COLOR_TYPE_PALETTE:
-      format = depth == 1 ? PixelFormat::Bpp1 : depth == 8 ? PixelFormat::Bpp8 : PixelFormat::Bpp4;
-      palette.reserve(static_cast<std::size_t>(header.paletteCount));
-      for (int i = 0; i < header.paletteCount; ++i) {
-        palette.push_back({header.palette[i].red, header.palette[i].green, header.palette[i].blue});
-      }
-      break;
-    case PNG_COLOR_TYPE_GRAY:
-    case PNG_COLOR_TYPE_GRAY_ALPHA:
-      format = depth == 1 ? PixelFormat::Bpp1 : depth <= 4 ? PixelFormat::Bpp4 : PixelFormat::Bpp8;
-      palette = GreyRamp(depth >= 8 ? 256 : 1 << depth);
-      request.stripAlpha = header.colorType == PNG_COLOR_TYPE_GRAY_ALPHA;
-      break;
-    case PNG_COLOR_TYPE_RGB: format = PixelFormat::Bpp24; break;
-    case PNG_COLOR_TYPE_RGB_ALPHA: format = PixelFormat::Bpp32; break;
-    default: throw GraphicsError("Invalid PNG file: unsupported colour type");
-  }
+  const bool twoBit = layout.twoBit;
+  const PixelFormat format = layout.format;
+  PngPixelRequest& request = layout.request;
   CheckPictureSize(header.width, header.height, BitsPerPixel(format), "PNG");
   // Each stored row is its filter byte and the samples at the file's depth.
   const int channels = png_get_channels(png.png(), png.info());
@@ -235,7 +293,7 @@ Bitmap ReadPng(std::string_view data) {
   }
 
   Bitmap out(static_cast<int>(header.width), static_cast<int>(header.height), format);
-  out.Palette() = std::move(palette);
+  out.Palette() = std::move(layout.palette);
   // 2-bit rows are read as they are stored and unpacked afterwards; every
   // other kind is read straight into the bitmap's rows.
   std::vector<png_byte> packed;
@@ -250,6 +308,107 @@ Bitmap ReadPng(std::string_view data) {
   if (twoBit) {
     for (png_uint_32 y = 0; y < header.height; ++y) {
       UnpackTwoBitRow(rows[y], out.Width(), out.Row(static_cast<int>(y)));
+    }
+  }
+  return out;
+}
+
+std::optional<PictureDimensions> ReadPngDimensions(std::string_view head) {
+  if (head.size() < 24 || png_sig_cmp(reinterpret_cast<png_const_bytep>(head.data()), 0, 8) != 0 ||
+      head.compare(12, 4, "IHDR") != 0) {
+    return std::nullopt;
+  }
+  const auto be32 = [&](std::size_t at) {
+    std::uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v = (v << 8) | static_cast<std::uint8_t>(head[at + i]);
+    return v;
+  };
+  return PictureDimensions{be32(16), be32(20)};
+}
+
+Surface32 ReadPngFileSampled(const std::string& fileName,
+                             const std::function<std::vector<int>(int)>& columnsFor,
+                             const std::function<std::vector<int>(int)>& rowsFor) {
+  // Every chunk before the pixel data must fit in the file (see
+  // CheckChunksBeforePixels), checked over the file itself.
+  FileCursor chunks(fileName);
+  chunks.Skip(8);
+  for (;;) {
+    if (chunks.Size() - chunks.Position() < 8) break;
+    const std::string_view head = chunks.Bytes(8);
+    std::uint32_t length = 0;
+    for (int i = 0; i < 4; ++i) length = (length << 8) | static_cast<std::uint8_t>(head[i]);
+    if (head.substr(4) == "IDAT") break;
+    if (std::uint64_t{length} + 4 > chunks.Size() - chunks.Position()) {
+      throw GraphicsError("Invalid PNG file: a chunk is longer than the file");
+    }
+    chunks.Skip(std::uint64_t{length} + 4);
+  }
+
+  errno = 0;
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(fileName.c_str(), "rb"),
+                                                       &std::fclose);
+  if (!file) throw MakeFileOpenError(fileName, errno != 0 ? errno : ENOENT);
+  png_byte signature[8] = {};
+  if (std::fread(signature, 1, 8, file.get()) != 8 || png_sig_cmp(signature, 0, 8) != 0) {
+    throw GraphicsError("Invalid PNG file: not a PNG file");
+  }
+  PngContext context;
+  PngReadStructs png(context);
+  png_set_read_fn(png.png(), file.get(), ReadPngFileBytes);
+  png_set_sig_bytes(png.png(), 8);
+  PngHeader header;
+  if (!ReadPngHeader(png.png(), png.info(), &header)) FailPng(context, "header");
+  PngLayout layout = DecidePngLayout(header);
+  const int width = static_cast<int>(header.width);
+  const int height = static_cast<int>(header.height);
+
+  // One row of the picture as ReadPng would hold it, for its colours.
+  Bitmap row(width, 1, layout.format);
+  row.Palette() = std::move(layout.palette);
+  const std::size_t rowBytes =
+      layout.twoBit ? (std::size_t{header.width} * 2 + 7) / 8 : row.Stride();
+  layout.request.rowBytes = rowBytes;
+
+  const std::vector<int> columns = columnsFor(width);
+  const std::vector<int> rows = rowsFor(height);
+  std::vector<int> slotOfRow(header.height, -1);
+  int slotCount = 0;
+  for (const int y : rows) {
+    if (y < 0 || y >= height) throw GraphicsError("Invalid PNG file: bad sample row");
+    if (slotOfRow[static_cast<std::size_t>(y)] < 0)
+      slotOfRow[static_cast<std::size_t>(y)] = slotCount++;
+  }
+  for (const int x : columns) {
+    if (x < 0 || x >= width) throw GraphicsError("Invalid PNG file: bad sample column");
+  }
+  std::vector<png_byte> kept(rowBytes * static_cast<std::size_t>(slotCount));
+  std::vector<png_bytep> slots(static_cast<std::size_t>(slotCount));
+  for (int i = 0; i < slotCount; ++i)
+    slots[static_cast<std::size_t>(i)] = kept.data() + rowBytes * i;
+  std::vector<png_byte> scratch(rowBytes);
+
+  PngSampledRequest request;
+  request.pixels = layout.request;
+  request.height = header.height;
+  request.slotOfRow = slotOfRow.data();
+  request.slots = slots.data();
+  request.scratch = scratch.data();
+  if (!ReadPngSampledPixels(png.png(), png.info(), &request)) FailPng(context, "pixels");
+
+  Surface32 out(static_cast<int>(columns.size()), static_cast<int>(rows.size()));
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    const png_bytep stored =
+        slots[static_cast<std::size_t>(slotOfRow[static_cast<std::size_t>(rows[r])])];
+    if (layout.twoBit) {
+      UnpackTwoBitRow(stored, width, row.Row(0));
+    } else {
+      std::memcpy(row.Row(0), stored, rowBytes);
+    }
+    std::uint32_t* to = out.Row(static_cast<int>(r));
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+      const Rgba color = row.ColorAt(columns[c], 0);
+      to[c] = PackArgb(color.a, color.r, color.g, color.b);
     }
   }
   return out;

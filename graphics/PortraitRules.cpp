@@ -1,6 +1,8 @@
 #include "graphics/PortraitRules.h"
 
 #include "formats/Fox5Graphic.h"
+#include "graphics/PictureRegistry.h"
+#include "graphics/PictureSize.h"
 
 namespace dyeloom {
 
@@ -13,6 +15,27 @@ std::string_view PortraitRefusal(const Bitmap& picture) {
                          dynamic_cast<const TFox5Graphic*>(&picture) != nullptr;
   if (picture.Format() != PixelFormat::Bpp8 && !fox5Frame) return kWrongDepthMessage;
   return {};
+}
+
+PortraitLoad LoadPortraitFile(const std::string& fileName) {
+  PortraitLoad load;
+  try {
+    const PortraitSizeGate gate(kMinPortraitSide, kMaxPortraitSide);
+    load.picture = PictureRegistry::Instance().LoadFromFile(fileName);
+  } catch (const PictureSizeRefused& refused) {
+    load.picture = std::make_unique<Bitmap>();
+    load.width = refused.width;
+    load.height = refused.height;
+    load.bitsPerPixel = refused.bitsPerPixel;
+    load.refusal = kWrongSizeMessage;
+    return load;
+  }
+  if (!load.picture) load.picture = std::make_unique<Bitmap>();
+  load.width = load.picture->Width();
+  load.height = load.picture->Height();
+  load.bitsPerPixel = load.picture->BitsPerPixel();
+  load.refusal = PortraitRefusal(*load.picture);
+  return load;
 }
 
 }  // namespace dyeloom

@@ -1,6 +1,9 @@
 #pragma once
 // What makes a loaded picture a usable portrait, and the texts shown when it
 // is not. The window and the command-line companion both refuse with these.
+#include <cstdint>
+#include <memory>
+#include <string>
 #include <string_view>
 
 #include "graphics/Bitmap.h"
@@ -20,5 +23,23 @@ inline constexpr std::string_view kWrongDepthMessage =
 // first, so a picture without a raster (0 x 0) gets the size text. The depth
 // test accepts 8-bit indexed pictures and the 32-bit frames of FOX5 files.
 std::string_view PortraitRefusal(const Bitmap& picture);
+
+// A portrait file as Load Port and dyeloom-cli read it.
+struct PortraitLoad {
+  // The decoded picture; an empty one when the header's size was refused.
+  std::unique_ptr<Bitmap> picture;
+  // The size and depth as far as they are known: the header's when the
+  // size was refused before decoding, otherwise the picture's.
+  std::int64_t width = 0, height = 0;
+  int bitsPerPixel = 0;
+  // Empty for a usable portrait; otherwise the refusal text.
+  std::string_view refusal;
+};
+
+// Reads the file through the picture registry. A size outside the portrait
+// range is refused as soon as the file's header gives it, before any pixel
+// is decoded, whatever the size (0 x N and 4200 x 4200 alike). A file that
+// cannot be read throws the reader's error.
+PortraitLoad LoadPortraitFile(const std::string& fileName);
 
 }  // namespace dyeloom

@@ -223,6 +223,11 @@ void Surface32::DrawBlended(const Surface32& src, const Rect& dst) {
   }
 }
 
+std::vector<int> Surface32::BlendSampleIndices(int srcSize, int dstSize) {
+  if (srcSize <= 0 || dstSize <= 0) return {};
+  return BlendIndices(srcSize, {0, dstSize, 0, dstSize});
+}
+
 Surface32 Surface32::Resampled(int width, int height) const {
   Surface32 out;
   if (Empty()) return out;

@@ -55,6 +55,10 @@ class Surface32 {
   // as drawing this surface there. Empty for an empty surface.
   Surface32 Resampled(int width, int height) const;
 
+  // The source index each of dstSize pixels takes when a source of srcSize
+  // pixels is drawn blended (or resampled) over them.
+  static std::vector<int> BlendSampleIndices(int srcSize, int dstSize);
+
   friend bool operator==(const Surface32&, const Surface32&) = default;
 
  private:

@@ -1,12 +1,15 @@
 #include "preview/Sheet.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/FileIo.h"
 #include "graphics/Bitmap.h"
 #include "graphics/ImageReaders.h"
+#include "graphics/Limits.h"
 #include "graphics/PictureRegistry.h"
 #include "recolor/Recolor.h"
 #include "recolor/Shading.h"
@@ -44,6 +47,24 @@ Bitmap RecolouredView(const TQuarnINIv2& tables, const Bitmap& portrait, const s
   return view;
 }
 
+// The watermark only ever shows at the large view's size; the mini-images
+// take every second of those samples. So a picture larger than the large
+// view can be reduced to the samples that view takes, and the sheet comes out
+// exactly the same.
+std::vector<int> WatermarkSamples(int size) {
+  if (size > kLargeSize) return Surface32::BlendSampleIndices(size, kLargeSize);
+  std::vector<int> all(static_cast<std::size_t>(size));
+  for (int i = 0; i < size; ++i) all[static_cast<std::size_t>(i)] = i;
+  return all;
+}
+
+std::string ToLowerAscii(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
 }  // namespace
 
 int SheetWidth(const std::array<std::string, 6>& codes) {
@@ -66,9 +87,22 @@ Rect MiniImageRect(int field) {
   return {left, top, left + kMiniSize, top + kMiniSize};
 }
 
+const Surface32& BuiltInWatermark() {
+  static const Surface32 mark =
+      Surface32::FromBitmap(ReadPng(resources::AsText(resources::Watermark())));
+  return mark;
+}
+
 Surface32 LoadWatermark(const std::string& customPath) {
-  if (customPath.empty()) {
-    return Surface32::FromBitmap(ReadPng(resources::AsText(resources::Watermark())));
+  if (customPath.empty()) return BuiltInWatermark();
+  // A PNG too large to hold whole is reduced while it is read, row by row.
+  if (ToLowerAscii(PictureExtension(customPath)) == "png") {
+    if (const auto size = ReadPngDimensions(ReadFilePrefix(customPath, 24))) {
+      const std::int64_t pixels = std::int64_t{size->width} * size->height;
+      if (pixels > kMaxBitmapPixels || pixels * 4 > kMaxBitmapBytes) {
+        return ReadPngFileSampled(customPath, &WatermarkSamples, &WatermarkSamples);
+      }
+    }
   }
   const std::unique_ptr<Bitmap> picture = PictureRegistry::Instance().LoadFromFile(customPath);
   if (!picture) return {};

@@ -27,12 +27,17 @@ Rect MiniImageRect(int field);
 
 // The built-in watermark, or the picture at customPath (through the picture
 // registry) when it is not empty. Throws the reader's or file system's error.
+// A PNG too large to hold whole is read row by row and reduced to the samples
+// the large view takes (at most 190 x 190), which gives the same sheet.
 Surface32 LoadWatermark(const std::string& customPath);
 
 // The portrait at its own size as the sheet's large view shows it without
 // recolouring: a remappable 32-bit frame in its own shades, every 32-bit
 // frame laid over black. What the window's Portrait panel shows.
 Surface32 PortraitPreview(const TQuarnINIv2& tables, const Bitmap& portrait);
+
+// The built-in watermark, decoded once per run.
+const Surface32& BuiltInWatermark();
 
 // The whole sheet; the portrait is not changed. An 8-bit portrait is
 // recoloured through its indices; a remappable 32-bit FOX5 frame is shaded

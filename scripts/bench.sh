@@ -71,6 +71,24 @@ render_args=(render samples/portrait.png -o "$work/sheet.jpg" --large 1 --waterm
 "$bin/proctime" --runs "$((runs / 5 > 0 ? runs / 5 : 1))" -- "$cli" random --count 100000 \
   >"$work/random.txt"
 "$bin/proctime" --runs "$runs" -- "$cli" "${render_args[@]}" >"$work/render.txt"
+# A batch: 1,000 copies of the sample portrait with the same six codes, every
+# sheet saved all or nothing; each run into a new folder, then again over the
+# sheets already there (replacing a file also frees the old one's blocks).
+batch_runs=${BATCH_RUNS:-5}
+mkdir -p "$work/batch"
+for ((i = 0; i < 1000; i++)); do cp samples/portrait.png "$(printf '%s/batch/p%04d.png' "$work" "$i")"; done
+batch_args=(render "$work/batch" "${render_args[@]:4}")
+echo "Timing a batch of 1,000 portraits ($batch_runs runs into new folders, $batch_runs over them)..."
+# shellcheck disable=SC2016  # expanded by the inner shell, once per run
+"$bin/proctime" --runs "$batch_runs" -- bash -c 'out=$1/sheets.$$/; shift; exec "$@" -o "$out"' \
+  _ "$work" "$cli" "${batch_args[@]}" >"$work/batch.txt"
+sheets=$(find "$work" -maxdepth 1 -name 'sheets.*' | head -1)
+if [ -z "$sheets" ] || [ "$(find "$sheets" -name '*.jpg' | wc -l)" -ne 1000 ]; then
+  echo "The batch did not write 1,000 sheets" >&2
+  exit 1
+fi
+"$bin/proctime" --runs "$batch_runs" -- "$cli" "${batch_args[@]}" -o "$sheets/" \
+  >"$work/batch-replace.txt"
 
 window=skipped
 if [ "$window_built" = no ]; then
@@ -157,6 +175,14 @@ row "\`dyeloom-cli render\`, 475-wide sheet to JPEG (wall)" "< 25 ms" \
   "$(field wall_median_us "$work/render.txt")" 25000
 row "\`dyeloom-cli render\`, CPU time of the process (user + system)" "" \
   "$(field cpu_median_us "$work/render.txt")" -
+row "\`dyeloom-cli render\` of 1,000 portraits into a new folder (wall)" "< 3 s" \
+  "$(field wall_median_us "$work/batch.txt")" 3000000
+row "The same, per portrait (wall)" "" \
+  "$(awk -v t="$(field wall_median_us "$work/batch.txt")" 'BEGIN { print t == "" ? "-" : t / 1000 }')" -
+row "The same, CPU time of the process (user + system)" "" \
+  "$(field cpu_median_us "$work/batch.txt")" -
+row "The same batch again, replacing its 1,000 sheets (wall)" "" \
+  "$(field wall_median_us "$work/batch-replace.txt")" -
 rss_kb=$(field peak_rss_kb "$work/render.txt")
 row "\`dyeloom-cli render\` peak resident size" "< 20 MB" "$rss_kb" $((20 * 1024)) \
   "$(awk -v k="$rss_kb" 'BEGIN { printf "%.1f MB\n", k / 1024 }')"
@@ -172,7 +198,7 @@ else
 fi
 echo
 echo "Benchmarks: median CPU time of 5 repetitions; processes: median wall time of" \
-  "$runs runs ($((runs / 5 > 0 ? runs / 5 : 1)) for random, 20 for the window)."
+  "$runs runs ($((runs / 5 > 0 ? runs / 5 : 1)) for random, $batch_runs for each batch, 20 for the window)."
 echo "Machine: $(nproc) cores, ${cpu:-unknown CPU}; load average at start $load_at_start," \
   "at end $(cut -d' ' -f1-3 /proc/loadavg 2>/dev/null || echo unknown)."
 if [ "$failures" -eq 0 ]; then

@@ -24,7 +24,9 @@
 #include "recolor/CodeSources.h"
 #include "tests/app/FormFixture.h"
 #include "tests/app/ScriptedSeam.h"
+#include "tests/core/bmp_fixtures.h"
 #include "tests/support/ImageFixtures.h"
+#include "tests/support/LargePictures.h"
 #include "tests/support/TempDir.h"
 
 using namespace dyeloom;
@@ -148,6 +150,17 @@ void CommandsTest::loadPortRefusesWrongPictures_data() {
   row("4-bit png", "a.png", test::EncodePng(fourBit), kWrongDepth);
   row("jpeg", "a.jpg", "\xFF\xD8\xFF\xE0 not decoded at all", kWrongSize);
   row("not a fox file", "a.fox", "this is no FOX file", kWrongSize);
+  // Decided from the header alone: the files hold little beyond it.
+  row("4200x4200 png", "a.png", test::PngHeaderClaiming(4200, 4200), kWrongSize);
+  row("0x95 bmp", "a.bmp",
+      test::BmpFile{.width = 0,
+                    .height = 95,
+                    .palette = test::MakePalette(256),
+                    .pixels = {},
+                    .pixelOffset = -1,
+                    .padToOffset = true}
+          .Bytes(),
+      kWrongSize);
 }
 
 void CommandsTest::loadPortRefusesWrongPictures() {

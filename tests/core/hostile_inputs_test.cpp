@@ -228,12 +228,15 @@ std::vector<PictureCase> PictureCases() {
       // GIF
       {"gif_wrong_magic", "gif", "GIF00a" + Gif(2, 2, 2, 2, Bytes({0x4C, 0x01})).substr(6),
        Outcome::kError},
+      // Refused by its size, before any data is looked for.
       {"gif_65535x65535_image_without_data", "gif", Gif(65535, 65535, 65535, 65535, Bytes({0x04})),
-       Outcome::kAny},
+       Outcome::kError},
+      // Only the image's own size counts, not the screen's.
       {"gif_65535x65535_screen_2x2_image", "gif", Gif(65535, 65535, 2, 2, Bytes({0x8C, 0x2D})),
-       Outcome::kAny},
+       Outcome::kPicture},
+      // giflib refuses a code beyond its table as a defective image.
       {"gif_codes_out_of_the_table", "gif", Gif(8, 8, 8, 8, std::string(40, '\xff')),
-       Outcome::kAny},
+       Outcome::kError},
       {"gif_without_image", "gif", Gif(2, 2, 2, 2, "").substr(0, 19) + ";", Outcome::kError},
       {"gif_4096x4096_zeros", "gif", test::EncodeGif(ZeroBitmap(4096, 4096, PixelFormat::Bpp8)),
        Outcome::kPicture},
@@ -408,12 +411,18 @@ TEST_F(HostileInputs, CustomWatermarkFiles) {
     if (c.extension != "png") continue;
     SCOPED_TRACE(c.name);
     const std::string file = dir.Write("mark.png", c.bytes);
+    // Too large to hold whole as a portrait, but a watermark of that size is
+    // read row by row and reduced.
+    const bool readRowByRow = c.name == "png_rgba_2600x2600_zeros";
     try {
       const Surface32 mark = LoadWatermark(file);
-      EXPECT_NE(c.outcome, Outcome::kError) << "no error";
+      EXPECT_TRUE(c.outcome != Outcome::kError || readRowByRow) << "no error";
+      if (readRowByRow) {
+        EXPECT_EQ(mark.Width(), 190);
+      }
       EXPECT_LE(std::int64_t{mark.Width()} * mark.Height() * 4, kMaxBitmapBytes);
     } catch (const Error& e) {
-      EXPECT_TRUE(c.outcome == Outcome::kError || c.outcome == Outcome::kAny) << e.what();
+      EXPECT_TRUE(c.outcome == Outcome::kError && !readRowByRow) << e.what();
     } catch (const std::exception& e) {
       ADD_FAILURE() << "foreign exception: " << e.what();
     }

@@ -1,7 +1,6 @@
 // Writing the preview: format choice by name, the BMP layout, the JPEG stream
 // and its trailer, and saves that never damage an existing file.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -17,6 +16,7 @@
 #include "graphics/Surface32.h"
 #include "preview/PreviewFile.h"
 #include "tests/support/ImageFixtures.h"
+#include "tests/support/OrdinaryUser.h"
 #include "tests/support/TempDir.h"
 
 namespace dyeloom {
@@ -205,14 +205,25 @@ TEST(PreviewFile, FailedSaveLeavesNoFileAndNoTemporary) {
 }
 
 TEST(PreviewFile, FailedSaveInReadOnlyFolderKeepsTheExistingFile) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
   test::TempDir dir;
   const fs::path folder = dir.Path() / "locked";
   fs::create_directory(folder);
   const std::string target = (folder / "out.jpg").string();
   dir.Write("locked/out.jpg", "old contents");
   fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
-  ExpectFailedSaveLeavesFolderAlone(folder, target);
+  // An administrator writes into any folder: the save runs as an ordinary user.
+  test::HandToOrdinaryUser(dir.Path());
+  const std::string failure = test::RunAsOrdinaryUser([&]() -> std::string {
+    try {
+      SavePreviewFile(PatternSheet(285), target);
+      return "saved into a read-only folder";
+    } catch (const WriteError&) {
+      return "";
+    }
+  });
+  EXPECT_EQ(failure, "");
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1)
+      << "a temporary file was left behind";
   fs::permissions(folder, fs::perms::owner_all);
   EXPECT_EQ(ReadBytes(target), Bytes({'o', 'l', 'd', ' ', 'c', 'o', 'n', 't', 'e', 'n', 't', 's'}));
 }

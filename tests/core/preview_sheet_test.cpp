@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/Error.h"
 #include "graphics/Bitmap.h"
@@ -15,6 +16,7 @@
 #include "resources/Resources.h"
 #include "tables/TQuarnINIv2.h"
 #include "tests/support/ImageFixtures.h"
+#include "tests/support/LargePictures.h"
 #include "tests/support/RecolorFixtures.h"
 #include "tests/support/TempDir.h"
 
@@ -358,6 +360,60 @@ TEST(Sheet, CustomWatermarkKeepsAlphaOnlyWhenTruecolourWithAlpha) {
       }
     }
     ExpectBlack(sheet, MiniImageRect(4));
+  }
+}
+
+std::uint8_t WatermarkSample(int x, int y, int channel) {
+  switch (channel) {
+    case 0: return static_cast<std::uint8_t>(x * 7 + y);
+    case 1: return static_cast<std::uint8_t>(x ^ y);
+    case 2: return static_cast<std::uint8_t>(y * 3);
+    default: return static_cast<std::uint8_t>(x + y * 5);
+  }
+}
+
+// A watermark far larger than a picture the program holds whole: it is read
+// row by row and reduced to the samples the large view takes, and the sheet
+// shows exactly those samples.
+TEST(Sheet, LargeCustomWatermarkIsReducedAsItIsRead) {
+  struct Case {
+    const char* what;
+    int width, height, colorType;
+    bool interlace;
+  };
+  const Case cases[] = {
+      {"2600 x 2600 RGBA", 2600, 2600, PNG_COLOR_TYPE_RGB_ALPHA, false},
+      {"3000 x 2300 grey with alpha, interlaced", 3000, 2300, PNG_COLOR_TYPE_GRAY_ALPHA, true},
+  };
+  const Bitmap portrait = MakePortrait();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempDir dir;
+    const std::string file = dir.File("mark.png");
+    test::WriteLargePng(file, c.width, c.height, c.colorType, c.interlace, &WatermarkSample);
+    const Surface32 mark = LoadWatermark(file);
+    ASSERT_EQ(mark.Width(), 190);
+    ASSERT_EQ(mark.Height(), 190);
+    const std::vector<int> columns = Surface32::BlendSampleIndices(c.width, 190);
+    const std::vector<int> rows = Surface32::BlendSampleIndices(c.height, 190);
+    const bool grey = c.colorType == PNG_COLOR_TYPE_GRAY_ALPHA;
+    for (int y = 0; y < 190; ++y) {
+      for (int x = 0; x < 190; ++x) {
+        const int sx = columns[static_cast<std::size_t>(x)];
+        const int sy = rows[static_cast<std::size_t>(y)];
+        const std::uint32_t expected =
+            grey ? PackArgb(255, WatermarkSample(sx, sy, 0), WatermarkSample(sx, sy, 0),
+                            WatermarkSample(sx, sy, 0))
+                 : PackArgb(WatermarkSample(sx, sy, 3), WatermarkSample(sx, sy, 0),
+                            WatermarkSample(sx, sy, 1), WatermarkSample(sx, sy, 2));
+        ASSERT_EQ(mark.Pixel(x, y), expected) << x << "," << y;
+      }
+    }
+    // The mini-images take every second sample, as they would of the whole.
+    const Surface32 sheet = ComposeSheet(
+        Tables(), portrait, Fields({kDefaultField1, "", "", "", "", ""}, 0, true), mark);
+    EXPECT_EQ(mark.Resampled(95, 95).Pixel(10, 20), mark.Pixel(20, 40));
+    EXPECT_EQ(sheet.Width(), 285);
   }
 }
 

@@ -12,6 +12,7 @@
 #include "recolor/ColorCode.h"
 #include "resources/Resources.h"
 #include "tables/TQuarnINIv2.h"
+#include "tests/support/OrdinaryUser.h"
 #include "tests/support/RecolorFixtures.h"
 #include "tests/support/TempDir.h"
 
@@ -150,7 +151,8 @@ TEST(CharacterColors, ReadsTheFile) {
   EXPECT_EQ(ReadCharacterColors(dir.Write("empty.ini", "")), "");
   std::string binary;
   for (int i = 0; i < 4096; ++i) binary += static_cast<char>((i * 131 + 17) & 0xFF);
-  EXPECT_NO_THROW(ReadCharacterColors(dir.Write("binary.ini", binary)));
+  // Its byte 37 is a NUL, which ends the text before any Colors line.
+  EXPECT_EQ(ReadCharacterColors(dir.Write("binary.ini", binary)), "");
   EXPECT_EQ(ReadCharacterColors(dir.Write("binary2.ini",
                                           "\x01\x02\r\n"
                                           "Colors=\x80\x81\r\x00"
@@ -185,13 +187,55 @@ TEST(CharacterColors, UnreadableFilesGiveErrorsThatQuoteNoContents) {
 
   const std::string locked = dir.Write("locked.ini", "Password=hunter2\r\nColors=tx");
   ::chmod(locked.c_str(), 0);
-  if (::geteuid() == 0) GTEST_SKIP() << "root reads files without permission";
-  try {
-    ReadCharacterColors(locked);
-    ADD_FAILURE() << "unreadable file read";
-  } catch (const FileOpenError& e) {
-    EXPECT_EQ(std::string(e.what()).find("hunter2"), std::string::npos) << e.what();
+  // An administrator reads any file: the read runs as an ordinary user.
+  test::HandToOrdinaryUser(dir.Path());
+  const std::string failure = test::RunAsOrdinaryUser([&]() -> std::string {
+    try {
+      ReadCharacterColors(locked);
+      return "unreadable file read";
+    } catch (const FileOpenError& e) {
+      const std::string expected =
+          "Cannot open file \"" + locked + "\". " + SystemErrorText(EACCES);
+      return e.what() == expected ? "" : std::string("message: ") + e.what();
+    }
+  });
+  EXPECT_EQ(failure, "");
+}
+
+// Reads a character file holding a secret, in a frame of its own.
+[[gnu::noinline]] std::string ReadSecretCharacterFile(const std::string& file) {
+  return ReadCharacterColors(file);
+}
+
+// Whether the stack below the caller still holds the text: a frame as deep as
+// the reader's, left uninitialised, shows what the reader's frames left there.
+// Reading it uninitialised is the point of the check.
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#if !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+#endif
+[[gnu::noinline]] bool StackStillHolds(std::string_view text) {
+  volatile char frame[256 * 1024];
+  for (std::size_t i = 0; i + text.size() <= sizeof frame; ++i) {
+    std::size_t k = 0;
+    while (k < text.size() && frame[i + k] == text[k]) ++k;
+    if (k == text.size()) return true;
   }
+  return false;
+}
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+TEST(CharacterColors, TheFileLeavesNoCopyOnTheStack) {
+  test::TempDir dir;
+  const std::string secret = "Password=Zq8-unique-secret-4711";
+  const std::string file = dir.Write("secret.ini", secret + "\r\nColors=t#$%\r\n");
+  ASSERT_EQ(ReadSecretCharacterFile(file), "t#$%");
+  EXPECT_FALSE(StackStillHolds(secret));
 }
 
 }  // namespace

@@ -1,0 +1,294 @@
+#include "cli/BatchRender.h"
+
+#include <algorithm>
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+
+#include "cli/PortraitInput.h"
+#include "cli/Progress.h"
+#include "core/BatchSave.h"
+#include "core/Error.h"
+#include "core/Trace.h"
+#include "graphics/Bitmap.h"
+#include "graphics/PictureRegistry.h"
+#include "preview/PreviewFile.h"
+#include "resources/Resources.h"
+#include "tables/TQuarnINIv2.h"
+
+namespace dyeloom::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+// One portrait of the batch and what became of it.
+struct Item {
+  std::string input;   // as given, or the folder's path joined with the file name
+  std::string output;  // the sheet's file
+  std::string error;   // why it was skipped; empty when it was rendered
+  bool rendered = false;
+  int width = 0, height = 0;
+  std::size_t ticket = 0;  // of the sheet's file in the batch save
+};
+
+// The signal that interrupted the batch, or 0. Lock-free, so the handler may
+// set it.
+std::atomic<int> interruption{0};
+static_assert(std::atomic<int>::is_always_lock_free);
+
+extern "C" void OnInterrupt(int signal) { interruption = signal; }
+
+// While it lives, Ctrl+C (or a termination request) stops the batch after the
+// portraits being rendered, so its temporary files can be removed.
+class InterruptHandler {
+ public:
+  InterruptHandler()
+      : previousInt_(std::signal(SIGINT, OnInterrupt)),
+        previousTerm_(std::signal(SIGTERM, OnInterrupt)) {}
+  ~InterruptHandler() {
+    std::signal(SIGINT, previousInt_ == SIG_ERR ? SIG_DFL : previousInt_);
+    std::signal(SIGTERM, previousTerm_ == SIG_ERR ? SIG_DFL : previousTerm_);
+  }
+  InterruptHandler(const InterruptHandler&) = delete;
+  InterruptHandler& operator=(const InterruptHandler&) = delete;
+
+ private:
+  using Handler = void (*)(int);
+  Handler previousInt_, previousTerm_;
+};
+
+bool EndsWithSeparator(const std::string& path) {
+  if (path.empty()) return false;
+#ifdef _WIN32
+  if (path.back() == '\\') return true;
+#endif
+  return path.back() == '/';
+}
+
+bool IsFolder(const std::string& path) {
+  std::error_code ec;
+  return fs::is_directory(path, ec);
+}
+
+std::string PathText(const fs::path& path) { return path.string(); }
+
+// The folder's portraits in name order (bytewise, so the order is the same
+// everywhere). Sub-folders are not entered.
+std::vector<std::string> PortraitsIn(const std::string& folder) {
+  std::vector<std::string> names;
+  const PictureRegistry& registry = PictureRegistry::Instance();
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+    std::error_code ec;
+    if (!entry.is_regular_file(ec)) continue;
+    const std::string name = PathText(entry.path().filename());
+    if (registry.Find(PictureExtension(name)) != nullptr) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  std::vector<std::string> paths;
+  paths.reserve(names.size());
+  for (const std::string& name : names) paths.push_back(PathText(fs::path(folder) / name));
+  return paths;
+}
+
+Item MakeItem(std::string input, std::string error = "") {
+  Item item;
+  item.input = std::move(input);
+  item.error = std::move(error);
+  return item;
+}
+
+std::vector<Item> ListItems(const std::vector<std::string>& inputs) {
+  std::vector<Item> items;
+  for (const std::string& input : inputs) {
+    if (!IsFolder(input)) {
+      items.push_back(MakeItem(input));
+      continue;
+    }
+    try {
+      for (std::string& path : PortraitsIn(input)) items.push_back(MakeItem(std::move(path)));
+    } catch (const fs::filesystem_error& e) {
+      items.push_back(
+          MakeItem(input, "Cannot read folder \"" + input + "\". " + e.code().message()));
+    }
+  }
+  return items;
+}
+
+// Lower-case ASCII, so that names differing only in case, which are the
+// same file on Windows and macOS, count as one.
+std::string FoldCase(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
+// NAME.jpg or NAME.bmp, NAME being the portrait's file name without its
+// extension. A portrait whose sheet would take the name of an earlier one's
+// is skipped rather than overwrite it.
+void NameOutputs(std::vector<Item>& items, const std::string& folder, bool bmp) {
+  std::map<std::string, const Item*> taken;
+  for (Item& item : items) {
+    if (!item.error.empty()) continue;
+    const std::string name =
+        PathText(fs::path(item.input).filename().stem()) + (bmp ? ".bmp" : ".jpg");
+    item.output = PathText(fs::path(folder) / name);
+    const auto [at, fresh] = taken.emplace(FoldCase(name), &item);
+    if (!fresh) {
+      item.error = "Not rendered: its sheet " + name + " would replace that of \"" +
+                   at->second->input + "\"";
+    }
+  }
+}
+
+void CreateFolder(const std::string& folder) {
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (ec || !IsFolder(folder)) {
+    throw WriteError("Cannot create folder \"" + folder + "\". " +
+                     (ec ? ec.message() : SystemErrorText(ENOTDIR)));
+  }
+}
+
+// Restores the previous trace sink when the batch ends.
+class TraceTo {
+ public:
+  explicit TraceTo(Progress& progress)
+      : previous_(SetTraceSink([&progress](std::string_view line) { progress.Print(line); })) {}
+  ~TraceTo() { SetTraceSink(std::move(previous_)); }
+  TraceTo(const TraceTo&) = delete;
+  TraceTo& operator=(const TraceTo&) = delete;
+
+ private:
+  TraceSink previous_;
+};
+
+// What every worker reads and none changes.
+struct Shared {
+  BatchSave& save;
+  const TQuarnINIv2& tables;
+  const Surface32& watermark;
+  const SheetRequest& sheet;
+  bool bmp;
+  int frame;  // of every FOX5 portrait
+};
+
+void RenderOne(const Shared& shared, Item& item) {
+  const std::unique_ptr<Bitmap> portrait = LoadPortrait(item.input, shared.frame);
+  const Surface32 sheet = ComposeSheet(shared.tables, *portrait, shared.sheet, shared.watermark);
+  const std::vector<std::uint8_t> bytes = EncodePreviewFile(sheet, shared.bmp ? ".bmp" : ".jpg");
+  item.ticket = shared.save.Stage(item.output, bytes);
+  item.width = sheet.Width();
+  item.height = sheet.Height();
+  item.rendered = true;
+}
+
+void Work(const Shared& shared, std::vector<Item>& items, std::atomic<std::size_t>& next,
+          Progress& progress) {
+  for (std::size_t i = next++; i < items.size() && interruption == 0; i = next++) {
+    Item& item = items[i];
+    if (item.error.empty()) {
+      try {
+        RenderOne(shared, item);
+      } catch (const std::exception& e) {
+        item.error = e.what();
+      }
+    }
+    if (!item.error.empty()) progress.Print("dyeloom-cli: " + item.input + ": " + item.error);
+    progress.Advance();
+  }
+}
+
+// Renames wait on the disk rather than on a core, so more of them than
+// cores overlap well.
+constexpr unsigned kRenameThreads = 4;
+
+}  // namespace
+
+bool IsBatch(const std::vector<std::string>& inputs, const std::string& output) {
+  if (inputs.size() != 1 || EndsWithSeparator(output)) return true;
+  return IsFolder(inputs.front()) || (output != "-" && IsFolder(output));
+}
+
+void CheckBatchOutput(const std::string& output) {
+  if (output == "-" || (!EndsWithSeparator(output) && !IsFolder(output))) {
+    throw CLI::ValidationError(
+        "--output", "with several portraits or a folder, OUT must be a folder (end it with /)");
+  }
+}
+
+int RenderBatch(const BatchRequest& request) {
+  const Surface32 watermark = LoadWatermark(request.watermark);
+  TQuarnINIv2 tables;
+  tables.LoadFromBytes(resources::AsText(resources::RemapTable()));
+
+  std::vector<Item> items = ListItems(request.inputs);
+  NameOutputs(items, request.outputFolder, request.bmp);
+  CreateFolder(request.outputFolder);
+
+  BatchSave save;
+  const InterruptHandler interrupts;
+  unsigned jobs = 1;
+  Progress progress(stderr, items.size(), items.size() > 1 && IsTerminal(stderr));
+  {
+    const TraceTo trace(progress);
+    const Shared shared{save, tables, watermark, request.sheet, request.bmp, request.frame};
+    std::atomic<std::size_t> next{0};
+    jobs = request.jobs != 0 ? request.jobs : std::thread::hardware_concurrency();
+    jobs = static_cast<unsigned>(
+        std::clamp<std::size_t>(jobs, 1, std::max<std::size_t>(items.size(), 1)));
+    std::vector<std::thread> workers;
+    // Joined on every path: a thread that cannot be started leaves the work
+    // to those that could.
+    try {
+      for (unsigned k = 1; k < jobs; ++k) {
+        workers.emplace_back(Work, std::cref(shared), std::ref(items), std::ref(next),
+                             std::ref(progress));
+      }
+    } catch (const std::system_error&) {
+    }
+    Work(shared, items, next, progress);
+    for (std::thread& worker : workers) worker.join();
+  }
+  if (const int signal = interruption.load(); signal != 0) {
+    progress.Finish();
+    std::fprintf(stderr, "Interrupted: no sheet was saved\n");
+    return 128 + signal;  // the temporary files go with save
+  }
+
+  // Every sheet takes its name only now, after one flush for all.
+  progress.Note("saving");
+  const std::vector<std::string> saveErrors = save.Commit(std::max(jobs, kRenameThreads));
+  progress.Finish();
+  for (Item& item : items) {
+    if (!item.rendered || saveErrors[item.ticket].empty()) continue;
+    item.rendered = false;
+    item.error = saveErrors[item.ticket];
+    std::fprintf(stderr, "dyeloom-cli: %s: %s\n", item.input.c_str(), item.error.c_str());
+  }
+
+  std::size_t rendered = 0;
+  for (const Item& item : items) {
+    if (!item.rendered) continue;
+    ++rendered;
+    std::printf("%s: %d x %d %s\n", item.output.c_str(), item.width, item.height,
+                request.bmp ? "BMP" : "JPEG");
+  }
+  std::fflush(stdout);
+  const std::size_t skipped = items.size() - rendered;
+  const std::string summary =
+      std::to_string(rendered) + " rendered, " + std::to_string(skipped) + " refused";
+  std::fprintf(stderr, "%s\n", summary.c_str());
+  return skipped == 0 ? 0 : 1;
+}
+
+}  // namespace dyeloom::cli

@@ -1,0 +1,126 @@
+#include "core/PlatformFiles.h"
+
+#include <cerrno>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace dyeloom::platform {
+namespace fs = std::filesystem;
+
+namespace {
+
+bool AnyoneMayWrite(fs::perms permissions) {
+  constexpr fs::perms kWriteBits =
+      fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+  return (permissions & kWriteBits) != fs::perms::none;
+}
+
+}  // namespace
+
+std::error_code ReplaceFile(const fs::path& from, const fs::path& to) {
+  std::error_code ec;
+  fs::rename(from, to, ec);
+  return ec;
+}
+
+#ifdef _WIN32
+
+int WriteAccess(const fs::path&, fs::perms permissions) {
+  // std::filesystem reports the read-only attribute as a missing write bit.
+  return AnyoneMayWrite(permissions) ? 0 : EACCES;
+}
+
+std::FILE* CreateNewFile(const fs::path& file, bool, fs::perms, const fs::path&) {
+  return _wfopen(file.c_str(), L"wbx");
+}
+
+bool SyncFile(std::FILE* file) { return std::fflush(file) == 0 && _commit(_fileno(file)) == 0; }
+
+void SyncFolder(const fs::path&) {}
+
+bool SyncFileSystem(const fs::path&) {
+  errno = ENOSYS;
+  return false;
+}
+
+#else
+
+int WriteAccess(const fs::path& file, fs::perms permissions) {
+  if (!AnyoneMayWrite(permissions)) return EACCES;
+  // The effective user and groups decide, as they do for open().
+  if (::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0) {
+    return errno != 0 ? errno : EACCES;
+  }
+  return 0;
+}
+
+std::FILE* CreateNewFile(const fs::path& file, bool keepPermissions, fs::perms permissions,
+                         const fs::path& ownerOf) {
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  if (keepPermissions) {
+    // Owner and group first, where allowed: only an administrator can give a
+    // file away, so a refusal is no error. Set-id bits are not carried over
+    // to what is only a picture.
+    struct stat original {};
+    if (::stat(ownerOf.c_str(), &original) == 0) {
+      [[maybe_unused]] const int ignored = ::fchown(fd, original.st_uid, original.st_gid);
+    }
+    const auto mode = static_cast<mode_t>(permissions & fs::perms::all);
+    if (::fchmod(fd, mode) != 0) {
+      const int err = errno;
+      ::close(fd);
+      ::unlink(file.c_str());
+      errno = err;
+      return nullptr;
+    }
+  }
+  std::FILE* stream = ::fdopen(fd, "wb");
+  if (stream == nullptr) {
+    const int err = errno;
+    ::close(fd);
+    ::unlink(file.c_str());
+    errno = err;
+  }
+  return stream;
+}
+
+bool SyncFile(std::FILE* file) {
+  if (std::fflush(file) != 0) return false;
+  return ::fsync(::fileno(file)) == 0 || errno == EINVAL;
+}
+
+void SyncFolder(const fs::path& folder) {
+  const fs::path name = folder.empty() ? fs::path(".") : folder;
+  const int fd = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+bool SyncFileSystem(const fs::path& folder) {
+#ifdef __linux__
+  const fs::path name = folder.empty() ? fs::path(".") : folder;
+  const int fd = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool synced = ::syncfs(fd) == 0;
+  const int err = errno;
+  ::close(fd);
+  errno = err;
+  return synced;
+#else
+  (void)folder;
+  errno = ENOSYS;
+  return false;
+#endif
+}
+
+#endif
+
+}  // namespace dyeloom::platform
