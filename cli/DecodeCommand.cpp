@@ -47,6 +47,8 @@ std::string DescribeMap(const TQuarnINIv2& tables, const std::string& code) {
 }
 
 void RunDecode(const DecodeOptions& options) {
+  // An empty code recolours nothing, in the window as here.
+  if (options.code.empty()) return;
   TQuarnINIv2 tables;
   tables.LoadFromBytes(resources::AsText(resources::RemapTable()));
   WriteOut(options.map ? DescribeMap(tables, options.code)
@@ -60,11 +62,14 @@ void AddDecodeCommand(CLI::App& app) {
   CLI::App* cmd = app.add_subcommand(
       "decode", "Show the colour index and colour name a code selects per category");
   cmd->add_flag("--map", options->map, "Print the colour map instead: SOURCE REPLACEMENT lines");
-  cmd->add_option("CODE", options->code, "Colour code, such as t58K#J;;;;;$%#")->required();
+  cmd->add_option("CODE", options->code, "Colour code, such as t58K#J;;;;;$%#")
+      ->required()
+      ->transform(CodeArgument());
   cmd->footer(
       "Each line holds a category, the colour index its character selects and the\n"
       "colour name used, separated by tabs. A code that does not start with t is\n"
       "decoded as t################, and an index without a colour name as index 0.\n"
+      "An empty code prints nothing.\n"
       "\n"
       "Examples:\n"
       "  dyeloom-cli decode 't58K#J;;;;;$%#'\n"

@@ -43,7 +43,9 @@ void AddRemapCommand(CLI::App& app) {
       app.add_subcommand("remap", "Recolour a portrait by a colour code and save it as BMP");
   cmd->add_option("PORTRAIT", options->portrait, "Portrait file (bmp, gif, png, fox, fsh)")
       ->required();
-  cmd->add_option("CODE", options->code, "Colour code, such as t58K#J;;;;;$%#")->required();
+  cmd->add_option("CODE", options->code, "Colour code, such as t58K#J;;;;;$%#")
+      ->required()
+      ->transform(CodeArgument());
   cmd->add_option("-o,--output", options->output, "The recoloured portrait, an 8-bit BMP file")
       ->type_name("OUT")
       ->required();
