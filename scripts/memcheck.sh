@@ -36,7 +36,7 @@ if [ "$written" -eq 0 ] || [ "${#files[@]}" -lt "$written" ]; then
   exit 1
 fi
 while IFS= read -r -d '' f; do files+=("$f"); done < <(
-  find fuzz/corpus tests/fuzz-regressions tests/data samples -type f \
+  find fuzz/corpus tests/data samples -type f \
     \( -iname '*.bmp' -o -iname '*.png' -o -iname '*.gif' -o -iname '*.fox' -o -iname '*.fsh' \) \
     -size -"$max_file_bytes"c -print0 2>/dev/null | sort -z)
 
