@@ -47,7 +47,9 @@ class UiSeamTest : public QObject {
 
 void UiSeamTest::initTestCase() {
   // The tests run with HOME and XDG_CONFIG_HOME in a folder of their own.
-  QVERIFY(!qEnvironmentVariableIsEmpty("XDG_CONFIG_HOME"));
+  const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+  QVERIFY(!config.isEmpty());
+  QVERIFY(QDir(config).removeRecursively() && QDir().mkpath(config));  // this test's own
   KeepNoSettings();
 }
 
