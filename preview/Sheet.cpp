@@ -107,23 +107,27 @@ Surface32 ComposeSheet(const TQuarnINIv2& tables, const Bitmap& portrait,
   Surface32 sheet(SheetWidth(request.codes), kSheetHeight);
 
   // Every view is recoloured from the portrait itself, so no recolouring
-  // reaches another view.
-  if (request.largeRemap >= 1 && request.largeRemap <= 6) {
-    const std::string& code = request.codes[static_cast<std::size_t>(request.largeRemap - 1)];
-    sheet.StretchDraw(RecolouredView(tables, portrait, code), kLargeRect);
-  } else {
-    sheet.StretchDraw(portrait, kLargeRect);
+  // reaches another view. The large view recoloured by a field's code is that
+  // field's view, so each code is decoded once.
+  std::array<Bitmap, 6> views;
+  for (std::size_t i = 0; i < views.size(); ++i) {
+    if (!request.codes[i].empty()) views[i] = RecolouredView(tables, portrait, request.codes[i]);
   }
+  const bool largeRecoloured =
+      request.largeRemap >= 1 && request.largeRemap <= 6 &&
+      !request.codes[static_cast<std::size_t>(request.largeRemap - 1)].empty();
+  sheet.StretchDraw(
+      largeRecoloured ? views[static_cast<std::size_t>(request.largeRemap - 1)] : portrait,
+      kLargeRect);
   sheet.DrawBlended(watermark, kLargeRect);
 
   // The watermark at mini-image size is the same for every mini-image.
   const Surface32 miniMark =
       request.watermarkMinis ? watermark.Resampled(kMiniSize, kMiniSize) : Surface32();
   for (int field = 1; field <= 6; ++field) {
-    const std::string& code = request.codes[static_cast<std::size_t>(field - 1)];
-    if (code.empty()) continue;
+    if (request.codes[static_cast<std::size_t>(field - 1)].empty()) continue;
     const Rect rect = MiniImageRect(field);
-    sheet.StretchDraw(RecolouredView(tables, portrait, code), rect);
+    sheet.StretchDraw(views[static_cast<std::size_t>(field - 1)], rect);
     if (request.watermarkMinis) sheet.DrawBlended(miniMark, rect);
   }
   return sheet;
