@@ -12,6 +12,16 @@ FileDialog::FileDialog(const QString& objectName, Kind kind, QStringList nameFil
   setObjectName(objectName);
 }
 
+QStringList FileDialog::FilterNames() const {
+  QStringList names;
+  for (const QString& filter : nameFilters_) {
+    const qsizetype open = filter.lastIndexOf(QLatin1Char('('));
+    names.append(open > 0 && filter.endsWith(QLatin1Char(')')) ? filter.left(open).trimmed()
+                                                               : filter);
+  }
+  return names;
+}
+
 std::optional<QString> FileDialog::Run(UiSeam& seam, QWidget* owner) {
   std::optional<QString> chosen = seam.RunFileDialog(owner, *this);
   if (chosen) lastFileName_ = *chosen;

@@ -26,8 +26,11 @@ class FileDialog : public QObject {
              QObject* parent = nullptr);
 
   Kind DialogKind() const { return kind_; }
-  // Qt filter strings, "Description (*.a *.b)"; the first one is selected.
+  // Qt filter strings, "Name (*.a *.b)"; the first one is selected.
   const QStringList& NameFilters() const { return nameFilters_; }
+  // The names the dialog shows: each filter without its last parenthesised
+  // pattern list, as Qt's "hide filter details" option shows it.
+  QStringList FilterNames() const;
   // Added to a typed name that has no extension (save dialogs only).
   const QString& DefaultSuffix() const { return defaultSuffix_; }
   void SetDefaultSuffix(const QString& suffix) { defaultSuffix_ = suffix; }

@@ -117,20 +117,22 @@ void TKromoForm::CreateMenu() {
 
 void TKromoForm::CreateDialogs() {
   using Kind = FileDialog::Kind;
-  OpenPictureDialog1 =
-      new FileDialog(QStringLiteral("OpenPictureDialog1"), Kind::OpenPicture,
-                     {QStringLiteral("All Supported (*.bmp *.gif *.png *.fox *.fsh)"),
-                      QStringLiteral("Bitmaps (*.bmp)"), QStringLiteral("Compuserve GIF (*.gif)"),
-                      QStringLiteral("Portable Network Graphic (*.png)"),
-                      QStringLiteral("Furcadia FOX Format (*.fox)"),
-                      QStringLiteral("Furcadia FSH Format (*.fsh)")},
-                     this);
+  // Each filter is the name the dialog shows, then the patterns it filters
+  // by in parentheses; the dialog hides that last part (see FilterNames).
+  OpenPictureDialog1 = new FileDialog(
+      QStringLiteral("OpenPictureDialog1"), Kind::OpenPicture,
+      {QStringLiteral("All Supported (*.bmp *.gif *.png *.fox *.fsh)"),
+       QStringLiteral("Bitmaps (*.bmp) (*.bmp)"), QStringLiteral("Compuserve GIF (*.gif) (*.gif)"),
+       QStringLiteral("Portable Network Graphic (*.png) (*.png)"),
+       QStringLiteral("Furcadia FOX Format (*.fox)"),
+       QStringLiteral("Furcadia FSH Format (*.fsh)")},
+      this);
   // "*" rather than "*.*": names without an extension are files too.
-  SaveDialog1 =
-      new FileDialog(QStringLiteral("SaveDialog1"), Kind::Save,
-                     {QStringLiteral("JPEG Image (*.jpg; *.jpeg) (*.jpg *.jpeg)"),
-                      QStringLiteral("Bitmap Files (*.bmp)"), QStringLiteral("All Files (*)")},
-                     this);
+  SaveDialog1 = new FileDialog(
+      QStringLiteral("SaveDialog1"), Kind::Save,
+      {QStringLiteral("JPEG Image (*.jpg; *.jpeg) (*.jpg *.jpeg)"),
+       QStringLiteral("Bitmap Files (*.bmp) (*.bmp)"), QStringLiteral("All Files (*)")},
+      this);
   SaveDialog1->SetDefaultSuffix(QStringLiteral("jpg"));
   OpenDialog1 = new FileDialog(
       QStringLiteral("OpenDialog1"), Kind::Open,

@@ -69,7 +69,7 @@ std::string FieldTextToBytes(const QString& text) {
   bytes.reserve(static_cast<std::size_t>(text.size()));
   // By code point, so a character outside the basic plane is still one byte.
   for (const char32_t c : text.toUcs4()) {
-    bytes.push_back(c <= 0xFF ? static_cast<char>(c) : kUnmappableCodeByte);
+    bytes.push_back(CodeByteOf(c));
   }
   return bytes;
 }

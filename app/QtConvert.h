@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "recolor/CodeText.h"
+
 namespace dyeloom {
 class Bitmap;
 class Surface32;
@@ -22,8 +24,9 @@ QImage BitmapToQImage(const Bitmap& bitmap);
 QImage SurfaceToQImage(const Surface32& surface);
 
 // Colour codes are 8-bit text: one character per byte, shown as Latin-1.
-// A character beyond Latin-1 becomes the byte below, which selects no colour.
-inline constexpr char kUnmappableCodeByte = 0x1A;
+// A character beyond Latin-1 becomes kUnmappableCodeByte (recolor/CodeText.h),
+// which selects no colour, as on the command line.
+using dyeloom::kUnmappableCodeByte;
 QString BytesToFieldText(std::string_view bytes);
 std::string FieldTextToBytes(const QString& text);
 

@@ -1,9 +1,12 @@
 #include "app/QtUiSeam.h"
 
 #include <QDesktopServices>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QMessageBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QStyle>
 #include <QUrl>
 
 #include "app/FileDialog.h"
@@ -16,6 +19,10 @@ namespace {
 
 void ConfigureFileDialog(QFileDialog& qt, const FileDialog& dialog) {
   qt.setObjectName(dialog.objectName());
+  // Qt's own dialog everywhere: it shows each filter's name exactly, without
+  // the pattern list, and a system dialog would keep a history of its own.
+  qt.setOption(QFileDialog::DontUseNativeDialog, true);
+  qt.setOption(QFileDialog::HideNameFilterDetails, true);
   qt.setNameFilters(dialog.NameFilters());
   if (!dialog.NameFilters().isEmpty()) qt.selectNameFilter(dialog.NameFilters().first());
   qt.setSizeGripEnabled(true);
@@ -38,16 +45,38 @@ void ConfigureFileDialog(QFileDialog& qt, const FileDialog& dialog) {
 
 }  // namespace
 
+MessageDialog::MessageDialog(QWidget* owner, const QString& caption, MessageIcon icon,
+                             const QString& text)
+    : QDialog(owner) {
+  setObjectName(QStringLiteral("MessageDialog"));
+  setWindowTitle(caption);
+  const QStyle::StandardPixmap which =
+      icon == MessageIcon::Error ? QStyle::SP_MessageBoxCritical : QStyle::SP_MessageBoxInformation;
+  const int iconSize = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
+  auto* iconLabel = new QLabel(this);
+  iconLabel->setObjectName(QStringLiteral("MessageIcon"));
+  iconLabel->setPixmap(style()->standardIcon(which, nullptr, this).pixmap(iconSize, iconSize));
+  // Plain text (messages may carry file names, never markup), broken only
+  // where the text breaks, and the dialog as large as the text needs.
+  auto* textLabel = new QLabel(text, this);
+  textLabel->setObjectName(QStringLiteral("MessageText"));
+  textLabel->setTextFormat(Qt::PlainText);
+  textLabel->setWordWrap(false);
+  textLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  auto* layout = new QGridLayout(this);
+  layout->addWidget(iconLabel, 0, 0, Qt::AlignTop);
+  layout->addWidget(textLabel, 0, 1);
+  layout->addWidget(buttons, 1, 0, 1, 2);
+  layout->setHorizontalSpacing(style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing) * 2);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
 std::optional<QString> QtUiSeam::RunFileDialog(QWidget* owner, const FileDialog& dialog) {
   QFileDialog qt(owner);
-  if (dialog.DialogKind() == FileDialog::Kind::OpenPicture) {
-    // The preview pane needs Qt's own dialog: a native one cannot host it.
-    qt.setOption(QFileDialog::DontUseNativeDialog, true);
-    ConfigureFileDialog(qt, dialog);
-    AttachPicturePreview(qt);
-  } else {
-    ConfigureFileDialog(qt, dialog);
-  }
+  ConfigureFileDialog(qt, dialog);
+  if (dialog.DialogKind() == FileDialog::Kind::OpenPicture) AttachPicturePreview(qt);
   if (qt.exec() != QDialog::Accepted) return std::nullopt;
   const QStringList files = qt.selectedFiles();
   if (files.isEmpty()) return std::nullopt;
@@ -56,10 +85,7 @@ std::optional<QString> QtUiSeam::RunFileDialog(QWidget* owner, const FileDialog&
 
 void QtUiSeam::ShowMessage(QWidget* owner, const QString& caption, MessageIcon icon,
                            const QString& text) {
-  QMessageBox box(icon == MessageIcon::Error ? QMessageBox::Critical : QMessageBox::Information,
-                  caption, text, QMessageBox::Ok, owner);
-  // Messages may carry file names: never let them be taken for markup.
-  box.setTextFormat(Qt::PlainText);
+  MessageDialog box(owner, caption, icon, text);
   box.exec();
 }
 

@@ -5,6 +5,7 @@
 
 #include "app/AppIcon.h"
 #include "app/KromoForm.h"
+#include "app/NoSettings.h"
 #include "app/QtUiSeam.h"
 #include "formats/FoxGraphic.h"
 #include "recolor/CodeSources.h"
@@ -22,6 +23,7 @@ int main(int argc, char* argv[]) {
   // entry's name lets Wayland shells match the window to the installed icon.
   QApplication::setWindowIcon(app::ApplicationIcon());
   QGuiApplication::setDesktopFileName(QStringLiteral("io.github.dyeloom.Dyeloom"));
+  app::KeepNoSettings();
   try {
     app::QtUiSeam seam;
     app::TKromoForm form(random, seam);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "graphics/Bitmap.h"
+#include "graphics/ImageReaders.h"
 #include "preview/PreviewFile.h"
 #include "preview/Sheet.h"
 #include "resources/Resources.h"
@@ -54,23 +55,29 @@ Fixture& Shared() {
   return fixture;
 }
 
-void BM_ComposeFullSheet(benchmark::State& state) {
+// What one Process costs the user once the program runs: the watermark as
+// Process takes it (the built-in one, decoded once per run), then the full
+// six-code sheet with the large view recoloured and every view watermarked.
+void BM_ProcessFullSheet(benchmark::State& state) {
   Fixture& f = Shared();
   const SheetRequest request = FullRequest();
+  BuiltInWatermark();  // the run's first Process decodes it
   for (auto _ : state) {
-    Surface32 sheet = ComposeSheet(f.tables, f.portrait, request, f.watermark);
+    const Surface32& watermark = BuiltInWatermark();
+    Surface32 sheet = ComposeSheet(f.tables, f.portrait, request, watermark);
     benchmark::DoNotOptimize(sheet.Pixels().data());
   }
 }
-BENCHMARK(BM_ComposeFullSheet)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ProcessFullSheet)->Unit(benchmark::kMicrosecond);
 
-void BM_LoadBuiltInWatermark(benchmark::State& state) {
+// Decoding the built-in watermark, which the first Process of a run pays.
+void BM_DecodeBuiltInWatermark(benchmark::State& state) {
   for (auto _ : state) {
-    Surface32 mark = LoadWatermark("");
+    Surface32 mark = Surface32::FromBitmap(ReadPng(resources::AsText(resources::Watermark())));
     benchmark::DoNotOptimize(mark.Pixels().data());
   }
 }
-BENCHMARK(BM_LoadBuiltInWatermark)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DecodeBuiltInWatermark)->Unit(benchmark::kMicrosecond);
 
 void BM_EncodeJpegFullSheet(benchmark::State& state) {
   Fixture& f = Shared();

@@ -50,6 +50,8 @@ std::string DescribeMap(const TQuarnINIv2& tables, const std::string& code) {
 }
 
 void RunDecode(const DecodeOptions& options) {
+  // An empty code recolours nothing, in the window as here.
+  if (options.code.empty()) return;
   TQuarnINIv2 tables;
   tables.LoadFromBytes(resources::AsText(resources::RemapTable()));
   WriteOut(options.map ? DescribeMap(tables, options.code)
@@ -63,13 +65,16 @@ void AddDecodeCommand(CLI::App& app) {
   CLI::App* cmd = app.add_subcommand(
       "decode", "Show the colour index and colour name a code selects per category");
   cmd->add_flag("--map", options->map, "Print the colour map instead: SOURCE REPLACEMENT lines");
-  cmd->add_option("CODE", options->code, "Colour code, such as t58K#J;;;;;$%#")->required();
+  cmd->add_option("CODE", options->code, "Colour code, such as t58K#J;;;;;$%#")
+      ->required()
+      ->transform(CodeArgument());
   cmd->footer(
       "Each line holds a category, the colour index its character selects and the\n"
       "colour name used, separated by tabs. A w code adds two lines, Wings and\n"
       "Accent, named by the Fur and Vest colours. A code that starts with neither\n"
       "t nor w is decoded as t################, and an index without a colour name\n"
       "as index 0.\n"
+      "An empty code prints nothing.\n"
       "\n"
       "Examples:\n"
       "  dyeloom-cli decode 't58K#J;;;;;$%#'\n"

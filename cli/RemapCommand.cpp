@@ -46,11 +46,14 @@ void AddRemapCommand(CLI::App& app) {
       app.add_subcommand("remap", "Recolour a portrait by a colour code and save it as BMP");
   cmd->add_option("PORTRAIT", options->portrait, "Portrait file (bmp, gif, png, fox, fsh)")
       ->required();
-  cmd->add_option("CODE", options->code, "Colour code, such as t58K#J;;;;;$%#")->required();
+  cmd->add_option("CODE", options->code, "Colour code, such as t58K#J;;;;;$%#")
+      ->required()
+      ->transform(CodeArgument());
   cmd->add_option("--frame", options->frame, "The frame of a FOX5 portrait to use, from 1")
       ->type_name("N")
       ->default_val(1);
-  cmd->add_option("-o,--output", options->output, "The recoloured portrait, a BMP file")
+  cmd->add_option("-o,--output", options->output,
+                  "The recoloured portrait, a BMP file (8-bit, or 32-bit for a 32-bit frame)")
       ->type_name("OUT")
       ->required();
   cmd->footer(

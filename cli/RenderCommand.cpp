@@ -99,6 +99,7 @@ void AddRenderCommand(CLI::App& app) {
       ->add_option("--code", options->codes,
                    "Colour code of mini-image field K (1 to 6); repeat for more fields")
       ->type_name("K=TEXT")
+      ->transform(CodeArgument())
       ->allow_extra_args(false)
       ->take_all();
   render->add_option("--large", options->large, "Recolour the large preview by field K")

@@ -60,7 +60,8 @@ void AddSweepCommand(CLI::App& app) {
   AddSheetOutputOptions(*cmd, options->output);
   cmd->add_option("--code", options->baseCode,
                   "Colour code giving the other categories (default t################)")
-      ->type_name("BASE");
+      ->type_name("BASE")
+      ->transform(CodeArgument());
   cmd->footer(
       "Categories, by number: 1 Fur, 2 Markings, 3 Hair, 4 Eyes, 5 Badge, 6 Vest, 7 Bracers,\n"
       "8 Cape, 9 Boots, 10 Trousers. View k (counted from 0, left to right, ten per row)\n"

@@ -28,6 +28,10 @@ constexpr const char* kFooter =
     "  dyeloom-cli render portrait.png --code 1=t --bmp -o - > preview.bmp\n"
     "  dyeloom-cli sweep portrait.fsh Hair -o hair.bmp\n"
     "\n"
+    "Colour codes are read as UTF-8 text and become bytes as the window's fields\n"
+    "make them: a character up to U+00FF is that byte, any other the byte 0x1A,\n"
+    "which selects no colour; bytes that are not UTF-8 are taken as they are.\n"
+    "\n"
     "Exit status: 0 on success, 1 when a file cannot be read or written or a portrait\n"
     "is refused, 2 for a mistake in the command line.";
 

@@ -178,6 +178,8 @@ void Surface32::StretchDraw(const Bitmap& source, const Rect& dst) {
     // One colour per index; indices beyond the palette are black. Alpha 0.
     std::array<std::uint32_t, 256> colors{};
     const auto& palette = source.Palette();
+    const bool sameWidth = source.Width() == colSpan.dstSize;
+    const std::size_t firstColumn = static_cast<std::size_t>(colSpan.first - colSpan.dstStart);
     for (std::size_t i = 0; i < palette.size() && i < colors.size(); ++i) {
       colors[i] = PackArgb(0, palette[i].r, palette[i].g, palette[i].b);
     }
@@ -189,6 +191,12 @@ void Surface32::StretchDraw(const Bitmap& source, const Rect& dst) {
         continue;
       }
       const std::uint8_t* from = source.Row(rows[r]);
+      if (sameWidth) {
+        // Column for column (the mini-images): no index table to go through.
+        from += firstColumn;
+        for (std::size_t c = 0; c < count; ++c) out[c] = colors[from[c]];
+        continue;
+      }
       for (std::size_t c = 0; c < count; ++c) out[c] = colors[from[columns[c]]];
     }
     return;

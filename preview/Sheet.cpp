@@ -1,5 +1,6 @@
 #include "preview/Sheet.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -126,11 +127,21 @@ Surface32 ComposeSheet(const TQuarnINIv2& tables, const Bitmap& portrait,
   Surface32 sheet(SheetWidth(request.codes), kSheetHeight);
 
   // Every view is recoloured from the portrait itself, so no recolouring
-  // reaches another view.
-  if (request.largeRemap >= 1 && request.largeRemap <= 6) {
-    const std::string& code = request.codes[static_cast<std::size_t>(request.largeRemap - 1)];
-    sheet.StretchDraw(RecolouredView(tables, portrait, code, remappable), kLargeRect);
+  // reaches another view. The large view recoloured by a field's code is that
+  // field's view, so each code is decoded once.
+  std::array<Bitmap, 6> views;
+  for (std::size_t i = 0; i < views.size(); ++i) {
+    if (!request.codes[i].empty()) {
+      views[i] = RecolouredView(tables, portrait, request.codes[i], remappable);
+    }
+  }
+  const bool largeRecoloured =
+      request.largeRemap >= 1 && request.largeRemap <= 6 &&
+      !request.codes[static_cast<std::size_t>(request.largeRemap - 1)].empty();
+  if (largeRecoloured) {
+    sheet.StretchDraw(views[static_cast<std::size_t>(request.largeRemap - 1)], kLargeRect);
   } else if (remappable) {
+    // Without a code a remappable frame still shows in its own shades.
     sheet.StretchDraw(RecolouredView(tables, portrait, "", remappable), kLargeRect);
   } else {
     sheet.StretchDraw(portrait, kLargeRect);
@@ -141,10 +152,9 @@ Surface32 ComposeSheet(const TQuarnINIv2& tables, const Bitmap& portrait,
   const Surface32 miniMark =
       request.watermarkMinis ? watermark.Resampled(kMiniSize, kMiniSize) : Surface32();
   for (int field = 1; field <= 6; ++field) {
-    const std::string& code = request.codes[static_cast<std::size_t>(field - 1)];
-    if (code.empty()) continue;
+    if (request.codes[static_cast<std::size_t>(field - 1)].empty()) continue;
     const Rect rect = MiniImageRect(field);
-    sheet.StretchDraw(RecolouredView(tables, portrait, code, remappable), rect);
+    sheet.StretchDraw(views[static_cast<std::size_t>(field - 1)], rect);
     if (request.watermarkMinis) sheet.DrawBlended(miniMark, rect);
   }
   return sheet;

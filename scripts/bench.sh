@@ -117,14 +117,16 @@ show_us() {
     else printf "%.2f us\n", v }'
 }
 # row MEASURE TARGET-TEXT VALUE LIMIT [SHOWN]: passes when VALUE <= LIMIT;
-# LIMIT "-" marks a figure shown for context, without a target.
+# LIMIT "-" marks a figure shown for context, without a target. A figure
+# that was not measured (VALUE "-" or empty) fails, with a target or without.
 row() {
   local verdict=""
-  if [ "$4" = "-" ]; then
-    verdict=""
-  elif [ "$3" = "-" ]; then
-    verdict="not measured"
+  if [ -z "$3" ] || [ "$3" = "-" ]; then
+    verdict="FAIL (not measured)"
     failures=$((failures + 1))
+    set -- "$1" "$2" "-" "$4" "${5:-}"
+  elif [ "$4" = "-" ]; then
+    verdict=""
   elif awk -v v="$3" -v l="$4" 'BEGIN { exit !(v <= l) }'; then
     verdict=pass
   else
@@ -155,9 +157,9 @@ row "Choose another frame of it (decode one frame)" "" "$(bench_us BM_SelectFox5
 row "Read frame 1, 50 frames of incompressible noise" "" \
   "$(bench_us BM_LoadFox5Frame1Of50/noise:1 cpu)" -
 row "Read 95 x 95 pattern, interlaced PNG" "<= 200 us" "$(bench_us BM_ReadPngInterlaced cpu)" 200
-row "Compose 475-wide sheet (7 recolourings, watermark on all)" "<= 300 us" \
-  "$(bench_us BM_ComposeFullSheet cpu)" 300
-row "Decode the built-in watermark (each Process)" "" "$(bench_us BM_LoadBuiltInWatermark cpu)" -
+row "Process: six-code 475-wide sheet (7 recolourings, watermark on all, as Process takes it)" \
+  "<= 150 us" "$(bench_us BM_ProcessFullSheet cpu)" 150
+row "Decode the built-in watermark (once per run)" "" "$(bench_us BM_DecodeBuiltInWatermark cpu)" -
 row "Live Preview: rebuild a six-code sheet and paint it (window, offscreen)" "< 2 ms" \
   "$(bench_us BM_LivePreviewRebuildSixCodes cpu)" 2000
 row "Encode that sheet as JPEG + trailer" "<= 3 ms" "$(bench_us BM_EncodeJpegFullSheet cpu)" 3000
@@ -204,5 +206,6 @@ echo "Machine: $(nproc) cores, ${cpu:-unknown CPU}; load average at start $load_
 if [ "$failures" -eq 0 ]; then
   echo "All targets met."
 else
-  echo "$failures target(s) missed."
+  echo "$failures target(s) missed or figure(s) not measured."
+  exit 1
 fi

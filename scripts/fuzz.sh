@@ -7,8 +7,7 @@
 #
 # SECONDS defaults to 600 per harness; HARNESS names (bmp, fox, ini, ...)
 # choose a subset, all of fuzz/fuzz_*.cpp otherwise. Before fuzzing, every
-# kept crash input of the harness is replayed: tests/fuzz-regressions/<harness>/*
-# and tests/data/regressions/<harness>_*.
+# kept crash input of the harness is replayed: tests/data/regressions/<harness>_*.
 # A new crash, leak, timeout or memory blow-up fails the run; its input is
 # copied to build-fuzz/findings/<harness>/ and the end of the log printed.
 # Environment: FUZZ_BUILD_DIR (default build-fuzz).
@@ -57,14 +56,14 @@ for name in "${harnesses[@]}"; do
   mkdir -p "$work/corpus" "$work/artifacts"
 
   regressions=()
-  for kept in tests/fuzz-regressions/"$name"/* tests/data/regressions/"$name"_*; do
+  for kept in tests/data/regressions/"$name"_*; do
     [ -f "$kept" ] && regressions+=("$kept")
   done
   if [ ${#regressions[@]} -gt 0 ]; then
     echo "== fuzz: $name: replaying ${#regressions[@]} kept crash input(s)"
     if ! "$binary" "${limits[@]}" "${regressions[@]}" >"$work/replay.log" 2>&1; then
       tail -n 40 "$work/replay.log"
-      summary+=("$(printf '%-10s %6s %12s %8s %7s  %s' "$name" - - - - "FAILED replaying tests/fuzz-regressions/$name")")
+      summary+=("$(printf '%-10s %6s %12s %8s %7s  %s' "$name" - - - - "FAILED replaying tests/data/regressions/${name}_*; log in $work/replay.log")")
       failed=1
       continue
     fi

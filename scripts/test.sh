@@ -20,16 +20,33 @@ stage() {
 }
 trap 'status=$?; [ $status -ne 0 ] && printf "\n==== FAILED (exit %d) after %ds\n" $status $((SECONDS - started)); exit $status' EXIT
 
+# ctest_required ARGS...: runs ctest and fails unless at least one test ran
+# and none was skipped (a test that was not built, or that skipped itself
+# for want of an X server or a tool, has checked nothing).
+ctest_required() {
+  local log status=0
+  log=$(mktemp)
+  ctest --no-tests=error --output-on-failure "$@" >"$log" 2>&1 || status=$?
+  cat "$log"
+  if [ "$status" -eq 0 ] && grep -qE '\*\*\*Skipped|Not Run' "$log"; then
+    echo "test.sh: a required test was skipped or not run" >&2
+    status=1
+  fi
+  rm -f "$log"
+  return "$status"
+}
+
 stage "setup: installing missing packages"
 bash scripts/setup.sh
 
 stage "1/6 Release build (warnings are errors)"
 bash scripts/build.sh -DDYELOOM_WERROR=ON
 stage "1/6 Release tests"
-ctest --test-dir build --output-on-failure --parallel "$jobs"
+ctest --test-dir build --output-on-failure --parallel "$jobs" --no-tests=error -LE 'e2e|package'
 stage "1/6 the window end to end on a real X server (Xvfb)"
-DYELOOM_E2E_REQUIRED=1 xvfb-run -a -s "-screen 0 1024x768x24" \
-  ctest --test-dir build -L e2e --no-tests=error --output-on-failure
+DYELOOM_E2E_REQUIRED=1 xvfb-run -a -s "-screen 0 1024x768x24" bash -c "$(declare -f ctest_required); ctest_required --test-dir build -L e2e"
+stage "1/6 the Debian package"
+ctest_required --test-dir build -L package
 
 stage "2/6 AddressSanitizer + UndefinedBehaviorSanitizer build (clang, build-asan)"
 if [ ! -f build-asan/CMakeCache.txt ]; then
@@ -45,10 +62,9 @@ stage "2/6 tests under the sanitizers"
 export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=1:detect_stack_use_after_return=1:check_initialization_order=1"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-ctest --test-dir build-asan --output-on-failure --parallel "$jobs"
+ctest --test-dir build-asan --output-on-failure --parallel "$jobs" --no-tests=error -LE 'e2e|package'
 stage "2/6 the window end to end under the sanitizers (Xvfb)"
-DYELOOM_E2E_REQUIRED=1 xvfb-run -a -s "-screen 0 1024x768x24" \
-  ctest --test-dir build-asan -L e2e --no-tests=error --output-on-failure
+DYELOOM_E2E_REQUIRED=1 xvfb-run -a -s "-screen 0 1024x768x24" bash -c "$(declare -f ctest_required); ctest_required --test-dir build-asan -L e2e"
 unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
 
 stage "3/6 fuzzing every harness for ${FUZZ_SECONDS:-20}s"

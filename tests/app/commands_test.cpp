@@ -377,9 +377,10 @@ void CommandsTest::saveWritesTheChosenFormat() {
     QCOMPARE(bytes.substr(bytes.size() - 8), std::string("<DL-KWS>"));
     QCOMPARE(bytes.substr(0, 2), std::string("\xFF\xD8"));
     QCOMPARE(bytes.substr(bytes.size() - 10, 2), std::string("\xFF\xD9"));  // one trailer only
-    const QImage decoded =
-        QImage::fromData(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size() - 8)), "JPG");
-    if (!decoded.isNull()) QCOMPARE(decoded.size(), QSize(475, 190));
+    test::DecodedJpeg decoded;
+    QVERIFY(test::DecodeJpeg(std::string_view(bytes).substr(0, bytes.size() - 8), decoded));
+    QCOMPARE(decoded.width, 475);
+    QCOMPARE(decoded.height, 190);
   }
   // Saving changes nothing in the window.
   QVERIFY(Preview()->HasPicture());

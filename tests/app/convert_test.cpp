@@ -7,6 +7,7 @@
 #include "app/QtConvert.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Surface32.h"
+#include "recolor/CodeText.h"
 
 using namespace dyeloom;
 
@@ -67,6 +68,11 @@ void ConvertTest::charactersBeyondLatin1BecomeOneInertByte() {
   QFETCH(QByteArray, bytes);
   QCOMPARE(app::FieldTextToBytes(text),
            std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  // The command line reads the same text, given as UTF-8, to the same bytes.
+  const QByteArray utf8 = text.toUtf8();
+  QCOMPARE(
+      CodeBytesFromUtf8(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size()))),
+      app::FieldTextToBytes(text));
 }
 
 void ConvertTest::indexedBitmapKeepsIndicesAndPalette() {

@@ -218,9 +218,10 @@ void SweepTest::saveWritesTheChosenFormat() {
     QVERIFY(bytes.size() > 8);
     QCOMPARE(bytes.substr(0, 2), std::string("\xFF\xD8"));
     QCOMPARE(bytes.substr(bytes.size() - 8), std::string("<DL-KWS>"));
-    const QImage decoded =
-        QImage::fromData(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size() - 8)), "JPG");
-    if (!decoded.isNull()) QCOMPARE(decoded.size(), QSize(950, 475));
+    test::DecodedJpeg decoded;
+    QVERIFY(test::DecodeJpeg(std::string_view(bytes).substr(0, bytes.size() - 8), decoded));
+    QCOMPARE(decoded.width, 950);
+    QCOMPARE(decoded.height, 475);
   }
 
   // The next save starts from the name chosen, in this window or another.

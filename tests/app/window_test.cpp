@@ -356,22 +356,22 @@ void WindowTest::fileDialogs_data() {
   QTest::newRow("OpenPictureDialog1")
       << static_cast<int>(FileDialog::Kind::OpenPicture)
       << QStringList{"All Supported (*.bmp *.gif *.png *.fox *.fsh)",
-                     "Bitmaps (*.bmp)",
-                     "Compuserve GIF (*.gif)",
-                     "Portable Network Graphic (*.png)",
+                     "Bitmaps (*.bmp) (*.bmp)",
+                     "Compuserve GIF (*.gif) (*.gif)",
+                     "Portable Network Graphic (*.png) (*.png)",
                      "Furcadia FOX Format (*.fox)",
                      "Furcadia FSH Format (*.fsh)"}
       << QString();
   QTest::newRow("SaveDialog1") << static_cast<int>(FileDialog::Kind::Save)
                                << QStringList{"JPEG Image (*.jpg; *.jpeg) (*.jpg *.jpeg)",
-                                              "Bitmap Files (*.bmp)", "All Files (*)"}
+                                              "Bitmap Files (*.bmp) (*.bmp)", "All Files (*)"}
                                << QStringLiteral("jpg");
   QTest::newRow("OpenDialog1") << static_cast<int>(FileDialog::Kind::Open)
                                << QStringList{"Furcadia Character (*.ini)", "All Files (*)"}
                                << QString();
   QTest::newRow("SweepSaveDialog") << static_cast<int>(FileDialog::Kind::Save)
                                    << QStringList{"JPEG Image (*.jpg; *.jpeg) (*.jpg *.jpeg)",
-                                                  "Bitmap Files (*.bmp)", "All Files (*)"}
+                                                  "Bitmap Files (*.bmp) (*.bmp)", "All Files (*)"}
                                    << QStringLiteral("jpg");
   QTest::newRow("OpenDialog2") << static_cast<int>(FileDialog::Kind::Open)
                                << QStringList{"Portable Network Graphic (*.png)"} << QString();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "recolor/CodeSources.h"
+#include "recolor/CodeText.h"
 #include "resources/Resources.h"
 #include "tables/TQuarnINIv2.h"
 #include "tests/support/CliRunner.h"
@@ -99,6 +100,76 @@ TEST(CliDecode, WCodeAddsWingsAndAccent) {
   // The map of a "w" code is its "t" code's.
   EXPECT_EQ(RunCli({"decode", "--map", "w58K#J;;;;;5;"}).out,
             RunCli({"decode", "--map", "t58K#J;;;;;$%#"}).out);
+}
+
+// Codes are UTF-8 text: each character is one byte of the code, as a field
+// of the window makes it; what is not UTF-8 stays as it is.
+TEST(CliDecode, ReadsCodesAsUtf8LikeTheWindowsFields) {
+  const struct {
+    const char* what;
+    std::string code;
+    std::string hairLine;  // category 3
+    std::string eyesLine;  // category 4: the next byte, when there is one
+  } cases[] = {
+      {"U+00C8 in UTF-8 is the byte C8", "t##\xc3\x88", "Hair\t165\tHAIR BLOOD RED",
+       "Eyes\t0\tEYES MAHOGANY"},
+      {"the byte C8 alone, not UTF-8", "t##\xc8", "Hair\t165\tHAIR BLOOD RED",
+       "Eyes\t0\tEYES MAHOGANY"},
+      {"U+0416 selects no colour (byte 1A)", "t##\xd0\x96", "Hair\t-9\tHAIR BLOOD RED",
+       "Eyes\t0\tEYES MAHOGANY"},
+      {"U+1F600 is one character too", "t##\xf0\x9f\x98\x80", "Hair\t-9\tHAIR BLOOD RED",
+       "Eyes\t0\tEYES MAHOGANY"},
+      {"a cut sequence keeps its bytes", "t##\xe2\x82", "Hair\t191\tHAIR BLOOD RED",
+       "Eyes\t95\tEYES MAHOGANY"},
+      {"an overlong form keeps its bytes", "t##\xc0\xaf", "Hair\t157\tHAIR BLOOD RED",
+       "Eyes\t140\tEYES MAHOGANY"},
+      {"ASCII as it is", "t##O", "Hair\t44\tHAIR GREEN YELLOW", "Eyes\t0\tEYES MAHOGANY"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Result r = RunCli({"decode", c.code});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const auto lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 10u) << r.out;
+    EXPECT_EQ(lines[2], c.hairLine);
+    EXPECT_EQ(lines[3], c.eyesLine);
+  }
+}
+
+// An empty code recolours nothing: nothing to describe.
+TEST(CliDecode, EmptyCodePrintsNothing) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"decode", ""}, std::vector<std::string>{"decode", "--map", ""}}) {
+    const Result r = RunCli(args);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "");
+  }
+}
+
+TEST(CodeText, Utf8BecomesOneBytePerCharacter) {
+  const struct {
+    std::string in, out;
+  } cases[] = {
+      {"", ""},
+      {"t58K#J", "t58K#J"},
+      {"t\xc3\xa9\xc3\xbf", "t\xe9\xff"},
+      {"\xe2\x82\xac", "\x1a"},                  // U+20AC
+      {"\xf4\x8f\xbf\xbf", "\x1a"},              // U+10FFFF, the last character
+      {"\xf4\x90\x80\x80", "\xf4\x90\x80\x80"},  // beyond U+10FFFF
+      {"\xed\xa0\x80", "\xed\xa0\x80"},          // a surrogate
+      {"\xe0\x80\xaf", "\xe0\x80\xaf"},          // overlong
+      {"a\x80"
+       "b",
+       "a\x80"
+       "b"},             // a lone continuation byte
+      {"\xc3", "\xc3"},  // cut at the end
+      {"\xc3"
+       "t",
+       "\xc3"
+       "t"},  // cut before ASCII
+  };
+  for (const auto& c : cases) EXPECT_EQ(CodeBytesFromUtf8(c.in), c.out) << c.in;
 }
 
 TEST(CliDecode, MapPrintsEntriesInMapOrder) {

@@ -107,7 +107,7 @@ TEST_F(CliRender, RefusedPortraitsExitWithTheWindowsMessage) {
       {"rgba.png", test::EncodePng(test::MakeTrueColorBitmap(95, 95, true)), kWrongDepth},
       {"photo.jpg", "\xFF\xD8\xFF\xD9", kWrongSize},
       {"notes.txt", "hello", "Unknown picture file extension (.txt)"},
-      {"broken.png", "\x89PNG\r\n\x1a\n", ""},
+      {"broken.png", "\x89PNG\r\n\x1a\n", "Invalid PNG file (header): unexpected end of data"},
   };
   for (const Case& c : cases) {
     const std::string out = dir.File("out.jpg");

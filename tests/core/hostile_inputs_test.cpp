@@ -8,6 +8,7 @@
 // of loading each of them: with DYELOOM_HOSTILE_DIR set, the files are
 // written there and kept.
 #include <gtest/gtest.h>
+#include <png.h>
 #include <zlib.h>
 
 #include <climits>
@@ -37,6 +38,7 @@
 #include "tests/core/formats_fixtures.h"
 #include "tests/support/Fox5Writer.h"
 #include "tests/support/ImageFixtures.h"
+#include "tests/support/LargePictures.h"
 #include "tests/support/TempDir.h"
 
 namespace dyeloom {
@@ -401,6 +403,16 @@ TEST_F(HostileInputs, PictureFilesLoadedThroughTheRegistry) {
     const std::string file = (dir / (c.name + "." + c.extension)).string();
     std::ofstream(file, std::ios::binary) << c.bytes;
     ExpectOutcome([&] { return Registry().LoadFromFile(file); }, c.outcome);
+  }
+  if (keep != nullptr && *keep != '\0') {
+    // For the memory check: a watermark far larger than any picture held
+    // whole, and how many files it must find here.
+    test::WriteLargePng((dir / "watermark_rgba_6000x6000.png").string(), 6000, 6000,
+                        PNG_COLOR_TYPE_RGB_ALPHA, false, [](int x, int y, int channel) {
+                          const int values[] = {x / 24, y / 24, (x + y) / 48, 96};
+                          return static_cast<std::uint8_t>(values[channel]);
+                        });
+    std::ofstream(dir / "written.count") << cases.size() + 1 << "\n";
   }
 }
 

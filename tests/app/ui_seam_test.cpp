@@ -1,0 +1,148 @@
+// The program's real dialogs (QtUiSeam): message texts exactly as given,
+// file dialogs that show the filter names exactly, and nothing kept between
+// runs in the user's configuration.
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileDialog>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+#include "app/AppTexts.h"
+#include "app/FileDialog.h"
+#include "app/KromoForm.h"
+#include "app/NoSettings.h"
+#include "app/QtUiSeam.h"
+#include "recolor/CodeSources.h"
+
+namespace dyeloom::app {
+
+class UiSeamTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase();
+  void messagesKeepTheirLinesWhateverTheFont_data();
+  void messagesKeepTheirLinesWhateverTheFont();
+  void fileDialogsShowTheGivenFilterNames();
+  void fileDialogsKeepNothingInTheUsersConfiguration();
+
+ private:
+  // Runs inspect on the modal dialog the next call opens, then closes it.
+  static void WhenModalOpens(const std::function<void(QDialog&)>& inspect) {
+    QTimer::singleShot(0, [inspect] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      QVERIFY(dialog != nullptr);
+      inspect(*dialog);
+      dialog->reject();
+    });
+  }
+};
+
+void UiSeamTest::initTestCase() {
+  // The tests run with HOME and XDG_CONFIG_HOME in a folder of their own.
+  const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+  QVERIFY(!config.isEmpty());
+  QVERIFY(QDir(config).removeRecursively() && QDir().mkpath(config));  // this test's own
+  KeepNoSettings();
+}
+
+void UiSeamTest::messagesKeepTheirLinesWhateverTheFont_data() {
+  QTest::addColumn<int>("pointSize");
+  QTest::newRow("default font") << 0;
+  QTest::newRow("large font") << 28;
+}
+
+void UiSeamTest::messagesKeepTheirLinesWhateverTheFont() {
+  QFETCH(int, pointSize);
+  const QFont original = QApplication::font();
+  if (pointSize > 0) {
+    QFont large = original;
+    large.setPointSize(pointSize);
+    QApplication::setFont(large);
+  }
+  const QString usage = QString::fromLatin1(texts::kUsageHelp);
+  QString shown, title;
+  bool wraps = true, cut = true;
+  WhenModalOpens([&](QDialog& dialog) {
+    title = dialog.windowTitle();
+    auto* label = dialog.findChild<QLabel*>(QStringLiteral("MessageText"));
+    QVERIFY(label != nullptr);
+    shown = label->text();
+    wraps = label->wordWrap();
+    // Every line fits the label's width, and all lines its height.
+    const QFontMetrics metrics(label->font());
+    const QRect needed = metrics.boundingRect(QRect(0, 0, 100000, 100000), Qt::AlignLeft, shown);
+    cut = label->width() < needed.width() || label->height() < needed.height();
+  });
+  QtUiSeam seam;
+  seam.ShowMessage(nullptr, QString::fromLatin1(texts::kUsageHelpCaption), MessageIcon::Information,
+                   usage);
+  QApplication::setFont(original);
+  QCOMPARE(title, QStringLiteral("Usage Help"));
+  QCOMPARE(shown, usage);
+  QVERIFY(!wraps);
+  QVERIFY(!cut);
+}
+
+void UiSeamTest::fileDialogsShowTheGivenFilterNames() {
+  RandomSource random(1);
+  QtUiSeam seam;
+  TKromoForm form(random, seam);
+  const struct {
+    const char* dialog;
+    QStringList names;
+  } cases[] = {
+      {"OpenPictureDialog1",
+       {"All Supported", "Bitmaps (*.bmp)", "Compuserve GIF (*.gif)",
+        "Portable Network Graphic (*.png)", "Furcadia FOX Format", "Furcadia FSH Format"}},
+      {"SaveDialog1", {"JPEG Image (*.jpg; *.jpeg)", "Bitmap Files (*.bmp)", "All Files"}},
+      {"OpenDialog1", {"Furcadia Character", "All Files"}},
+      {"OpenDialog2", {"Portable Network Graphic"}},
+  };
+  for (const auto& c : cases) {
+    auto* dialog = form.findChild<FileDialog*>(QString::fromLatin1(c.dialog));
+    QVERIFY2(dialog != nullptr, c.dialog);
+    QCOMPARE(dialog->FilterNames(), c.names);
+    QStringList shown;
+    WhenModalOpens([&](QDialog& qt) {
+      auto* types = qt.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+      QVERIFY(types != nullptr);
+      for (int i = 0; i < types->count(); ++i) shown.append(types->itemText(i));
+    });
+    QVERIFY(!dialog->Run(seam, &form).has_value());
+    QCOMPARE(shown, c.names);
+  }
+}
+
+void UiSeamTest::fileDialogsKeepNothingInTheUsersConfiguration() {
+  const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+  const QString home = qEnvironmentVariable("HOME");
+  RandomSource random(1);
+  QtUiSeam seam;
+  TKromoForm form(random, seam);
+  auto* dialog = form.findChild<FileDialog*>(QStringLiteral("OpenDialog1"));
+  WhenModalOpens([](QDialog& qt) {
+    if (auto* files = qobject_cast<QFileDialog*>(&qt)) files->setDirectory(QDir::tempPath());
+  });
+  QVERIFY(!dialog->Run(seam, &form).has_value());
+  // Qt's file dialog writes QtProject.conf when it closes; nothing may reach
+  // the configuration or home folder.
+  for (const QString& folder : {config, home}) {
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    QStringList written;
+    while (it.hasNext()) written.append(it.next());
+    QVERIFY2(written.isEmpty(), qPrintable(written.join(QLatin1Char(' '))));
+  }
+}
+
+}  // namespace dyeloom::app
+
+QTEST_MAIN(dyeloom::app::UiSeamTest)
+#include "ui_seam_test.moc"
