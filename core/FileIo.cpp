@@ -14,6 +14,7 @@
 #endif
 
 #include "core/Error.h"
+#include "core/platform/NativeFile.h"
 
 namespace dyeloom {
 namespace {
@@ -45,13 +46,14 @@ bool SyncToDisk(std::FILE* f) {
 
 std::string ReadWholeFile(const std::string& fileName, std::size_t maxBytes) {
   std::error_code ec;
-  if (std::filesystem::is_directory(fileName, ec)) throw MakeFileOpenError(fileName, EISDIR);
+  const std::filesystem::path path = platform::PathFromUtf8(fileName);
+  if (std::filesystem::is_directory(path, ec)) throw MakeFileOpenError(fileName, EISDIR);
   errno = 0;
-  FilePtr file(std::fopen(fileName.c_str(), "rb"));
+  FilePtr file(platform::OpenFile(fileName, "rb"));
   if (!file) throw MakeFileOpenError(fileName, errno != 0 ? errno : ENOENT);
 
   std::string data;
-  const auto size = std::filesystem::file_size(fileName, ec);
+  const auto size = std::filesystem::file_size(path, ec);
   if (!ec) {
     if (size > maxBytes) throw Error("File \"" + fileName + "\" is too large");
     data.reserve(static_cast<std::size_t>(size));
@@ -77,12 +79,11 @@ std::string ReadWholeFile(const std::string& fileName, std::size_t maxBytes) {
 void WriteFileAtomically(const std::string& fileName, std::span<const std::uint8_t> bytes) {
   const std::string temp = TempNameBeside(fileName);
   errno = 0;
-  // "x": never reuse a file that happens to be there already.
-  FilePtr file(std::fopen(temp.c_str(), "wbx"));
+  FilePtr file(platform::CreateNewFile(temp));
   auto failWith = [&](const std::string& reason) {
     file.reset();
     std::error_code ignored;
-    std::filesystem::remove(temp, ignored);
+    std::filesystem::remove(platform::PathFromUtf8(temp), ignored);
     throw WriteError("Cannot create file \"" + fileName + "\". " + reason);
   };
   auto fail = [&](int err) { failWith(SystemErrorText(err)); };
@@ -95,9 +96,7 @@ void WriteFileAtomically(const std::string& fileName, std::span<const std::uint8
   }
   if (!SyncToDisk(file.get())) fail(errno != 0 ? errno : EIO);
   if (std::fclose(file.release()) != 0) fail(errno != 0 ? errno : EIO);
-  std::error_code ec;
-  std::filesystem::rename(temp, fileName, ec);
-  if (ec) failWith(ec.message());
+  if (const int err = platform::ReplaceFile(temp, fileName); err != 0) fail(err);
 }
 
 }  // namespace dyeloom

@@ -1,7 +1,9 @@
 // Writing the preview: format choice by name, the BMP layout, the JPEG stream
 // and its trailer, and saves that never damage an existing file.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -115,6 +117,9 @@ TEST(PreviewFile, BmpHoldsHeadersThenRowsBottomUpInBlueGreenRedZero) {
   }
 }
 
+#ifndef _WIN32
+// Debian's cjpeg is the reference; the Windows build shares this encoder's
+// output through the byte comparison with the Linux build.
 TEST(PreviewFile, JpegStreamIsWhatCjpegWritesAtQuality75) {
   for (const int width : {285, 380, 475, 33}) {
     const Surface32 sheet = PatternSheet(width, width == 33 ? 17 : 190);
@@ -133,6 +138,7 @@ TEST(PreviewFile, JpegStreamIsWhatCjpegWritesAtQuality75) {
     EXPECT_EQ(EncodeJpeg(sheet), ReadBytes(out)) << "width " << width;
   }
 }
+#endif
 
 TEST(PreviewFile, JpegFileIsTheStreamAndOneTrailer) {
   const Surface32 sheet = PatternSheet(475);
@@ -204,6 +210,9 @@ TEST(PreviewFile, FailedSaveLeavesNoFileAndNoTemporary) {
   EXPECT_EQ(ReadBytes(dir.File("taken.jpg/inside")), Bytes({'k', 'e', 'e', 'p', ' ', 'm', 'e'}));
 }
 
+#ifndef _WIN32
+// A folder's read-only flag does not protect its files on Windows; there the
+// read-only file itself is what keeps a save out.
 TEST(PreviewFile, FailedSaveInReadOnlyFolderKeepsTheExistingFile) {
   if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
   test::TempDir dir;
@@ -216,6 +225,7 @@ TEST(PreviewFile, FailedSaveInReadOnlyFolderKeepsTheExistingFile) {
   fs::permissions(folder, fs::perms::owner_all);
   EXPECT_EQ(ReadBytes(target), Bytes({'o', 'l', 'd', ' ', 'c', 'o', 'n', 't', 'e', 'n', 't', 's'}));
 }
+#endif
 
 }  // namespace
 }  // namespace dyeloom

@@ -1,7 +1,9 @@
 // Random colour codes and the Colors value of character files.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <set>
 #include <string>
@@ -183,6 +185,7 @@ TEST(CharacterColors, UnreadableFilesGiveErrorsThatQuoteNoContents) {
     EXPECT_EQ(std::string(e.what()).find("hunter2"), std::string::npos) << e.what();
   }
 
+#ifndef _WIN32
   const std::string locked = dir.Write("locked.ini", "Password=hunter2\r\nColors=tx");
   ::chmod(locked.c_str(), 0);
   if (::geteuid() == 0) GTEST_SKIP() << "root reads files without permission";
@@ -192,6 +195,7 @@ TEST(CharacterColors, UnreadableFilesGiveErrorsThatQuoteNoContents) {
   } catch (const FileOpenError& e) {
     EXPECT_EQ(std::string(e.what()).find("hunter2"), std::string::npos) << e.what();
   }
+#endif
 }
 
 }  // namespace
