@@ -96,7 +96,7 @@ void WriteFileAtomically(const std::string& fileName, std::span<const std::uint8
   }
   if (!SyncToDisk(file.get())) fail(errno != 0 ? errno : EIO);
   if (std::fclose(file.release()) != 0) fail(errno != 0 ? errno : EIO);
-  if (const int err = platform::ReplaceFile(temp, fileName); err != 0) fail(err);
+  if (const int err = platform::MoveIntoPlace(temp, fileName); err != 0) fail(err);
 }
 
 }  // namespace dyeloom

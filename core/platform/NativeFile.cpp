@@ -74,7 +74,7 @@ std::FILE* CreateNewFile(const std::string& utf8Name) {
   return file;
 }
 
-int ReplaceFile(const std::string& source, const std::string& target) {
+int MoveIntoPlace(const std::string& source, const std::string& target) {
   const std::wstring wideTarget = Widen(target);
   // Windows lets a move replace a read-only file on some file systems;
   // a file the user protected is never replaced.
@@ -110,7 +110,7 @@ std::FILE* CreateNewFile(const std::string& utf8Name) {
   return std::fopen(utf8Name.c_str(), "wbx");
 }
 
-int ReplaceFile(const std::string& source, const std::string& target) {
+int MoveIntoPlace(const std::string& source, const std::string& target) {
   std::error_code ec;
   std::filesystem::rename(source, target, ec);
   return ec ? ec.value() : 0;

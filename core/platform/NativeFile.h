@@ -22,6 +22,6 @@ std::FILE* CreateNewFile(const std::string& utf8Name);
 // Puts source in target's place in one step, replacing an existing target
 // file, and waits until the move is on the disk. A target that may not be
 // written (read-only) is left as it is. Returns 0, or an errno value.
-int ReplaceFile(const std::string& source, const std::string& target);
+int MoveIntoPlace(const std::string& source, const std::string& target);
 
 }  // namespace dyeloom::platform
