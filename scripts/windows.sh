@@ -205,6 +205,10 @@ fi
 # loses a test while one server shuts down and the next starts.
 wineserver -p
 trap 'wineserver -k 2>/dev/null || true' EXIT
+# Wine's background services start with the first program and would hold
+# on to that program's output pipe (ctest would wait for it): start them now,
+# detached from any pipe.
+wineboot >/dev/null 2>&1 </dev/null
 ctest --test-dir "$out" --output-on-failure --no-tests=error --parallel "$jobs" | tee "$out/ctest.log"
 grep -q "^100% tests passed" "$out/ctest.log"
 if grep -q "tests did not run" "$out/ctest.log"; then echo "windows.sh: some tests did not run" >&2; exit 1; fi

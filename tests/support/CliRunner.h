@@ -60,6 +60,48 @@ inline std::string WithLfLineEnds(const std::string& text) {
 
 inline std::wstring Wide(const std::string& utf8) { return platform::PathFromUtf8(utf8).wstring(); }
 
+// An argument for the Windows command line, which holds characters, not
+// bytes: UTF-8 as its characters, and each byte that is not part of valid
+// UTF-8 as the character of that number (U+0080 to U+00FF), which the
+// program reads back as that byte, as on Linux.
+inline std::wstring WindowsArgument(const std::string& text) {
+  std::wstring wide;
+  const auto byte = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  for (std::size_t i = 0; i < text.size();) {
+    const unsigned lead = byte(i);
+    const std::size_t length = lead < 0x80                    ? 1
+                               : lead >= 0xC2 && lead <= 0xDF ? 2
+                               : lead >= 0xE0 && lead <= 0xEF ? 3
+                               : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                              : 0;
+    char32_t point = length == 1   ? lead
+                     : length == 2 ? lead & 0x1F
+                     : length == 3 ? lead & 0x0F
+                                   : lead & 0x07;
+    bool valid = length != 0 && i + length <= text.size();
+    for (std::size_t k = 1; valid && k < length; ++k) {
+      valid = (byte(i + k) & 0xC0) == 0x80;
+      point = (point << 6) | (byte(i + k) & 0x3F);
+    }
+    const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+    valid =
+        valid && point >= least[length] && point <= 0x10FFFF && (point < 0xD800 || point > 0xDFFF);
+    if (!valid) {
+      wide += static_cast<wchar_t>(lead);
+      ++i;
+      continue;
+    }
+    if (point >= 0x10000) {
+      wide += static_cast<wchar_t>(0xD800 + ((point - 0x10000) >> 10));
+      wide += static_cast<wchar_t>(0xDC00 + ((point - 0x10000) & 0x3FF));
+    } else {
+      wide += static_cast<wchar_t>(point);
+    }
+    i += length;
+  }
+  return wide;
+}
+
 // One argument as the C runtime's command line parser reads it back.
 inline std::wstring QuoteWindowsArgument(const std::wstring& arg) {
   if (!arg.empty() && arg.find_first_of(L" \t\n\v\"") == std::wstring::npos) return arg;
@@ -98,7 +140,9 @@ inline std::wstring CliExecutable() {
 inline int RunProcess(const std::vector<std::string>& args, const std::string& outFile,
                       const std::string& errFile) {
   std::wstring commandLine = QuoteWindowsArgument(CliExecutable());
-  for (const std::string& arg : args) commandLine += L' ' + QuoteWindowsArgument(Wide(arg));
+  for (const std::string& arg : args) {
+    commandLine += L' ' + QuoteWindowsArgument(WindowsArgument(arg));
+  }
   SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
   auto open = [&](const std::wstring& name, DWORD access, DWORD disposition) {
     return ::CreateFileW(name.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,

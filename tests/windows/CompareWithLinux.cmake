@@ -27,19 +27,19 @@ endforeach()
 # Codes without ";", which would split a CMake list.
 set(code "1=t58K#J%%%%%$%#")
 # Each case: a name, then "out:FILE" for a file to compare, "stdout" for binary
-# standard output or "text" for text output, then the arguments.
+# standard output or "text" for text output, then the arguments, split by commas.
 set(cases
-  "render-jpg|out:sheet.jpg|render;portrait.png;--code;${code};--code;2=tAAAAAAAAAA;--code;6=t;--large;1;-o;sheet.jpg"
-  "render-bmp|out:sheet.bmp|render;portrait.fox;--code;${code};--code;4=t%%%%%%%%%%;-o;sheet.bmp"
-  "render-stdout-jpg|stdout|render;portrait.gif;--code;${code};-o;-"
-  "render-stdout-bmp|stdout|render;portrait.bmp;--code;${code};--bmp;-o;-"
-  "remap|out:remapped.bmp|remap;portrait.fsh;t58K#J%%%%%$%#;-o;remapped.bmp"
-  "sweep|out:sweep.jpg|sweep;portrait.png;hair;-o;sweep.jpg"
-  "decode|text|decode;t58K#J%%%%%$%#"
-  "decode-map|text|decode;--map;t58K#J%%%%%$%#"
-  "random|text|random;--count;20;--seed;42"
-  "colors|text|colors;crlf.ini"
-  "inspect|text|inspect;portrait.fox")
+  "render-jpg|out:sheet.jpg|render,portrait.png,--code,${code},--code,2=tAAAAAAAAAA,--code,6=t,--large,1,-o,sheet.jpg"
+  "render-bmp|out:sheet.bmp|render,portrait.fox,--code,${code},--code,4=t%%%%%%%%%%,-o,sheet.bmp"
+  "render-stdout-jpg|stdout|render,portrait.gif,--code,${code},-o,-"
+  "render-stdout-bmp|stdout|render,portrait.bmp,--code,${code},--bmp,-o,-"
+  "remap|out:remapped.bmp|remap,portrait.fsh,t58K#J%%%%%$%#,-o,remapped.bmp"
+  "sweep|out:sweep.jpg|sweep,portrait.png,hair,-o,sweep.jpg"
+  "decode|text|decode,t58K#J%%%%%$%#"
+  "decode-map|text|decode,--map,t58K#J%%%%%$%#"
+  "random|text|random,--count,20,--seed,42"
+  "colors|text|colors,crlf.ini"
+  "inspect|text|inspect,portrait.fox")
 
 set(failures "")
 set(compared 0)
@@ -47,7 +47,8 @@ foreach(case IN LISTS cases)
   string(REPLACE "|" ";" parts "${case}")
   list(GET parts 0 name)
   list(GET parts 1 kind)
-  list(SUBLIST parts 2 -1 args)
+  list(GET parts 2 args)
+  string(REPLACE "," ";" args "${args}")
   foreach(side linux windows)
     if(side STREQUAL "linux")
       set(command "${HOST_CLI}")
@@ -79,20 +80,24 @@ foreach(case IN LISTS cases)
     continue()
   endif()
   if(kind STREQUAL "text")
-    file(READ "${linux_file}" linux_text)
-    file(READ "${windows_file}" windows_text)
-    string(FIND "${linux_text}" "\r" linux_cr)
-    string(REPLACE "\r\n" "\n" windows_lf "${windows_text}")
-    string(REPLACE "\n" "" windows_no_lf "${windows_lf}")
-    string(REGEX MATCHALL "\n" linux_lines "${linux_text}")
-    string(REGEX MATCHALL "\r\n" windows_lines "${windows_text}")
-    list(LENGTH linux_lines linux_count)
-    list(LENGTH windows_lines windows_count)
+    # file(READ) drops CRs as text; the bytes are read as hex, one "xx " per byte.
+    file(READ "${linux_file}" linux_hex HEX)
+    file(READ "${windows_file}" windows_hex HEX)
+    string(REGEX REPLACE "(..)" "\\1 " linux_hex "${linux_hex}")
+    string(REGEX REPLACE "(..)" "\\1 " windows_hex "${windows_hex}")
+    string(FIND "${linux_hex}" "0d " linux_cr)
+    # Every LF of the Windows output follows a CR.
+    string(REPLACE "0d 0a " "" windows_without_crlf "${windows_hex}")
+    string(FIND "${windows_without_crlf}" "0a " windows_lone_lf)
+    execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files --ignore-eol
+                            "${linux_file}" "${windows_file}" RESULT_VARIABLE differ)
     if(NOT linux_cr EQUAL -1)
       list(APPEND failures "${name}: the Linux cli wrote a CR")
-    elseif(NOT windows_lf STREQUAL linux_text)
-      list(APPEND failures "${name}: the text differs\n--- linux\n${linux_text}--- windows\n${windows_lf}")
-    elseif(NOT windows_count EQUAL linux_count)
+    elseif(NOT differ EQUAL 0)
+      file(READ "${linux_file}" linux_text)
+      file(READ "${windows_file}" windows_text)
+      list(APPEND failures "${name}: the text differs\n--- linux\n${linux_text}--- windows\n${windows_text}")
+    elseif(NOT windows_lone_lf EQUAL -1)
       list(APPEND failures "${name}: the Windows cli did not end every line with CR LF")
     endif()
   else()
