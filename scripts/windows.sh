@@ -203,6 +203,7 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
 fi
 # A server that stays up between the tests: without it Wine now and then
 # loses a test while one server shuts down and the next starts.
+wineserver -k 2>/dev/null || true  # one left from an interrupted run of this prefix
 wineserver -p
 trap 'wineserver -k 2>/dev/null || true' EXIT
 # Wine's background services start with the first program and would hold
