@@ -14,7 +14,7 @@
 #endif
 
 #include "core/Error.h"
-#include "core/platform/NativeFile.h"
+#include "core/NativeFile.h"
 
 namespace dyeloom {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/platform/NativeFile.h"
+#include "core/NativeFile.h"
 #include "graphics/ImageWriters.h"
 #include "tests/core/formats_fixtures.h"
 #include "tests/support/CliRunner.h"

@@ -14,8 +14,8 @@
 
 #include "core/Error.h"
 #include "core/FileIo.h"
+#include "core/NativeFile.h"
 #include "core/Trace.h"
-#include "core/platform/NativeFile.h"
 #include "tests/support/CliRunner.h"
 #include "tests/support/TempDir.h"
 

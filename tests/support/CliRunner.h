@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "core/platform/NativeFile.h"
+#include "core/NativeFile.h"
 #include "tests/support/TempDir.h"
 
 namespace dyeloom::test {

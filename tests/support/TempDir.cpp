@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "core/platform/NativeFile.h"
+#include "core/NativeFile.h"
 
 namespace dyeloom::test {
 

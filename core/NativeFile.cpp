@@ -1,4 +1,4 @@
-#include "core/platform/NativeFile.h"
+#include "core/NativeFile.h"
 
 #include <cerrno>
 #include <system_error>
