@@ -18,6 +18,7 @@
 #include "cli/Progress.h"
 #include "core/BatchSave.h"
 #include "core/Error.h"
+#include "core/NativeFile.h"
 #include "core/Trace.h"
 #include "graphics/Bitmap.h"
 #include "graphics/PictureRegistry.h"
@@ -76,17 +77,19 @@ bool EndsWithSeparator(const std::string& path) {
 
 bool IsFolder(const std::string& path) {
   std::error_code ec;
-  return fs::is_directory(path, ec);
+  return fs::is_directory(platform::PathFromUtf8(path), ec);
 }
 
-std::string PathText(const fs::path& path) { return path.string(); }
+// Names are UTF-8 text everywhere in the program, paths what the system takes.
+std::string PathText(const fs::path& path) { return platform::PathToUtf8(path); }
+fs::path PathOf(const std::string& name) { return platform::PathFromUtf8(name); }
 
 // The folder's portraits in name order (bytewise, so the order is the same
 // everywhere). Sub-folders are not entered.
 std::vector<std::string> PortraitsIn(const std::string& folder) {
   std::vector<std::string> names;
   const PictureRegistry& registry = PictureRegistry::Instance();
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+  for (const fs::directory_entry& entry : fs::directory_iterator(PathOf(folder))) {
     std::error_code ec;
     if (!entry.is_regular_file(ec)) continue;
     const std::string name = PathText(entry.path().filename());
@@ -95,7 +98,7 @@ std::vector<std::string> PortraitsIn(const std::string& folder) {
   std::sort(names.begin(), names.end());
   std::vector<std::string> paths;
   paths.reserve(names.size());
-  for (const std::string& name : names) paths.push_back(PathText(fs::path(folder) / name));
+  for (const std::string& name : names) paths.push_back(PathText(PathOf(folder) / PathOf(name)));
   return paths;
 }
 
@@ -140,8 +143,8 @@ void NameOutputs(std::vector<Item>& items, const std::string& folder, bool bmp) 
   for (Item& item : items) {
     if (!item.error.empty()) continue;
     const std::string name =
-        PathText(fs::path(item.input).filename().stem()) + (bmp ? ".bmp" : ".jpg");
-    item.output = PathText(fs::path(folder) / name);
+        PathText(PathOf(item.input).filename().stem()) + (bmp ? ".bmp" : ".jpg");
+    item.output = PathText(PathOf(folder) / PathOf(name));
     const auto [at, fresh] = taken.emplace(FoldCase(name), &item);
     if (!fresh) {
       item.error = "Not rendered: its sheet " + name + " would replace that of \"" +
@@ -152,7 +155,7 @@ void NameOutputs(std::vector<Item>& items, const std::string& folder, bool bmp) 
 
 void CreateFolder(const std::string& folder) {
   std::error_code ec;
-  fs::create_directories(folder, ec);
+  fs::create_directories(PathOf(folder), ec);
   if (ec || !IsFolder(folder)) {
     throw WriteError("Cannot create folder \"" + folder + "\". " +
                      (ec ? ec.message() : SystemErrorText(ENOTDIR)));

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/HelpFormatter.h"
 #include "core/Error.h"
@@ -56,6 +57,8 @@ int main(int argc, char** argv) try {
   app.set_help_flag("-h,--help", "Print this help and exit");
   app.set_version_flag("--version", VersionText(), "Print the version and exit");
   app.require_subcommand(1);
+  // "/x/p.png" is a path on every system, never the option "x/p.png".
+  app.allow_windows_style_options(false);
   dyeloom::cli::AddDecodeCommand(app);
   dyeloom::cli::AddRandomCommand(app);
   dyeloom::cli::AddColorsCommand(app);
@@ -67,7 +70,8 @@ int main(int argc, char** argv) try {
   // Set after the commands are added: each command has a footer of its own.
   app.footer(kFooter);
   try {
-    app.parse(argc, argv);
+    dyeloom::cli::CommandLine commandLine(argc, argv);
+    app.parse(commandLine.Count(), commandLine.Values());
   } catch (const CLI::Success& e) {
     return app.exit(e);  // --help or --version: printed on standard output
   } catch (const CLI::ParseError& e) {

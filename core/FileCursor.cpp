@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "core/Error.h"
+#include "core/NativeFile.h"
 
 namespace dyeloom {
 
@@ -13,7 +14,7 @@ FileCursor::FileCursor(const std::string& fileName) : fileName_(fileName) {
   std::error_code ec;
   if (std::filesystem::is_directory(fileName, ec)) throw MakeFileOpenError(fileName, EISDIR);
   errno = 0;
-  file_.reset(std::fopen(fileName.c_str(), "rb"));
+  file_.reset(platform::OpenFile(fileName, "rb"));
   if (!file_) throw MakeFileOpenError(fileName, errno != 0 ? errno : ENOENT);
   const auto size = std::filesystem::file_size(fileName, ec);
   if (ec) throw Error("Cannot read file \"" + fileName + "\". " + ec.message());

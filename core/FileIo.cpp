@@ -7,10 +7,10 @@
 #include <memory>
 #include <random>
 #include <system_error>
-
 #include <utility>
 
 #include "core/Error.h"
+#include "core/NativeFile.h"
 #include "core/PlatformFiles.h"
 
 namespace dyeloom {
@@ -36,9 +36,10 @@ std::filesystem::path TempNameBeside(const std::filesystem::path& target) {
 
 std::string ReadWholeFile(const std::string& fileName, std::size_t maxBytes) {
   std::error_code ec;
-  if (std::filesystem::is_directory(fileName, ec)) throw MakeFileOpenError(fileName, EISDIR);
+  const std::filesystem::path path = platform::PathFromUtf8(fileName);
+  if (std::filesystem::is_directory(path, ec)) throw MakeFileOpenError(fileName, EISDIR);
   errno = 0;
-  FilePtr file(std::fopen(fileName.c_str(), "rb"));
+  FilePtr file(platform::OpenFile(fileName, "rb"));
   if (!file) throw MakeFileOpenError(fileName, errno != 0 ? errno : ENOENT);
   const auto tooLarge = [&fileName] { return Error("File \"" + fileName + "\" is too large"); };
   // Unbuffered: the C library's own buffer would keep a copy of the bytes.
@@ -48,7 +49,7 @@ std::string ReadWholeFile(const std::string& fileName, std::size_t maxBytes) {
   // between, so a caller that wipes it (a character file) leaves no copy.
   // The buffer holds one byte more than the file's size, so one read reaches
   // the end; a file that grows meanwhile, or a pipe, grows the buffer.
-  const auto size = std::filesystem::file_size(fileName, ec);
+  const auto size = std::filesystem::file_size(path, ec);
   if (!ec && size > maxBytes) throw tooLarge();
   std::string data(ec ? std::size_t{4096} : static_cast<std::size_t>(size) + 1, '\0');
   std::size_t filled = 0;
@@ -77,9 +78,11 @@ std::string ReadWholeFile(const std::string& fileName, std::size_t maxBytes) {
 
 std::string ReadFilePrefix(const std::string& fileName, std::size_t maxBytes) {
   std::error_code ec;
-  if (std::filesystem::is_directory(fileName, ec)) throw MakeFileOpenError(fileName, EISDIR);
+  if (std::filesystem::is_directory(platform::PathFromUtf8(fileName), ec)) {
+    throw MakeFileOpenError(fileName, EISDIR);
+  }
   errno = 0;
-  FilePtr file(std::fopen(fileName.c_str(), "rb"));
+  FilePtr file(platform::OpenFile(fileName, "rb"));
   if (!file) throw MakeFileOpenError(fileName, errno != 0 ? errno : ENOENT);
   std::string data(maxBytes, '\0');
   const std::size_t n = std::fread(data.data(), 1, data.size(), file.get());
@@ -104,7 +107,7 @@ SaveTarget ResolveSaveTarget(const std::string& fileName) {
   // Links are followed one at a time, as the system would, so a relative
   // link is read from its own folder; 40 hops is the usual kernel limit.
   constexpr int kMaxLinkHops = 40;
-  fs::path file = fileName;
+  fs::path file = platform::PathFromUtf8(fileName);
   std::error_code ec;
   for (int hops = 0;; ++hops) {
     const fs::file_status linkStatus = fs::symlink_status(file, ec);
@@ -197,7 +200,7 @@ void TempFile::CloseForBatchFlush() {
 void TempFile::CommitOver(const SaveTarget& target, FolderFlush folder) {
   // Only a complete, flushed file may take the target's place.
   if (!(flushed_ || closedForBatchFlush_) || committed_) Fail(SystemErrorText(EBADF));
-  if (const std::error_code ec = platform::ReplaceFile(path_, target.file)) Fail(ec.message());
+  if (const std::error_code ec = platform::MoveIntoPlace(path_, target.file)) Fail(ec.message());
   committed_ = true;
   if (folder == FolderFlush::kNow) platform::SyncFolder(target.file.parent_path());
 }

@@ -3,7 +3,16 @@
 #include <cerrno>
 
 #ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <fcntl.h>
 #include <io.h>
+#include <sys/stat.h>
+#include <windows.h>
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -23,13 +32,45 @@ bool AnyoneMayWrite(fs::perms permissions) {
 
 }  // namespace
 
-std::error_code ReplaceFile(const fs::path& from, const fs::path& to) {
-  std::error_code ec;
-  fs::rename(from, to, ec);
-  return ec;
+#ifdef _WIN32
+
+namespace {
+
+int ErrnoFromWindows(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME: return ENOENT;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_WRITE_PROTECT: return EACCES;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return ENOSPC;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS: return EEXIST;
+    default: return EIO;
+  }
 }
 
-#ifdef _WIN32
+}  // namespace
+
+std::error_code MoveIntoPlace(const fs::path& from, const fs::path& to) {
+  // Windows lets a move replace a read-only file on some file systems; a
+  // file the user protected is never replaced.
+  const DWORD attributes = ::GetFileAttributesW(to.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+    return {EACCES, std::generic_category()};
+  }
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return {EISDIR, std::generic_category()};
+  }
+  if (!::MoveFileExW(from.c_str(), to.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    return {ErrnoFromWindows(::GetLastError()), std::generic_category()};
+  }
+  return {};
+}
 
 int WriteAccess(const fs::path&, fs::perms permissions) {
   // std::filesystem reports the read-only attribute as a missing write bit.
@@ -37,7 +78,13 @@ int WriteAccess(const fs::path&, fs::perms permissions) {
 }
 
 std::FILE* CreateNewFile(const fs::path& file, bool, fs::perms, const fs::path&) {
-  return _wfopen(file.c_str(), L"wbx");
+  // Exclusive creation: never reuse a file that happens to be there already.
+  const int fd =
+      ::_wopen(file.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+  if (fd < 0) return nullptr;
+  std::FILE* stream = ::_fdopen(fd, "wb");
+  if (stream == nullptr) ::_close(fd);
+  return stream;
 }
 
 bool SyncFile(std::FILE* file) { return std::fflush(file) == 0 && _commit(_fileno(file)) == 0; }
@@ -50,6 +97,12 @@ bool SyncFileSystem(const fs::path&) {
 }
 
 #else
+
+std::error_code MoveIntoPlace(const fs::path& from, const fs::path& to) {
+  std::error_code ec;
+  fs::rename(from, to, ec);
+  return ec;
+}
 
 int WriteAccess(const fs::path& file, fs::perms permissions) {
   if (!AnyoneMayWrite(permissions)) return EACCES;

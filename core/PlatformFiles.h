@@ -39,7 +39,8 @@ inline constexpr bool kCanSyncFileSystem = false;
 // kCanSyncFileSystem is false).
 bool SyncFileSystem(const std::filesystem::path& folder);
 
-// Renames from over to, replacing to in one step.
-std::error_code ReplaceFile(const std::filesystem::path& from, const std::filesystem::path& to);
+// Puts from in to's place in one step, replacing an existing file (a plain
+// rename refuses to on Windows). A file marked read-only is left as it is.
+std::error_code MoveIntoPlace(const std::filesystem::path& from, const std::filesystem::path& to);
 
 }  // namespace dyeloom::platform

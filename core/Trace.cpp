@@ -2,6 +2,17 @@
 
 #include <cstdio>
 #include <mutex>
+#include <string>
+
+#ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#endif
 
 namespace dyeloom {
 namespace {
@@ -22,6 +33,12 @@ void DebugTrace(std::string_view line) {
     Sink()(line);
   } else {
     std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+#ifdef _WIN32
+    // A Windows program's trace is read in the debugger or a debug viewer,
+    // not on a console it seldom has.
+    const std::string text = std::string(line) + "\n";
+    ::OutputDebugStringA(text.c_str());
+#endif
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// The debugger trace: one line per call, from any thread. Standard error by default; tests
+// The debugger trace: one line per call, from any thread. Standard error by
+// default (and the debugger, through OutputDebugStringA, on Windows); tests
 // capture it to read what a reader reported.
 #include <functional>
 #include <string>

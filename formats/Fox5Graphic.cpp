@@ -6,6 +6,7 @@
 
 #include "core/Error.h"
 #include "core/FileIo.h"
+#include "core/NativeFile.h"
 #include "formats/Fox5Commands.h"
 #include "formats/Fox5Lzma.h"
 #include "graphics/Limits.h"
@@ -132,7 +133,7 @@ bool IsFox5(std::string_view data) {
 }
 
 bool FileIsFox5(const std::string& fileName) {
-  std::FILE* file = std::fopen(fileName.c_str(), "rb");
+  std::FILE* file = platform::OpenFile(fileName, "rb");
   if (!file) return false;
   char tail[kSignature.size()];
   const bool read = std::fseek(file, -static_cast<long>(sizeof tail), SEEK_END) == 0 &&

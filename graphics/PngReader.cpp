@@ -20,6 +20,7 @@
 #include "graphics/Limits.h"
 #include "graphics/PictureSize.h"
 
+#include "core/NativeFile.h"
 namespace dyeloom {
 namespace {
 
@@ -346,7 +347,7 @@ Surface32 ReadPngFileSampled(const std::string& fileName,
   }
 
   errno = 0;
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(fileName.c_str(), "rb"),
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(platform::OpenFile(fileName, "rb"),
                                                        &std::fclose);
   if (!file) throw MakeFileOpenError(fileName, errno != 0 ? errno : ENOENT);
   png_byte signature[8] = {};

@@ -7,6 +7,8 @@
 #   4. peak memory of loading hostile pictures (scripts/memcheck.sh)
 #   5. formatting (scripts/check-format.sh)
 #   6. clang-tidy over the Release build's compile commands (scripts/check-tidy.sh)
+#   7. the core, dyeloom-cli and their tests cross-built for Windows from
+#      Debian's sources, and the tests run under Wine (scripts/windows.sh)
 # Any failure, sanitizer report or finding stops the run with a non-zero exit.
 # FUZZ_SECONDS (default 20) sets the time per fuzz harness.
 set -euo pipefail
@@ -39,16 +41,16 @@ ctest_required() {
 stage "setup: installing missing packages"
 bash scripts/setup.sh
 
-stage "1/6 Release build (warnings are errors)"
+stage "1/7 Release build (warnings are errors)"
 bash scripts/build.sh -DDYELOOM_WERROR=ON
-stage "1/6 Release tests"
+stage "1/7 Release tests"
 ctest --test-dir build --output-on-failure --parallel "$jobs" --no-tests=error -LE 'e2e|package'
-stage "1/6 the window end to end on a real X server (Xvfb)"
+stage "1/7 the window end to end on a real X server (Xvfb)"
 DYELOOM_E2E_REQUIRED=1 xvfb-run -a -s "-screen 0 1024x768x24" bash -c "$(declare -f ctest_required); ctest_required --test-dir build -L e2e"
-stage "1/6 the Debian package"
+stage "1/7 the Debian package"
 ctest_required --test-dir build -L package
 
-stage "2/6 AddressSanitizer + UndefinedBehaviorSanitizer build (clang, build-asan)"
+stage "2/7 AddressSanitizer + UndefinedBehaviorSanitizer build (clang, build-asan)"
 if [ ! -f build-asan/CMakeCache.txt ]; then
   CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" \
@@ -56,27 +58,30 @@ if [ ! -f build-asan/CMakeCache.txt ]; then
     -DDYELOOM_WERROR=ON -DDYELOOM_SANITIZE=address,undefined -DDYELOOM_BUILD_BENCH=OFF >/dev/null
 fi
 cmake --build build-asan --parallel "$jobs"
-stage "2/6 tests under the sanitizers"
+stage "2/7 tests under the sanitizers"
 # Every report is fatal; leaks are reported at exit and fail the test too.
 # scripts/lsan.supp names the few leaks that are not ours, and why.
 export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=1:detect_stack_use_after_return=1:check_initialization_order=1"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 ctest --test-dir build-asan --output-on-failure --parallel "$jobs" --no-tests=error -LE 'e2e|package'
-stage "2/6 the window end to end under the sanitizers (Xvfb)"
+stage "2/7 the window end to end under the sanitizers (Xvfb)"
 DYELOOM_E2E_REQUIRED=1 xvfb-run -a -s "-screen 0 1024x768x24" bash -c "$(declare -f ctest_required); ctest_required --test-dir build-asan -L e2e"
 unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
 
-stage "3/6 fuzzing every harness for ${FUZZ_SECONDS:-20}s"
+stage "3/7 fuzzing every harness for ${FUZZ_SECONDS:-20}s"
 bash scripts/fuzz.sh "${FUZZ_SECONDS:-20}"
 
-stage "4/6 peak memory of loading hostile pictures"
+stage "4/7 peak memory of loading hostile pictures"
 bash scripts/memcheck.sh build
 
-stage "5/6 formatting"
+stage "5/7 formatting"
 bash scripts/check-format.sh
 
-stage "6/6 clang-tidy"
+stage "6/7 clang-tidy"
 bash scripts/check-tidy.sh build
+
+stage "7/7 Windows build (MinGW-w64) and its tests under Wine"
+HOST_CLI="$PWD/build/bin/dyeloom-cli" bash scripts/windows.sh
 
 stage "all stages passed"

@@ -2,9 +2,11 @@
 // what the same render writes to a file, and nothing else there.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
+#endif
 
 #include <string>
 #include <vector>
@@ -56,13 +58,13 @@ TEST_F(CliStdout, RenderWritesTheSameBytesAsToAFile) {
     const CliResult r = Run(toStdout);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.out.size(), file.size());
-    EXPECT_TRUE(r.out == file) << "standard output differs from the file";
+    EXPECT_EQ(r.outBytes.size(), file.size());
+    EXPECT_TRUE(r.outBytes == file) << "standard output differs from the file";
     if (c.bmp) {
-      EXPECT_EQ(r.out.substr(0, 2), "BM");
+      EXPECT_EQ(r.outBytes.substr(0, 2), "BM");
     } else {
-      EXPECT_EQ(r.out.substr(0, 2), "\xFF\xD8");
-      EXPECT_EQ(r.out.substr(r.out.size() - kPreviewTrailer.size()), kPreviewTrailer);
+      EXPECT_EQ(r.outBytes.substr(0, 2), "\xFF\xD8");
+      EXPECT_EQ(r.outBytes.substr(r.outBytes.size() - kPreviewTrailer.size()), kPreviewTrailer);
     }
     EXPECT_FALSE(std::filesystem::exists(dir.File("-"))) << "no file named - is made";
   }
@@ -90,6 +92,7 @@ TEST_F(CliStdout, NothingReachesStandardOutputWhenTheRenderFails) {
   EXPECT_FALSE(std::filesystem::exists(dir.File("x.jpg")));
 }
 
+#ifndef _WIN32
 TEST_F(CliStdout, ImageDataIsNotWrittenToATerminal) {
   // A pseudo-terminal stands in for the user's terminal.
   const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
@@ -102,6 +105,7 @@ TEST_F(CliStdout, ImageDataIsNotWrittenToATerminal) {
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(r.err.find("terminal"), std::string::npos) << r.err;
 }
+#endif
 
 }  // namespace
 }  // namespace dyeloom

@@ -119,7 +119,7 @@ TEST_F(CliSweep, StandardOutputGetsTheFilesBytes) {
     const CliResult r = Run(toStdout);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.out, test::ReadFileBytes(dir.File(c.fileName))) << c.fileName;
+    EXPECT_EQ(r.outBytes, test::ReadFileBytes(dir.File(c.fileName))) << c.fileName;
   }
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <unistd.h>
+#endif
 
 #include <climits>
 #include <cstdlib>
@@ -288,6 +290,7 @@ TEST(FoxReader, FileCutAnywhereIsReadError) {
   EXPECT_NO_THROW(TFoxGraphic().LoadFromBytes(whole));
 }
 
+#ifndef _WIN32
 // The process's current address space, from /proc.
 std::size_t AddressSpaceBytes() {
   std::ifstream statm("/proc/self/statm");
@@ -327,6 +330,7 @@ TEST(FoxReaderDeathTest, HugeDataLengthAllocatesNothingLarge) {
   };
   EXPECT_EXIT(run(), testing::ExitedWithCode(0), "");
 }
+#endif
 
 }  // namespace
 }  // namespace dyeloom

@@ -115,6 +115,9 @@ TEST(PreviewFile, BmpHoldsHeadersThenRowsBottomUpInBlueGreenRedZero) {
   }
 }
 
+#ifndef _WIN32
+// Debian's cjpeg is the reference; the Windows build shares this encoder's
+// output through the byte comparison with the Linux build.
 TEST(PreviewFile, JpegStreamIsWhatCjpegWritesAtQuality75) {
   for (const int width : {285, 380, 475, 33}) {
     const Surface32 sheet = PatternSheet(width, width == 33 ? 17 : 190);
@@ -133,6 +136,7 @@ TEST(PreviewFile, JpegStreamIsWhatCjpegWritesAtQuality75) {
     EXPECT_EQ(EncodeJpeg(sheet), ReadBytes(out)) << "width " << width;
   }
 }
+#endif
 
 TEST(PreviewFile, JpegFileIsTheStreamAndOneTrailer) {
   const Surface32 sheet = PatternSheet(475);
@@ -204,6 +208,9 @@ TEST(PreviewFile, FailedSaveLeavesNoFileAndNoTemporary) {
   EXPECT_EQ(ReadBytes(dir.File("taken.jpg/inside")), Bytes({'k', 'e', 'e', 'p', ' ', 'm', 'e'}));
 }
 
+#ifndef _WIN32
+// A folder's read-only flag does not protect its files on Windows; there the
+// read-only file itself is what keeps a save out.
 TEST(PreviewFile, FailedSaveInReadOnlyFolderKeepsTheExistingFile) {
   test::TempDir dir;
   const fs::path folder = dir.Path() / "locked";
@@ -227,6 +234,7 @@ TEST(PreviewFile, FailedSaveInReadOnlyFolderKeepsTheExistingFile) {
   fs::permissions(folder, fs::perms::owner_all);
   EXPECT_EQ(ReadBytes(target), Bytes({'o', 'l', 'd', ' ', 'c', 'o', 'n', 't', 'e', 'n', 't', 's'}));
 }
+#endif
 
 }  // namespace
 }  // namespace dyeloom

@@ -1,7 +1,9 @@
 // Random colour codes and the Colors value of character files.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <set>
 #include <string>
@@ -185,6 +187,7 @@ TEST(CharacterColors, UnreadableFilesGiveErrorsThatQuoteNoContents) {
     EXPECT_EQ(std::string(e.what()).find("hunter2"), std::string::npos) << e.what();
   }
 
+#ifndef _WIN32
   const std::string locked = dir.Write("locked.ini", "Password=hunter2\r\nColors=tx");
   ::chmod(locked.c_str(), 0);
   // An administrator reads any file: the read runs as an ordinary user.
@@ -200,6 +203,7 @@ TEST(CharacterColors, UnreadableFilesGiveErrorsThatQuoteNoContents) {
     }
   });
   EXPECT_EQ(failure, "");
+#endif
 }
 
 // Reads a character file holding a secret, in a frame of its own.

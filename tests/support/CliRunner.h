@@ -1,7 +1,18 @@
 #pragma once
-// Runs dyeloom-cli as a user would, through the shell, with standard output
-// and standard error caught byte for byte in files of a temporary directory.
+// Runs dyeloom-cli as a user would, with standard output and standard error
+// caught byte for byte in files of a temporary directory: through the shell
+// on Linux, through CreateProcessW with a Windows command line on Windows.
+#ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
 #include <sys/wait.h>
+#endif
 
 #include <cstdlib>
 #include <fstream>
@@ -10,17 +21,22 @@
 #include <string>
 #include <vector>
 
+#include "core/NativeFile.h"
 #include "tests/support/TempDir.h"
 
 namespace dyeloom::test {
 
 struct CliResult {
   int exitCode = -1;
+  // Standard output and error as text: the Windows build ends its lines with
+  // CR LF, which reads here as LF, so the same expectations hold for both.
   std::string out, err;
+  // Standard output exactly as written (pictures written to "-o -").
+  std::string outBytes;
 };
 
 inline std::string ReadFileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(platform::PathFromUtf8(path), std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
@@ -32,26 +48,170 @@ inline std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
+// CR LF line ends as LF; a CR elsewhere stays.
+inline std::string WithLfLineEnds(const std::string& text) {
+  std::string lf;
+  lf.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    lf += text[i];
+  }
+  return lf;
+}
+
+#ifdef _WIN32
+
+inline std::wstring Wide(const std::string& utf8) { return platform::PathFromUtf8(utf8).wstring(); }
+
+// An argument for the Windows command line, which holds characters, not
+// bytes: UTF-8 as its characters, and each byte that is not part of valid
+// UTF-8 as the character of that number (U+0080 to U+00FF), which the
+// program reads back as that byte, as on Linux.
+inline std::wstring WindowsArgument(const std::string& text) {
+  std::wstring wide;
+  const auto byte = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  for (std::size_t i = 0; i < text.size();) {
+    const unsigned lead = byte(i);
+    const std::size_t length = lead < 0x80                    ? 1
+                               : lead >= 0xC2 && lead <= 0xDF ? 2
+                               : lead >= 0xE0 && lead <= 0xEF ? 3
+                               : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                              : 0;
+    char32_t point = length == 1   ? lead
+                     : length == 2 ? lead & 0x1F
+                     : length == 3 ? lead & 0x0F
+                                   : lead & 0x07;
+    bool valid = length != 0 && i + length <= text.size();
+    for (std::size_t k = 1; valid && k < length; ++k) {
+      valid = (byte(i + k) & 0xC0) == 0x80;
+      point = (point << 6) | (byte(i + k) & 0x3F);
+    }
+    const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+    valid =
+        valid && point >= least[length] && point <= 0x10FFFF && (point < 0xD800 || point > 0xDFFF);
+    if (!valid) {
+      wide += static_cast<wchar_t>(lead);
+      ++i;
+      continue;
+    }
+    if (point >= 0x10000) {
+      wide += static_cast<wchar_t>(0xD800 + ((point - 0x10000) >> 10));
+      wide += static_cast<wchar_t>(0xDC00 + ((point - 0x10000) & 0x3FF));
+    } else {
+      wide += static_cast<wchar_t>(point);
+    }
+    i += length;
+  }
+  return wide;
+}
+
+// One argument as the C runtime's command line parser reads it back.
+inline std::wstring QuoteWindowsArgument(const std::wstring& arg) {
+  if (!arg.empty() && arg.find_first_of(L" \t\n\v\"") == std::wstring::npos) return arg;
+  std::wstring quoted = L"\"";
+  for (auto it = arg.begin();; ++it) {
+    std::size_t backslashes = 0;
+    for (; it != arg.end() && *it == L'\\'; ++it) ++backslashes;
+    if (it == arg.end()) {
+      quoted.append(backslashes * 2, L'\\');
+      break;
+    }
+    if (*it == L'"') {
+      quoted.append(backslashes * 2 + 1, L'\\');
+    } else {
+      quoted.append(backslashes, L'\\');
+    }
+    quoted += *it;
+  }
+  return quoted + L"\"";
+}
+
+// dyeloom-cli.exe is built beside the test program.
+inline std::wstring CliExecutable() {
+  std::wstring self(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n = ::GetModuleFileNameW(nullptr, self.data(), static_cast<DWORD>(self.size()));
+    if (n < self.size()) {
+      self.resize(n);
+      break;
+    }
+    self.resize(self.size() * 2);
+  }
+  return self.substr(0, self.find_last_of(L"\\/") + 1) + L"dyeloom-cli.exe";
+}
+
+inline int RunProcess(const std::vector<std::string>& args, const std::string& outFile,
+                      const std::string& errFile) {
+  std::wstring commandLine = QuoteWindowsArgument(CliExecutable());
+  for (const std::string& arg : args) {
+    commandLine += L' ' + QuoteWindowsArgument(WindowsArgument(arg));
+  }
+  SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  auto open = [&](const std::wstring& name, DWORD access, DWORD disposition) {
+    return ::CreateFileW(name.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                         disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+  };
+  HANDLE in = open(L"NUL", GENERIC_READ, OPEN_EXISTING);
+  HANDLE out = open(Wide(outFile), GENERIC_WRITE, CREATE_ALWAYS);
+  HANDLE err = open(Wide(errFile), GENERIC_WRITE, CREATE_ALWAYS);
+  int exitCode = -1;
+  if (in != INVALID_HANDLE_VALUE && out != INVALID_HANDLE_VALUE && err != INVALID_HANDLE_VALUE) {
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = in;
+    startup.hStdOutput = out;
+    startup.hStdError = err;
+    PROCESS_INFORMATION process{};
+    if (::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                         &startup, &process)) {
+      ::WaitForSingleObject(process.hProcess, INFINITE);
+      DWORD code = 0;
+      if (::GetExitCodeProcess(process.hProcess, &code)) exitCode = static_cast<int>(code);
+      ::CloseHandle(process.hThread);
+      ::CloseHandle(process.hProcess);
+    }
+  }
+  for (HANDLE h : {in, out, err}) {
+    if (h != INVALID_HANDLE_VALUE) ::CloseHandle(h);
+  }
+  return exitCode;
+}
+
+#else
+
 inline std::string ShellQuote(const std::string& arg) {
   std::string quoted = "'";
   for (char c : arg) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return quoted + "'";
 }
 
+inline int RunProcess(const std::vector<std::string>& args, const std::string& outFile,
+                      const std::string& errFile) {
+  std::string command = ShellQuote(DYELOOM_CLI_PATH);
+  for (const std::string& arg : args) command += ' ' + ShellQuote(arg);
+  command += " >" + ShellQuote(outFile) + " 2>" + ShellQuote(errFile) + " </dev/null";
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+#endif
+
 // stdoutTarget, when given, replaces the capture of standard output (a
 // terminal device, say); out is then empty.
 inline CliResult RunCliIn(const TempDir& dir, const std::vector<std::string>& args,
                           const std::string& stdoutTarget = "") {
-  std::string command = ShellQuote(DYELOOM_CLI_PATH);
-  for (const std::string& arg : args) command += ' ' + ShellQuote(arg);
   const std::string outFile = dir.File("cli.stdout"), errFile = dir.File("cli.stderr");
-  command += " >" + ShellQuote(stdoutTarget.empty() ? outFile : stdoutTarget);
-  command += " 2>" + ShellQuote(errFile) + " </dev/null";
-  const int status = std::system(command.c_str());
   CliResult result;
-  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  if (stdoutTarget.empty()) result.out = ReadFileBytes(outFile);
+  result.exitCode = RunProcess(args, stdoutTarget.empty() ? outFile : stdoutTarget, errFile);
+  if (stdoutTarget.empty()) result.outBytes = ReadFileBytes(outFile);
+#ifdef _WIN32
+  result.out = WithLfLineEnds(result.outBytes);
+  result.err = WithLfLineEnds(ReadFileBytes(errFile));
+#else
+  result.out = result.outBytes;
   result.err = ReadFileBytes(errFile);
+#endif
   return result;
 }
 

@@ -1,0 +1,215 @@
+#!/usr/bin/env bash
+# Cross-builds the Qt-free core, dyeloom-cli.exe and every Qt-free test for
+# 64-bit Windows and runs the tests under Wine. Everything lives in
+# build-windows/:
+#   apt/       a private apt sources list and package lists (the system's apt
+#              configuration is never changed)
+#   sources/   Debian's source packages of libpng1.6, giflib, libjpeg-turbo
+#              and xz-utils, fetched once and kept
+#   deps/      those libraries built static for Windows, plus GoogleTest (from
+#              libgtest-dev's sources) and a copy of CLI11's headers, in prefix/
+#   bin/       dyeloom-cli.exe and the test programs
+#   wine/      the Wine prefix the tests run in
+# Any failure fails the script, and so does a test run that ran no test.
+# HOST_CLI names the Linux dyeloom-cli whose output the Windows one must
+# match byte for byte (default build/bin/dyeloom-cli, built when missing).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+out=$root/build-windows
+jobs=${JOBS:-2}
+triple=x86_64-w64-mingw32
+mkdir -p "$out"
+
+for tool in $triple-gcc-posix $triple-g++-posix $triple-windres wine wineserver nasm \
+            cmake ninja dpkg-source; do
+  command -v "$tool" >/dev/null || { echo "windows.sh: $tool is missing (run scripts/setup.sh)" >&2; exit 1; }
+done
+
+# --- 1. Debian's source packages, through a private apt configuration --------
+apt_dir=$out/apt
+src_dir=$out/sources
+source_packages=(libpng1.6 giflib libjpeg-turbo xz-utils)
+apt_private=(-o Dir::Etc::SourceList="$apt_dir/sources.list" -o Dir::Etc::SourceParts=/dev/null
+             -o Dir::State::Lists="$apt_dir/lists" -o Dir::Cache="$apt_dir/cache"
+             -o Dir::State::Status=/var/lib/dpkg/status -o APT::Sandbox::User="$(id -un)")
+
+# deb-src lines for the Debian suites the system's own sources already name.
+write_source_list() {
+  local file
+  : >"$apt_dir/sources.list"
+  for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    [ -f "$file" ] || continue
+    sed -n 's/^[[:space:]]*deb[[:space:]]\+\(\(\[[^]]*\][[:space:]]\+\)\?[^[:space:]]\+[[:space:]]\+bookworm[^[:space:]]*[[:space:]].*\)$/deb-src \1/p' \
+      "$file" >>"$apt_dir/sources.list"
+  done
+  for file in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$file" ] || continue
+    awk '
+      function flush() {
+        if (types ~ /(^| )deb( |$)/ && suites ~ /bookworm/ && uris != "" && enabled != "no") {
+          n = split(uris, u, " "); m = split(suites, s, " ")
+          for (i = 1; i <= n; i++) for (j = 1; j <= m; j++)
+            printf "deb-src%s %s %s %s\n", (key != "" ? " [signed-by=" key "]" : ""), u[i], s[j], comps
+        }
+        types = uris = suites = comps = key = enabled = ""
+      }
+      /^[[:space:]]*$/ { flush(); next }
+      /^#/ { next }
+      { field = tolower($1); sub(/:$/, "", field); $1 = ""; sub(/^ +/, "")
+        if (field == "types") types = $0; else if (field == "uris") uris = $0
+        else if (field == "suites") suites = $0; else if (field == "components") comps = $0
+        else if (field == "signed-by") key = $0; else if (field == "enabled") enabled = tolower($0) }
+      END { flush() }' "$file" >>"$apt_dir/sources.list"
+  done
+  if ! grep -q '^deb-src' "$apt_dir/sources.list"; then
+    echo "windows.sh: no Debian bookworm source in the system's apt sources" >&2
+    exit 1
+  fi
+}
+
+fetched=yes
+for pkg in "${source_packages[@]}"; do
+  [ -f "$src_dir/$pkg.dir" ] || fetched=no
+done
+if [ $fetched = no ]; then
+  echo "windows.sh: fetching Debian source packages: ${source_packages[*]}"
+  mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$src_dir"
+  write_source_list
+  apt-get "${apt_private[@]}" -qq update
+  for pkg in "${source_packages[@]}"; do
+    [ -f "$src_dir/$pkg.dir" ] && continue
+    rm -rf "$src_dir/$pkg"
+    mkdir -p "$src_dir/$pkg"
+    # The version the system's own libraries were built from, else the newest
+    # one the archive still holds (a security update can be listed before its
+    # files reach every mirror).
+    installed=$(dpkg-query -W -f='${source:Package} ${source:Version}\n' 2>/dev/null |
+                awk -v p="$pkg" '$1 == p && !v { v = $2 } END { print v }')
+    got=no
+    for version in $installed $(apt-cache "${apt_private[@]}" showsrc "$pkg" |
+                                sed -n 's/^Version: //p' | sort -V -r); do
+      if (cd "$src_dir/$pkg" && apt-get "${apt_private[@]}" -qq source "$pkg=$version" \
+            >"$src_dir/$pkg.log" 2>&1); then
+        got=yes
+        break
+      fi
+      rm -rf "${src_dir:?}/$pkg"/*
+    done
+    [ $got = yes ] || { cat "$src_dir/$pkg.log" >&2; exit 1; }
+    dir=$(find "$src_dir/$pkg" -mindepth 1 -maxdepth 1 -type d | head -n 1)
+    [ -n "$dir" ] || { echo "windows.sh: apt-get source $pkg unpacked nothing" >&2; exit 1; }
+    echo "$dir" >"$src_dir/$pkg.dir"
+  done
+fi
+src_of() { cat "$src_dir/$1.dir"; }
+
+# --- 2. Static libraries for Windows -----------------------------------------
+prefix=$out/deps/prefix
+deps_build=$out/deps/build
+mkdir -p "$prefix" "$deps_build"
+toolchain=$root/cmake/toolchain-mingw64.cmake
+mingw_zlib=/usr/$triple/lib/libz.a
+[ -f "$mingw_zlib" ] || { echo "windows.sh: $mingw_zlib is missing (libz-mingw-w64-dev)" >&2; exit 1; }
+
+cmake_dep() {  # name source-dir [cmake options...]
+  local name=$1 src=$2
+  shift 2
+  [ -f "$deps_build/$name.done" ] && return 0
+  echo "windows.sh: building $name for Windows"
+  rm -rf "${deps_build:?}/$name"
+  cmake -S "$src" -B "$deps_build/$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DDYELOOM_WINDOWS_PREFIX="$prefix" \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_POLICY_DEFAULT_CMP0074=NEW "$@" >"$deps_build/$name.log" 2>&1 \
+    || { cat "$deps_build/$name.log" >&2; exit 1; }
+  nice cmake --build "$deps_build/$name" --parallel "$jobs" >>"$deps_build/$name.log" 2>&1 \
+    || { tail -n 40 "$deps_build/$name.log" >&2; exit 1; }
+  cmake --install "$deps_build/$name" >>"$deps_build/$name.log" 2>&1 \
+    || { tail -n 40 "$deps_build/$name.log" >&2; exit 1; }
+  touch "$deps_build/$name.done"
+}
+
+cmake_dep libpng "$(src_of libpng1.6)" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \
+  -DPNG_EXECUTABLES=OFF -DZLIB_LIBRARY="$mingw_zlib" -DZLIB_INCLUDE_DIR=/usr/$triple/include
+cmake_dep libjpeg-turbo "$(src_of libjpeg-turbo)" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON \
+  -DWITH_TURBOJPEG=OFF -DREQUIRE_SIMD=ON -DCMAKE_ASM_NASM_COMPILER=nasm
+cmake_dep xz-utils "$(src_of xz-utils)" -DBUILD_SHARED_LIBS=OFF
+cmake_dep googletest /usr/src/googletest -DBUILD_SHARED_LIBS=OFF -Dgtest_force_shared_crt=OFF
+
+if [ ! -f "$deps_build/giflib.done" ]; then
+  # giflib builds with its Makefile; only the static library is needed.
+  echo "windows.sh: building giflib for Windows"
+  rm -rf "$deps_build/giflib"
+  cp -r "$(src_of giflib)" "$deps_build/giflib"
+  nice make -C "$deps_build/giflib" -j"$jobs" CC=$triple-gcc-posix AR=$triple-ar \
+    CFLAGS="-O2 -std=gnu99 -Wall" libgif.a >"$deps_build/giflib.log" 2>&1 \
+    || { tail -n 40 "$deps_build/giflib.log" >&2; exit 1; }
+  mkdir -p "$prefix/include" "$prefix/lib"
+  cp "$deps_build/giflib/gif_lib.h" "$prefix/include/"
+  cp "$deps_build/giflib/libgif.a" "$prefix/lib/"
+  touch "$deps_build/giflib.done"
+fi
+
+# CLI11 is header-only; a copy of its own keeps the host's /usr/include out
+# of the cross build.
+if [ ! -f "$prefix/share/cmake/CLI11/CLI11Config.cmake" ]; then
+  mkdir -p "$prefix/include" "$prefix/share/cmake"
+  cp -r /usr/include/CLI "$prefix/include/"
+  cp -r /usr/share/cmake/CLI11 "$prefix/share/cmake/"
+fi
+
+# --- 3. Dyeloom for Windows -----------------------------------------------------
+host_cli=${HOST_CLI:-$root/build/bin/dyeloom-cli}
+if [ ! -x "$host_cli" ]; then
+  echo "windows.sh: building the Linux dyeloom-cli the Windows one is compared with"
+  host_build=$out/host
+  [ -f "$host_build/CMakeCache.txt" ] || cmake -S . -B "$host_build" -G Ninja \
+    -DCMAKE_BUILD_TYPE=Release -DDYELOOM_BUILD_APP=OFF -DDYELOOM_BUILD_TESTS=OFF \
+    -DDYELOOM_BUILD_BENCH=OFF >/dev/null
+  nice cmake --build "$host_build" --parallel "$jobs" --target dyeloom-cli
+  host_cli=$host_build/bin/dyeloom-cli
+fi
+
+if [ ! -f "$out/CMakeCache.txt" ]; then
+  cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DDYELOOM_WINDOWS_PREFIX="$prefix" \
+    -DZLIB_LIBRARY="$mingw_zlib" -DZLIB_INCLUDE_DIR=/usr/$triple/include \
+    -DDYELOOM_BUILD_APP=OFF -DDYELOOM_BUILD_BENCH=OFF -DDYELOOM_WERROR=ON \
+    -DDYELOOM_HOST_CLI="$host_cli" \
+    ${CMAKE_CXX_COMPILER_LAUNCHER:+-DCMAKE_CXX_COMPILER_LAUNCHER=$CMAKE_CXX_COMPILER_LAUNCHER} \
+    ${CMAKE_C_COMPILER_LAUNCHER:+-DCMAKE_C_COMPILER_LAUNCHER=$CMAKE_C_COMPILER_LAUNCHER} >/dev/null
+else
+  cmake "$out" -DDYELOOM_HOST_CLI="$host_cli" >/dev/null
+fi
+nice cmake --build "$out" --parallel "$jobs"
+
+# No DLL may be needed beside the programs but Windows' own.
+for exe in "$out"/bin/*.exe; do
+  extra=$($triple-objdump -p "$exe" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr 'A-Z' 'a-z' |
+          grep -v -E '^(kernel32|msvcrt|ucrtbase|api-ms-win-.*|user32|advapi32|shell32|ws2_32|bcrypt|ole32)\.dll$' || true)
+  if [ -n "$extra" ]; then
+    echo "windows.sh: $(basename "$exe") needs DLLs beside it: $extra" >&2
+    exit 1
+  fi
+done
+
+# --- 4. The tests under Wine --------------------------------------------------------
+export WINEPREFIX=$out/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEARCH=win64
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  echo "windows.sh: creating the Wine prefix"
+  wineboot --init >/dev/null 2>&1
+  wineserver -w
+fi
+# A server that stays up between the tests: without it Wine now and then
+# loses a test while one server shuts down and the next starts.
+wineserver -k 2>/dev/null || true  # one left from an interrupted run of this prefix
+wineserver -p
+trap 'wineserver -k 2>/dev/null || true' EXIT
+# Wine's background services start with the first program and would hold
+# on to that program's output pipe (ctest would wait for it): start them now,
+# detached from any pipe.
+wineboot >/dev/null 2>&1 </dev/null
+ctest --test-dir "$out" --output-on-failure --no-tests=error --parallel "$jobs" | tee "$out/ctest.log"
+grep -q "^100% tests passed" "$out/ctest.log"
+if grep -q "tests did not run" "$out/ctest.log"; then echo "windows.sh: some tests did not run" >&2; exit 1; fi

@@ -1,0 +1,122 @@
+# The Windows dyeloom-cli (run under Wine) against the Linux one: for the same
+# inputs the files they write and the pictures they send to standard output
+# are the same bytes, and their text output is the same but for line ends,
+# which are CR LF from the Windows build.
+#   cmake -DHOST_CLI=... -DWINDOWS_CLI=... -DEMULATOR=wine -DSOURCE_DIR=...
+#         -DWORK_DIR=... -P CompareWithLinux.cmake
+foreach(var HOST_CLI WINDOWS_CLI EMULATOR SOURCE_DIR WORK_DIR)
+  if(NOT DEFINED ${var} OR "${${var}}" STREQUAL "")
+    message(FATAL_ERROR "${var} is not set")
+  endif()
+endforeach()
+foreach(program "${HOST_CLI}" "${WINDOWS_CLI}")
+  if(NOT EXISTS "${program}")
+    message(FATAL_ERROR "${program} does not exist")
+  endif()
+endforeach()
+
+file(REMOVE_RECURSE "${WORK_DIR}")
+file(MAKE_DIRECTORY "${WORK_DIR}/linux" "${WORK_DIR}/windows")
+foreach(side linux windows)
+  foreach(name portrait.png portrait.fox portrait.fsh portrait.gif portrait.bmp)
+    file(COPY "${SOURCE_DIR}/samples/${name}" DESTINATION "${WORK_DIR}/${side}")
+  endforeach()
+  file(WRITE "${WORK_DIR}/${side}/crlf.ini" "Name=Quill\r\nColors=t58K#J%%%%%$%#\r\nDesc=x\r\n")
+endforeach()
+
+# Codes without ";", which would split a CMake list.
+set(code "1=t58K#J%%%%%$%#")
+# Each case: a name, then "out:FILE" for a file to compare, "stdout" for binary
+# standard output or "text" for text output, then the arguments, split by commas.
+set(cases
+  "render-jpg|out:sheet.jpg|render,portrait.png,--code,${code},--code,2=tAAAAAAAAAA,--code,6=t,--large,1,-o,sheet.jpg"
+  "render-bmp|out:sheet.bmp|render,portrait.fox,--code,${code},--code,4=t%%%%%%%%%%,-o,sheet.bmp"
+  "render-stdout-jpg|stdout|render,portrait.gif,--code,${code},-o,-"
+  "render-stdout-bmp|stdout|render,portrait.bmp,--code,${code},--bmp,-o,-"
+  "remap|out:remapped.bmp|remap,portrait.fsh,t58K#J%%%%%$%#,-o,remapped.bmp"
+  "sweep|out:sweep.jpg|sweep,portrait.png,hair,-o,sweep.jpg"
+  "decode|text|decode,t58K#J%%%%%$%#"
+  "decode-map|text|decode,--map,t58K#J%%%%%$%#"
+  "random|text|random,--count,20,--seed,42"
+  "colors|text|colors,crlf.ini"
+  "inspect|text|inspect,portrait.fox")
+
+set(failures "")
+set(compared 0)
+foreach(case IN LISTS cases)
+  string(REPLACE "|" ";" parts "${case}")
+  list(GET parts 0 name)
+  list(GET parts 1 kind)
+  list(GET parts 2 args)
+  string(REPLACE "," ";" args "${args}")
+  foreach(side linux windows)
+    if(side STREQUAL "linux")
+      set(command "${HOST_CLI}")
+    else()
+      set(command "${EMULATOR}" "${WINDOWS_CLI}")
+    endif()
+    execute_process(COMMAND ${command} ${args}
+                    WORKING_DIRECTORY "${WORK_DIR}/${side}"
+                    OUTPUT_FILE "${WORK_DIR}/${side}/${name}.stdout"
+                    ERROR_VARIABLE err RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+      list(APPEND failures "${name}: the ${side} cli failed (${status}): ${err}")
+    endif()
+  endforeach()
+  if(kind MATCHES "^out:(.*)$")
+    set(linux_file "${WORK_DIR}/linux/${CMAKE_MATCH_1}")
+    set(windows_file "${WORK_DIR}/windows/${CMAKE_MATCH_1}")
+  else()
+    set(linux_file "${WORK_DIR}/linux/${name}.stdout")
+    set(windows_file "${WORK_DIR}/windows/${name}.stdout")
+  endif()
+  if(NOT EXISTS "${linux_file}" OR NOT EXISTS "${windows_file}")
+    list(APPEND failures "${name}: an output file is missing")
+    continue()
+  endif()
+  file(SIZE "${linux_file}" size)
+  if(size EQUAL 0)
+    list(APPEND failures "${name}: the Linux cli wrote nothing")
+    continue()
+  endif()
+  if(kind STREQUAL "text")
+    # file(READ) drops CRs as text; the bytes are read as hex, one "xx " per byte.
+    file(READ "${linux_file}" linux_hex HEX)
+    file(READ "${windows_file}" windows_hex HEX)
+    string(REGEX REPLACE "(..)" "\\1 " linux_hex "${linux_hex}")
+    string(REGEX REPLACE "(..)" "\\1 " windows_hex "${windows_hex}")
+    string(FIND "${linux_hex}" "0d " linux_cr)
+    # Every LF of the Windows output follows a CR.
+    string(REPLACE "0d 0a " "" windows_without_crlf "${windows_hex}")
+    string(FIND "${windows_without_crlf}" "0a " windows_lone_lf)
+    execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files --ignore-eol
+                            "${linux_file}" "${windows_file}" RESULT_VARIABLE differ)
+    if(NOT linux_cr EQUAL -1)
+      list(APPEND failures "${name}: the Linux cli wrote a CR")
+    elseif(NOT differ EQUAL 0)
+      file(READ "${linux_file}" linux_text)
+      file(READ "${windows_file}" windows_text)
+      list(APPEND failures "${name}: the text differs\n--- linux\n${linux_text}--- windows\n${windows_text}")
+    elseif(NOT windows_lone_lf EQUAL -1)
+      list(APPEND failures "${name}: the Windows cli did not end every line with CR LF")
+    endif()
+  else()
+    execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${linux_file}" "${windows_file}"
+                    RESULT_VARIABLE differ)
+    if(NOT differ EQUAL 0)
+      file(SIZE "${windows_file}" windows_size)
+      list(APPEND failures "${name}: the files differ (Linux ${size} bytes, Windows ${windows_size})")
+    endif()
+  endif()
+  math(EXPR compared "${compared} + 1")
+endforeach()
+
+if(failures)
+  string(REPLACE ";" "\n" report "${failures}")
+  message(FATAL_ERROR "${report}")
+endif()
+list(LENGTH cases total)
+if(NOT compared EQUAL total)
+  message(FATAL_ERROR "compared ${compared} of ${total} outputs")
+endif()
+message(STATUS "${compared} outputs of the Linux and the Windows cli are the same")
