@@ -1,13 +1,7 @@
 #include "cli/CommandLine.h"
 
 #ifdef _WIN32
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "core/WindowsApi.h"
 // windows.h first: shellapi.h needs its types.
 #include <shellapi.h>
 #endif

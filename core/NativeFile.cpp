@@ -1,13 +1,7 @@
 #include "core/NativeFile.h"
 
 #ifdef _WIN32
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "core/WindowsApi.h"
 #endif
 
 namespace dyeloom::platform {

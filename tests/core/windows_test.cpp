@@ -2,13 +2,7 @@
 // marked read-only, and trace lines for the debugger.
 #ifdef _WIN32
 #include <gtest/gtest.h>
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "core/WindowsApi.h"
 
 #include <cstdint>
 #include <filesystem>

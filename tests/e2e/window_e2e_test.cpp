@@ -34,21 +34,13 @@
 #include "preview/PreviewFile.h"
 #include "recolor/CodeSources.h"
 #include "tests/app/ScriptedSeam.h"
+#include "tests/e2e/RealDisplay.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/TempDir.h"
 
 using namespace dyeloom;
 
 namespace {
-
-constexpr int kSkipped = 77;  // ctest's SKIP_RETURN_CODE for this test
-
-bool XServerReachable() {
-  xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-  const bool reachable = xcb_connection_has_error(connection) == 0;
-  xcb_disconnect(connection);
-  return reachable;
-}
 
 std::uint32_t LittleEndian(const std::string& bytes, std::size_t at, int width) {
   std::uint32_t value = 0;
@@ -255,22 +247,6 @@ void WindowEndToEndTest::cleanupTestCase() {
   QCOMPARE(seam_.UnusedAnswers(), std::size_t{0});
 }
 
-int main(int argc, char** argv) {
-  if (!XServerReachable()) {
-    // Where the X server was meant to be there (scripts/test.sh), its
-    // absence is a failure, never a skip.
-    if (qEnvironmentVariableIsSet("DYELOOM_E2E_REQUIRED")) {
-      std::puts("FAIL: no X server reachable");
-      return 1;
-    }
-    std::puts("SKIP: no X server reachable; run under xvfb-run -a");
-    return kSkipped;
-  }
-  // This test is about the real display, whatever the environment asks for.
-  qputenv("QT_QPA_PLATFORM", "xcb");
-  QApplication application(argc, argv);
-  WindowEndToEndTest test;
-  return QTest::qExec(&test, argc, argv);
-}
+int main(int argc, char** argv) { return test::RunOnRealDisplay<WindowEndToEndTest>(argc, argv); }
 
 #include "window_e2e_test.moc"

@@ -28,20 +28,12 @@
 #include "formats/FoxGraphic.h"
 #include "recolor/CodeSources.h"
 #include "tests/app/ScriptedSeam.h"
+#include "tests/e2e/RealDisplay.h"
 #include "tests/support/TempDir.h"
 
 using namespace dyeloom;
 
 namespace {
-
-constexpr int kSkipped = 77;  // ctest's SKIP_RETURN_CODE for this test
-
-bool XServerReachable() {
-  xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-  const bool reachable = xcb_connection_has_error(connection) == 0;
-  xcb_disconnect(connection);
-  return reachable;
-}
 
 // The size of a window in the X server's own pixels.
 QSize NativeSize(WId window) {
@@ -199,21 +191,6 @@ void WindowHiDpiTest::cleanupTestCase() {
   QCOMPARE(seam_.UnusedAnswers(), std::size_t{0});
 }
 
-int main(int argc, char** argv) {
-  if (!XServerReachable()) {
-    // Where the X server was meant to be there (scripts/test.sh), its
-    // absence is a failure, never a skip.
-    if (qEnvironmentVariableIsSet("DYELOOM_E2E_REQUIRED")) {
-      std::puts("FAIL: no X server reachable");
-      return 1;
-    }
-    std::puts("SKIP: no X server reachable; run under xvfb-run -a");
-    return kSkipped;
-  }
-  qputenv("QT_QPA_PLATFORM", "xcb");
-  QApplication application(argc, argv);
-  WindowHiDpiTest test;
-  return QTest::qExec(&test, argc, argv);
-}
+int main(int argc, char** argv) { return test::RunOnRealDisplay<WindowHiDpiTest>(argc, argv); }
 
 #include "window_hidpi_e2e_test.moc"

@@ -3,13 +3,7 @@
 // caught byte for byte in files of a temporary directory: through the shell
 // on Linux, through CreateProcessW with a Windows command line on Windows.
 #ifdef _WIN32
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "core/WindowsApi.h"
 #else
 #include <sys/wait.h>
 #endif
