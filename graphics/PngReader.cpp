@@ -399,7 +399,7 @@ Surface32 ReadPngFileSampled(const std::string& fileName,
 
   Surface32 out(static_cast<int>(columns.size()), static_cast<int>(rows.size()));
   for (std::size_t r = 0; r < rows.size(); ++r) {
-    const png_bytep stored =
+    png_bytep stored =
         slots[static_cast<std::size_t>(slotOfRow[static_cast<std::size_t>(rows[r])])];
     if (layout.twoBit) {
       UnpackTwoBitRow(stored, width, row.Row(0));

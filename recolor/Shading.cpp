@@ -148,7 +148,7 @@ FrameShading::FrameShading(const TQuarnINIv2& tables, std::string_view code)
       rowOf_[green] = static_cast<std::uint8_t>(green);
       auto* out = reinterpret_cast<std::uint8_t*>(row(green));
       const int wa = steps - s, wb = s, half = steps / 2;
-      for (std::size_t i = 0; i < 3 * 256; ++i) {
+      for (std::size_t i = 0; i < std::size_t{3} * 256; ++i) {
         out[i] = static_cast<std::uint8_t>((ca[i] * wa + cb[i] * wb + half) >> shift);
       }
     }

@@ -36,7 +36,7 @@ std::vector<fs::path> Listing(const fs::path& folder) {
   return names;
 }
 
-fs::perms Mode(const fs::path& file) { return fs::status(file).permissions(); }
+[[maybe_unused]] fs::perms Mode(const fs::path& file) { return fs::status(file).permissions(); }
 
 TEST(SaveFile, ReplacesTheFileALinkNamesAndKeepsTheLink) {
   struct Case {
