@@ -12,11 +12,12 @@ namespace dyeloom {
 
 FileCursor::FileCursor(const std::string& fileName) : fileName_(fileName) {
   std::error_code ec;
-  if (std::filesystem::is_directory(fileName, ec)) throw MakeFileOpenError(fileName, EISDIR);
+  const std::filesystem::path path = platform::PathFromUtf8(fileName);
+  if (std::filesystem::is_directory(path, ec)) throw MakeFileOpenError(fileName, EISDIR);
   errno = 0;
   file_.reset(platform::OpenFile(fileName, "rb"));
   if (!file_) throw MakeFileOpenError(fileName, errno != 0 ? errno : ENOENT);
-  const auto size = std::filesystem::file_size(fileName, ec);
+  const auto size = std::filesystem::file_size(path, ec);
   if (ec) throw Error("Cannot read file \"" + fileName + "\". " + ec.message());
   size_ = size;
 }

@@ -29,7 +29,7 @@ std::span<const std::uint8_t> AsBytes(std::string_view text) {
 std::string Contents(const fs::path& file) { return test::ReadFileBytes(file.string()); }
 
 // Every entry below the folder, links included, sorted.
-std::vector<fs::path> Listing(const fs::path& folder) {
+[[maybe_unused]] std::vector<fs::path> Listing(const fs::path& folder) {
   std::vector<fs::path> names;
   for (const auto& e : fs::recursive_directory_iterator(folder)) names.push_back(e.path());
   std::sort(names.begin(), names.end());
@@ -38,6 +38,9 @@ std::vector<fs::path> Listing(const fs::path& folder) {
 
 [[maybe_unused]] fs::perms Mode(const fs::path& file) { return fs::status(file).permissions(); }
 
+// Symbolic links, permission bits and owners are POSIX matters; the Windows
+// build has tests of its own for read-only files.
+#ifndef _WIN32
 TEST(SaveFile, ReplacesTheFileALinkNamesAndKeepsTheLink) {
   struct Case {
     const char* what;
@@ -119,7 +122,6 @@ TEST(SaveFile, LinkLoopsAndFoldersAreRefusedWithTheirReason) {
   EXPECT_EQ(Listing(root), before);
 }
 
-#ifndef _WIN32
 TEST(SaveFile, KeepsTheExistingFilesPermissionsAndGivesANewFileTheDefault) {
   test::TempDir dir;
   for (const fs::perms mode : {fs::perms(0640), fs::perms(0600), fs::perms(0755)}) {
