@@ -183,10 +183,16 @@ else
 fi
 nice cmake --build "$out" --parallel "$jobs"
 
-# No DLL may be needed beside the programs but Windows' own.
-for exe in "$out"/bin/*.exe; do
-  extra=$($triple-objdump -p "$exe" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr 'A-Z' 'a-z' |
-          grep -v -E '^(kernel32|msvcrt|ucrtbase|api-ms-win-.*|user32|advapi32|shell32|ws2_32|bcrypt|ole32)\.dll$' || true)
+# No DLL may be needed beside the programs but Windows' own. objdump must read
+# every program: one it cannot read, or no program at all, fails the stage.
+shopt -s nullglob
+programs=("$out"/bin/*.exe)
+shopt -u nullglob
+[ ${#programs[@]} -gt 0 ] || { echo "windows.sh: no program was built in $out/bin" >&2; exit 1; }
+for exe in "${programs[@]}"; do
+  headers=$($triple-objdump -p "$exe")
+  extra=$(printf '%s\n' "$headers" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr 'A-Z' 'a-z' |
+          awk '!/^(kernel32|msvcrt|ucrtbase|api-ms-win-.*|user32|advapi32|shell32|ws2_32|bcrypt|ole32)\.dll$/')
   if [ -n "$extra" ]; then
     echo "windows.sh: $(basename "$exe") needs DLLs beside it: $extra" >&2
     exit 1

@@ -152,15 +152,7 @@ void CommandsTest::loadPortRefusesWrongPictures_data() {
   row("not a fox file", "a.fox", "this is no FOX file", kWrongSize);
   // Decided from the header alone: the files hold little beyond it.
   row("4200x4200 png", "a.png", test::PngHeaderClaiming(4200, 4200), kWrongSize);
-  row("0x95 bmp", "a.bmp",
-      test::BmpFile{.width = 0,
-                    .height = 95,
-                    .palette = test::MakePalette(256),
-                    .pixels = {},
-                    .pixelOffset = -1,
-                    .padToOffset = true}
-          .Bytes(),
-      kWrongSize);
+  row("0x95 bmp", "a.bmp", test::BmpHeaderClaiming(0, 95), kWrongSize);
 }
 
 void CommandsTest::loadPortRefusesWrongPictures() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "graphics/Bitmap.h"
+#include "tests/support/ImageFixtures.h"
 
 namespace dyeloom::test {
 
@@ -88,6 +89,16 @@ inline std::string Bytes(std::initializer_list<int> values) {
   std::string s;
   for (int v : values) s.push_back(static_cast<char>(v));
   return s;
+}
+
+// An 8-bit BMP with a full palette whose header claims width x height and
+// which holds no pixels at all: only a decision made from the header refuses it.
+inline std::string BmpHeaderClaiming(std::int32_t width, std::int32_t height) {
+  BmpFile file;
+  file.width = width;
+  file.height = height;
+  file.palette = MakePalette(256);
+  return file.Bytes();
 }
 
 }  // namespace dyeloom::test

@@ -21,20 +21,23 @@ using Result = test::CliResult;
 using test::Lines;
 using test::RunCli;
 
+// What decode prints for the worked example t58K#J;;;;;$%#.
+const std::string kWorkedDecode =
+    "Fur\t18\tFUR SEA BLUE\n"
+    "Markings\t21\tMARKS WHITE\n"
+    "Hair\t40\tHAIR BLACK\n"
+    "Eyes\t0\tEYES MAHOGANY\n"
+    "Badge\t39\tBADGE INDIGO\n"
+    "Vest\t24\tVEST BLACK\n"
+    "Bracers\t24\tBRACER BLACK\n"
+    "Cape\t24\tCAPE BLACK\n"
+    "Boots\t24\tBOOTS BLACK\n"
+    "Trousers\t24\tTROUSERS BLACK\n";
+
 TEST(CliDecode, PrintsCategoryIndexAndColourName) {
   const Result r = RunCli({"decode", "t58K#J;;;;;$%#"});
   EXPECT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(r.out,
-            "Fur\t18\tFUR SEA BLUE\n"
-            "Markings\t21\tMARKS WHITE\n"
-            "Hair\t40\tHAIR BLACK\n"
-            "Eyes\t0\tEYES MAHOGANY\n"
-            "Badge\t39\tBADGE INDIGO\n"
-            "Vest\t24\tVEST BLACK\n"
-            "Bracers\t24\tBRACER BLACK\n"
-            "Cape\t24\tCAPE BLACK\n"
-            "Boots\t24\tBOOTS BLACK\n"
-            "Trousers\t24\tTROUSERS BLACK\n");
+  EXPECT_EQ(r.out, kWorkedDecode);
 }
 
 TEST(CliDecode, ShowsWhatIsActuallyUsed) {
@@ -69,17 +72,6 @@ TEST(CliDecode, ShowsWhatIsActuallyUsed) {
 }
 
 TEST(CliDecode, WCodeAddsWingsAndAccent) {
-  const std::string worked =
-      "Fur\t18\tFUR SEA BLUE\n"
-      "Markings\t21\tMARKS WHITE\n"
-      "Hair\t40\tHAIR BLACK\n"
-      "Eyes\t0\tEYES MAHOGANY\n"
-      "Badge\t39\tBADGE INDIGO\n"
-      "Vest\t24\tVEST BLACK\n"
-      "Bracers\t24\tBRACER BLACK\n"
-      "Cape\t24\tCAPE BLACK\n"
-      "Boots\t24\tBOOTS BLACK\n"
-      "Trousers\t24\tTROUSERS BLACK\n";
   struct Case {
     std::string code;
     std::string tail;  // what follows the ten category lines
@@ -95,7 +87,7 @@ TEST(CliDecode, WCodeAddsWingsAndAccent) {
   for (const Case& c : cases) {
     const Result r = RunCli({"decode", c.code});
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.out, worked + c.tail) << '"' << c.code << '"';
+    EXPECT_EQ(r.out, kWorkedDecode + c.tail) << '"' << c.code << '"';
   }
   // The map of a "w" code is its "t" code's.
   EXPECT_EQ(RunCli({"decode", "--map", "w58K#J;;;;;5;"}).out,
