@@ -22,7 +22,6 @@
 #include "core/Trace.h"
 #include "graphics/Bitmap.h"
 #include "graphics/PictureRegistry.h"
-#include "preview/PreviewFile.h"
 #include "resources/Resources.h"
 #include "tables/TQuarnINIv2.h"
 
@@ -135,15 +134,15 @@ std::string FoldCase(std::string text) {
   return text;
 }
 
-// NAME.jpg or NAME.bmp, NAME being the portrait's file name without its
-// extension. A portrait whose sheet would take the name of an earlier one's
-// is skipped rather than overwrite it.
-void NameOutputs(std::vector<Item>& items, const std::string& folder, bool bmp) {
+// NAME.jpg, NAME.bmp or NAME.png, NAME being the portrait's file name
+// without its extension. A portrait whose sheet would take the name of an
+// earlier one's is skipped rather than overwrite it.
+void NameOutputs(std::vector<Item>& items, const std::string& folder, SheetFormat format) {
   std::map<std::string, const Item*> taken;
   for (Item& item : items) {
     if (!item.error.empty()) continue;
     const std::string name =
-        PathText(PathOf(item.input).filename().stem()) + (bmp ? ".bmp" : ".jpg");
+        PathText(PathOf(item.input).filename().stem()) + std::string(FormatExtension(format));
     item.output = PathText(PathOf(folder) / PathOf(name));
     const auto [at, fresh] = taken.emplace(FoldCase(name), &item);
     if (!fresh) {
@@ -181,14 +180,14 @@ struct Shared {
   const TQuarnINIv2& tables;
   const Surface32& watermark;
   const SheetRequest& sheet;
-  bool bmp;
+  SheetFormat format;
   int frame;  // of every FOX5 portrait
 };
 
 void RenderOne(const Shared& shared, Item& item) {
   const std::unique_ptr<Bitmap> portrait = LoadPortrait(item.input, shared.frame);
   const Surface32 sheet = ComposeSheet(shared.tables, *portrait, shared.sheet, shared.watermark);
-  const std::vector<std::uint8_t> bytes = EncodePreviewFile(sheet, shared.bmp ? ".bmp" : ".jpg");
+  const std::vector<std::uint8_t> bytes = EncodeSheet(sheet, shared.format);
   item.ticket = shared.save.Stage(item.output, bytes);
   item.width = sheet.Width();
   item.height = sheet.Height();
@@ -235,7 +234,7 @@ int RenderBatch(const BatchRequest& request) {
   tables.LoadFromBytes(resources::AsText(resources::RemapTable()));
 
   std::vector<Item> items = ListItems(request.inputs);
-  NameOutputs(items, request.outputFolder, request.bmp);
+  NameOutputs(items, request.outputFolder, request.format);
   CreateFolder(request.outputFolder);
 
   BatchSave save;
@@ -244,7 +243,7 @@ int RenderBatch(const BatchRequest& request) {
   Progress progress(stderr, items.size(), items.size() > 1 && IsTerminal(stderr));
   {
     const TraceTo trace(progress);
-    const Shared shared{save, tables, watermark, request.sheet, request.bmp, request.frame};
+    const Shared shared{save, tables, watermark, request.sheet, request.format, request.frame};
     std::atomic<std::size_t> next{0};
     jobs = request.jobs != 0 ? request.jobs : std::thread::hardware_concurrency();
     jobs = static_cast<unsigned>(
@@ -280,11 +279,12 @@ int RenderBatch(const BatchRequest& request) {
   }
 
   std::size_t rendered = 0;
+  const std::string_view formatName = FormatName(request.format);
   for (const Item& item : items) {
     if (!item.rendered) continue;
     ++rendered;
-    std::printf("%s: %d x %d %s\n", item.output.c_str(), item.width, item.height,
-                request.bmp ? "BMP" : "JPEG");
+    std::printf("%s: %d x %d %.*s\n", item.output.c_str(), item.width, item.height,
+                static_cast<int>(formatName.size()), formatName.data());
   }
   std::fflush(stdout);
   const std::size_t skipped = items.size() - rendered;
