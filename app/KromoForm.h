@@ -3,6 +3,7 @@
 // and every command that works on them. The window only gathers what the
 // user chose and hands it to the core; the core does the work.
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <array>
 #include <functional>
@@ -38,6 +39,7 @@ class CaptionPanel;
 class FileDialog;
 class LivePreview;
 class PortraitView;
+class RemapAreasWindow;
 class SheetView;
 
 class TKromoForm : public QMainWindow {
@@ -89,6 +91,7 @@ class TKromoForm : public QMainWindow {
   void Website1Click();
   void About1Click();
   void ColorSweep1Click();
+  void RemapAreas1Click();
   // Options > Frame: shows frame `frame` (from 1) of the loaded portrait.
   void FrameClick(int frame);
 
@@ -142,6 +145,10 @@ class TKromoForm : public QMainWindow {
   void UpdateColorNamesTip(QLineEdit* field);
   bool HandleFieldDrag(int field, QEvent* event);
   void ColorSweep();
+  void OpenRemapAreas();
+  // Shows the areas of the portrait and frame now in the Portrait panel in
+  // the Remap Areas window, when it is open.
+  void UpdateRemapAreas();
   SheetRequest GatherSheetRequest() const;
   // Composes the sheet from the window's state and shows it; the portrait
   // must be loaded. Process and Live Preview both build through this.
@@ -195,6 +202,8 @@ class TKromoForm : public QMainWindow {
 
   // Color Sweep's dialog starts from the choice made last.
   SweepChoice lastSweep_;
+  // The one Remap Areas window, while it is open.
+  QPointer<RemapAreasWindow> remapAreasWindow_;
 };
 
 }  // namespace dyeloom::app

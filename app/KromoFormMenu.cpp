@@ -104,6 +104,8 @@ void TKromoForm::CreateMenu() {
   AddSeparator(tools, "N4");
   connect(AddItem(tools, "ColorSweep1", "Color Sweep..."), &QAction::triggered, this,
           &TKromoForm::ColorSweep1Click);
+  connect(AddItem(tools, "RemapAreas1", "Remap Areas..."), &QAction::triggered, this,
+          &TKromoForm::RemapAreas1Click);
 
   QMenu* help = AddMenu(MainMenu1, "Help1", "&Help");
   connect(AddItem(help, "UsageHelp1", "Usage Help"), &QAction::triggered, this,

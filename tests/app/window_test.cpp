@@ -252,7 +252,8 @@ void WindowTest::menuItems_data() {
                                              "ResettoDefault1 Reset to Default", "N2 -",
                                              "WatermarkMiniImages1 Watermark Mini-Images"};
   QTest::newRow("ools1") << QStringList{"RandomColors1 Random Colors", "LoadColors1 Load Colors",
-                                        "N4 -", "ColorSweep1 Color Sweep..."};
+                                        "N4 -", "ColorSweep1 Color Sweep...",
+                                        "RemapAreas1 Remap Areas..."};
   QTest::newRow("RandomColors1") << QStringList{"All1 All",      "Port11 Port 1", "Port21 Port 2",
                                                 "Port31 Port 3", "Port41 Port 4", "Port51 Port 5",
                                                 "Port61 Port 6"};

@@ -7,7 +7,8 @@
 // Run it under Xvfb: xvfb-run -a ctest --test-dir build -L e2e. Without a
 // reachable X server it reports itself skipped (exit code 77). Set
 // DYELOOM_E2E_SCREENSHOT to a file name to keep a picture of the window with
-// a full preview.
+// a full preview, and DYELOOM_E2E_AREAS_SCREENSHOT for one of the Remap Areas
+// window over the animated sample portrait.
 #include <xcb/xcb.h>
 
 #include <QAction>
@@ -28,6 +29,7 @@
 
 #include "app/KromoForm.h"
 #include "app/PortraitView.h"
+#include "app/RemapAreasWindow.h"
 #include "app/SheetView.h"
 #include "core/FileIo.h"
 #include "formats/FoxGraphic.h"
@@ -83,6 +85,7 @@ class WindowEndToEndTest : public QObject {
   void savePreviewWritesJpegWithTrailer();
   void savePreviewFromTheMenuWritesBmp();
   void randomCodesFillTheSheet();
+  void remapAreasReachTheScreenInBlocks();
   void cleanupTestCase();
 };
 
@@ -237,6 +240,51 @@ void WindowEndToEndTest::randomCodesFillTheSheet() {
     const QRect frame = form_->frameGeometry();
     const QPixmap shot =
         form_->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+    QVERIFY(shot.save(QString::fromLocal8Bit(screenshot), "PNG"));
+  }
+}
+
+void WindowEndToEndTest::remapAreasReachTheScreenInBlocks() {
+  std::filesystem::copy_file(DYELOOM_SOURCE_DIR "/samples/portrait5.fox",
+                             dir_.File("portrait5.fox"));
+  seam_.ChooseFile(TempFile("portrait5.fox"));
+  Click("LoadPortBtn");
+  QVERIFY(seam_.messages.empty());
+  Find<QAction>("RemapAreas1")->trigger();
+  auto* window = form_->findChild<app::RemapAreasWindow*>();
+  QVERIFY(window);
+  QVERIFY(QTest::qWaitForWindowExposed(window));
+  QVERIFY(seam_.messages.empty());
+  const app::AreasView* view = window->View();
+  const QImage& picture = view->Picture();
+  QCOMPARE(view->size(), picture.size() * 3);
+  if (form_->screen()->depth() >= 24) {
+    // Every picture pixel a 3 x 3 block of its own colour on the server.
+    const auto offScreen = [view, &picture] {
+      const QPoint origin = view->mapToGlobal(QPoint(0, 0));
+      const QImage shown =
+          view->screen()
+              ->grabWindow(0, origin.x(), origin.y(), view->width(), view->height())
+              .toImage()
+              .convertToFormat(QImage::Format_RGB32);
+      int differing = 0;
+      for (int y = 0; y < view->height(); ++y) {
+        for (int x = 0; x < view->width(); ++x) {
+          if ((shown.pixel(x, y) & 0xFFFFFF) != (picture.pixel(x / 3, y / 3) & 0xFFFFFF)) {
+            ++differing;
+          }
+        }
+      }
+      return differing;
+    };
+    QTRY_COMPARE(offScreen(), 0);
+  }
+
+  const QByteArray screenshot = qgetenv("DYELOOM_E2E_AREAS_SCREENSHOT");
+  if (!screenshot.isEmpty()) {
+    const QRect frame = window->frameGeometry();
+    const QPixmap shot =
+        window->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
     QVERIFY(shot.save(QString::fromLocal8Bit(screenshot), "PNG"));
   }
 }

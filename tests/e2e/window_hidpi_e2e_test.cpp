@@ -9,6 +9,7 @@
 // Set DYELOOM_E2E_SCREENSHOT to a file name to keep a picture of the window.
 #include <xcb/xcb.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QImage>
 #include <QPushButton>
@@ -24,6 +25,7 @@
 #include "app/KromoForm.h"
 #include "app/PortraitView.h"
 #include "app/QtConvert.h"
+#include "app/RemapAreasWindow.h"
 #include "app/SheetView.h"
 #include "formats/FoxGraphic.h"
 #include "recolor/CodeSources.h"
@@ -129,6 +131,7 @@ class WindowHiDpiTest : public QObject {
   void theLayoutScalesAsAWhole();
   void theSheetKeepsSharpPixels();
   void thePortraitKeepsSharpPixels();
+  void theRemapAreasKeepSharpPixels();
   void cleanupTestCase();
 };
 
@@ -183,6 +186,22 @@ void WindowHiDpiTest::thePortraitKeepsSharpPixels() {
   const auto* view = Find<app::PortraitView>("OrigPort");
   QCOMPARE(view->ShownImage().size(), QSize(95, 95));
   QTRY_COMPARE(BlendedPixels(view, view->ShownImage(), scale_), 0);
+}
+
+void WindowHiDpiTest::theRemapAreasKeepSharpPixels() {
+  form_->findChild<QAction*>(QStringLiteral("RemapAreas1"))->trigger();
+  auto* window = form_->findChild<app::RemapAreasWindow*>();
+  QVERIFY(window);
+  QVERIFY(QTest::qWaitForWindowExposed(window));
+  QVERIFY(seam_.messages.empty());
+  // Three logical pixels per picture pixel, each a block of whole screen
+  // pixels of its colour.
+  const app::AreasView* view = window->View();
+  const QImage enlarged = view->Picture().scaled(view->Picture().size() * 3, Qt::IgnoreAspectRatio,
+                                                 Qt::FastTransformation);
+  QCOMPARE(view->size(), enlarged.size());
+  QTRY_COMPARE(BlendedPixels(view, enlarged, scale_), 0);
+  window->close();
 }
 
 void WindowHiDpiTest::cleanupTestCase() {

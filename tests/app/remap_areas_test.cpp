@@ -1,0 +1,273 @@
+// Tools > Remap Areas...: the window with the areas picture enlarged three
+// times, the legend and the status line, and how it follows the portrait and
+// frame shown.
+#include <QAction>
+#include <QImage>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/QtConvert.h"
+#include "app/RemapAreasWindow.h"
+#include "formats/FoxGraphic.h"
+#include "graphics/Bitmap.h"
+#include "tests/app/FormFixture.h"
+#include "tests/support/Fox5Writer.h"
+#include "tests/support/ImageFixtures.h"
+
+using dyeloom::Bitmap;
+using dyeloom::PixelFormat;
+using dyeloom::app::MessageIcon;
+using dyeloom::app::RemapAreasWindow;
+
+namespace {
+
+void SetPixel(Bitmap& frame, int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t b,
+              std::uint8_t a) {
+  std::uint8_t* p = frame.Row(y) + 4 * x;
+  p[0] = r;
+  p[1] = g;
+  p[2] = b;
+  p[3] = a;
+}
+
+// Frame 1: fur, an outline along the top row, a 5 x 5 patch of no group at
+// (10, 10) and five see-through rows at the bottom. Frame 2: hair, the top
+// row a markings-to-hair blend, one fixed pixel at (50, 50).
+Bitmap MakeFrame(int frame) {
+  Bitmap b(95, 95, PixelFormat::Bpp32);
+  for (int y = 0; y < 95; ++y) {
+    for (int x = 0; x < 95; ++x) {
+      if (frame == 1) {
+        const bool patch = x >= 10 && x < 15 && y >= 10 && y < 15;
+        SetPixel(b, x, y, 100, y == 0 ? 255 : patch ? 5 : 15, 0, y >= 90 ? 0 : 255);
+      } else {
+        SetPixel(b, x, y, 100, y == 0 ? 40 : 13, 0, 255);
+      }
+    }
+  }
+  if (frame == 2) SetPixel(b, 50, 50, 200, 100, 9, 255);
+  return b;
+}
+
+std::string TwoFrameFile() {
+  return dyeloom::test::EncodeFox5(
+      dyeloom::test::MakeFox5Portrait({dyeloom::test::Fox5ImageFromBitmap(MakeFrame(1)),
+                                       dyeloom::test::Fox5ImageFromBitmap(MakeFrame(2))}));
+}
+
+QRgb Hex(std::uint32_t v) { return 0xFF000000u | v; }
+
+}  // namespace
+
+class RemapAreasTest : public QObject, dyeloom::test::FormFixture {
+  Q_OBJECT
+
+ public:
+  RemapAreasTest() : FormFixture(19) {}
+
+ private:
+  dyeloom::FoxGraphicRegistration foxFormats_;
+
+  QList<RemapAreasWindow*> Windows() const { return form_->findChildren<RemapAreasWindow*>(); }
+  RemapAreasWindow* Open() {
+    Action("RemapAreas1")->trigger();
+    return Windows().size() == 1 ? Windows().front() : nullptr;
+  }
+  static QRgb At(const RemapAreasWindow* window, int x, int y) {
+    return window->View()->Picture().pixel(x, y) | 0xFF000000u;
+  }
+  static QString Caption(const RemapAreasWindow* window) {
+    return window->findChild<QLabel*>(QStringLiteral("RemapAreasCaption"))->text();
+  }
+
+ private slots:
+  void init() { OpenForm(); }
+  void cleanup() { CloseForm(); }
+
+  void needsAPortrait();
+  void eightBitPortraitShowsItsGroups();
+  void thirtyTwoBitFrameShowsBlendsOutlineAndNoGroup();
+  void choosingAnotherFrameUpdatesTheWindow();
+  void loadingAnotherPortraitUpdatesTheWindow();
+  void pictureIsEnlargedThreeTimesWithSharpPixels();
+  void openingAgainRaisesTheSameWindow();
+  void closeRemovesTheWindow();
+};
+
+void RemapAreasTest::needsAPortrait() {
+  Action("RemapAreas1")->trigger();
+  QCOMPARE(seam_->messages.size(), std::size_t{1});
+  QCOMPARE(seam_->messages[0].caption, QStringLiteral("Error"));
+  QCOMPARE(seam_->messages[0].icon, MessageIcon::Error);
+  QCOMPARE(seam_->messages[0].text, QStringLiteral("No portrait loaded!"));
+  QVERIFY(Windows().isEmpty());
+}
+
+void RemapAreasTest::eightBitPortraitShowsItsGroups() {
+  // Pixel (x, y) has index (x + 3 y) % 256: every index occurs.
+  const Bitmap portrait = dyeloom::test::MakeIndexedBitmap(95, 95);
+  LoadPortrait(Write("portrait.bmp", dyeloom::WriteBmp(portrait)));
+  RemapAreasWindow* window = Open();
+  QVERIFY(window);
+  QVERIFY(seam_->messages.empty());
+  QVERIFY(window->isVisible());
+  QCOMPARE(window->windowTitle(), QStringLiteral("Remap Areas"));
+  QCOMPARE(Caption(window), QStringLiteral("95 x 95 portrait"));
+
+  // The groups' indices, counted here from the fixture.
+  struct Group {
+    const char* name;
+    int first, last;
+  };
+  const Group groups[] = {{"Fur", 199, 206},     {"Markings", 136, 143}, {"Hair", 128, 135},
+                          {"Eyes", 50, 50},      {"Badge", 11, 11},      {"Vest", 72, 79},
+                          {"Bracers", 80, 87},   {"Cape", 32, 39},       {"Boots", 16, 23},
+                          {"Trousers", 224, 231}};
+  QStringList expected;
+  int grouped = 0;
+  for (const Group& g : groups) {
+    int count = 0;
+    for (int y = 0; y < 95; ++y) {
+      for (int x = 0; x < 95; ++x) {
+        const int index = portrait.Row(y)[x];
+        if (index >= g.first && index <= g.last) ++count;
+      }
+    }
+    expected << QStringLiteral("%1 %2").arg(QLatin1String(g.name)).arg(count);
+    grouped += count;
+  }
+  expected << QStringLiteral("Fixed %1").arg(95 * 95 - grouped);
+  QCOMPARE(window->LegendLines(), expected);
+  QCOMPARE(window->StatusText(),
+           QStringLiteral("Every pixel a color code can change is in a color group."));
+
+  // Index 199 at (1, 66) is Fur; index 0 at (0, 0) keeps a quarter of its colour.
+  QCOMPARE(At(window, 1, 66), Hex(0x7f7f7f));
+  const dyeloom::Rgb own = portrait.Palette()[0];
+  QCOMPARE(At(window, 0, 0), qRgb(own.r / 4, own.g / 4, own.b / 4));
+
+  // A screen reader hears every line of the legend with the picture.
+  QCOMPARE(window->View()->accessibleName(), QStringLiteral("Remap areas"));
+  QCOMPARE(window->View()->accessibleDescription(),
+           QStringLiteral("Remap areas of the 95 x 95 portrait: %1 pixels.")
+               .arg(expected.join(QStringLiteral(" pixels, "))));
+}
+
+void RemapAreasTest::thirtyTwoBitFrameShowsBlendsOutlineAndNoGroup() {
+  LoadPortrait(Write("blink.fox", TwoFrameFile()));
+  RemapAreasWindow* window = Open();
+  QVERIFY(window);
+  QCOMPARE(Caption(window), QStringLiteral("95 x 95 portrait, frame 1 of 2"));
+  // 9025 pixels: 95 outline, 25 of no group, 475 see-through (not listed).
+  QCOMPARE(window->LegendLines(), (QStringList{"Fur 8430", "Outline 95", "No group 25"}));
+  QCOMPARE(window->StatusText(),
+           QStringLiteral("25 pixels are in no color group (white in the picture): the game "
+                          "shows them plain gray whatever the color code. This is almost always "
+                          "a painting mistake."));
+  QCOMPARE(At(window, 30, 0), Hex(0x000000));
+  QCOMPARE(At(window, 12, 12), Hex(0xffffff));
+  QCOMPARE(At(window, 50, 50), Hex(0x7f7f7f));
+  QCOMPARE(At(window, 3, 92), Hex(0x000000));
+  QCOMPARE(window->View()->accessibleDescription(),
+           QStringLiteral("Remap areas of the 95 x 95 portrait, frame 1 of 2: Fur 8430 pixels, "
+                          "Outline 95 pixels, No group 25 pixels."));
+  // The no-group line stands out.
+  auto* name = window->findChild<QLabel*>(QStringLiteral("RemapAreasName3"));
+  QVERIFY(name);
+  QCOMPARE(name->text(), QStringLiteral("No group"));
+  QVERIFY(name->font().bold());
+  QVERIFY(!window->findChild<QLabel*>(QStringLiteral("RemapAreasName1"))->font().bold());
+}
+
+void RemapAreasTest::choosingAnotherFrameUpdatesTheWindow() {
+  LoadPortrait(Write("blink.fox", TwoFrameFile()));
+  RemapAreasWindow* window = Open();
+  QVERIFY(window);
+  Action("FrameItem2")->trigger();
+  QVERIFY(seam_->messages.empty());
+  QCOMPARE(Windows().size(), 1);
+  QCOMPARE(Caption(window), QStringLiteral("95 x 95 portrait, frame 2 of 2"));
+  QCOMPARE(window->LegendLines(), (QStringList{"Hair 8929", "Markings-Hair 95", "Fixed 1"}));
+  QCOMPARE(window->StatusText(),
+           QStringLiteral("Every pixel a color code can change is in a color group."));
+  QCOMPARE(At(window, 3, 0), Hex(0xd6905e));
+  QCOMPARE(At(window, 3, 3), Hex(0xff00d9));
+  QCOMPARE(At(window, 50, 50), qRgb(50, 25, 2));
+
+  Action("FrameItem1")->trigger();
+  QCOMPARE(window->LegendLines(), (QStringList{"Fur 8430", "Outline 95", "No group 25"}));
+}
+
+void RemapAreasTest::loadingAnotherPortraitUpdatesTheWindow() {
+  LoadPortrait(Write("blink.fox", TwoFrameFile()));
+  RemapAreasWindow* window = Open();
+  QVERIFY(window);
+  LoadPortrait(WritePortrait("small.bmp", 89, 90));
+  QCOMPARE(Caption(window), QStringLiteral("89 x 90 portrait"));
+  QCOMPARE(window->View()->Picture().size(), QSize(89, 90));
+  QCOMPARE(window->View()->size(), QSize(267, 270));
+  QCOMPARE(window->LegendLines().size(), 11);
+
+  // A refused picture leaves no portrait: the window says so and stays.
+  LoadPortrait(WritePortrait("big.bmp", 120, 95));
+  QCOMPARE(seam_->messages.size(), std::size_t{1});
+  QVERIFY(window->isVisible());
+  QVERIFY(window->View()->Picture().isNull());
+  QVERIFY(window->LegendLines().isEmpty());
+  QCOMPARE(window->StatusText(), QStringLiteral("No portrait loaded."));
+  QCOMPARE(window->View()->accessibleDescription(), QStringLiteral("No portrait"));
+
+  LoadPortrait(Write("blink.fox", TwoFrameFile()));
+  QCOMPARE(window->LegendLines(), (QStringList{"Fur 8430", "Outline 95", "No group 25"}));
+}
+
+void RemapAreasTest::pictureIsEnlargedThreeTimesWithSharpPixels() {
+  LoadPortrait(Write("blink.fox", TwoFrameFile()));
+  Action("FrameItem2")->trigger();
+  RemapAreasWindow* window = Open();
+  QVERIFY(window);
+  QCOMPARE(window->View()->size(), QSize(285, 285));
+  const QImage shown = window->View()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  QCOMPARE(shown.size(), QSize(285, 285));
+  const QImage& picture = window->View()->Picture();
+  int wrong = 0;
+  for (int y = 0; y < 285; ++y) {
+    for (int x = 0; x < 285; ++x) {
+      if ((shown.pixel(x, y) | 0xFF000000u) != (picture.pixel(x / 3, y / 3) | 0xFF000000u)) {
+        ++wrong;
+      }
+    }
+  }
+  QCOMPARE(wrong, 0);
+}
+
+void RemapAreasTest::openingAgainRaisesTheSameWindow() {
+  LoadPortrait(WritePortrait());
+  RemapAreasWindow* first = Open();
+  QVERIFY(first);
+  RemapAreasWindow* second = Open();
+  QCOMPARE(second, first);
+  QVERIFY(seam_->messages.empty());
+}
+
+void RemapAreasTest::closeRemovesTheWindow() {
+  LoadPortrait(WritePortrait());
+  QPointer<RemapAreasWindow> window = Open();
+  QVERIFY(window);
+  window->findChild<QPushButton*>(QStringLiteral("RemapAreasCloseBtn"))->click();
+  QTRY_VERIFY(window.isNull());
+  // The portrait may change with the window gone; opening again makes a new one.
+  LoadPortrait(Write("blink.fox", TwoFrameFile()));
+  QVERIFY(seam_->messages.empty());
+  RemapAreasWindow* again = Open();
+  QVERIFY(again);
+  QCOMPARE(again->LegendLines(), (QStringList{"Fur 8430", "Outline 95", "No group 25"}));
+}
+
+QTEST_MAIN(RemapAreasTest)
+#include "remap_areas_test.moc"
