@@ -113,45 +113,58 @@ void IndexedAreas(const TQuarnINIv2& tables, const Bitmap& portrait, RemapAreas&
       colorOf[i] = Dimmed({own.r, own.g, own.b, 255});
     }
   }
+  // A count per index first: the pixel loop then keeps to local tables
+  // (the picture's bytes may alias nothing the loop reads).
+  std::array<int, 256> perIndex{};
+  const int width = portrait.Width();
   for (int y = 0; y < portrait.Height(); ++y) {
     const std::uint8_t* in = portrait.Row(y);
     std::uint8_t* out = areas.picture.Row(y);
-    for (int x = 0; x < portrait.Width(); ++x, out += 3) {
-      ++areas.counts[areaOf[in[x]]];
-      Put(out, colorOf[in[x]]);
+    for (int x = 0; x < width; ++x, out += 3) {
+      const std::uint8_t index = in[x];
+      ++perIndex[index];
+      Put(out, colorOf[index]);
     }
   }
+  for (std::size_t i = 0; i < perIndex.size(); ++i) areas.counts[areaOf[i]] += perIndex[i];
 }
 
-RemapArea FramePixel(const std::uint8_t* p, bool remappable, Rgb& color) {
-  // Bytes red, green, blue, alpha.
-  if (p[3] == 0) {
-    color = kBlack[0];
-    return RemapArea::Transparent;
-  }
-  if (remappable && p[2] == 0) {
-    const GreenRule& rule = RemapGreenRule();
-    color = rule.color[p[1]];
-    return static_cast<RemapArea>(rule.area[p[1]]);
-  }
-  if (remappable && p[0] == 0 && p[1] == 0 && p[2] == 1) {
-    color = kBlack[0];  // the marked black
-    return RemapArea::Outline;
-  }
-  color = Dimmed({p[0], p[1], p[2], p[3]});
-  return RemapArea::Fixed;
+// A fixed pixel's channel: laid over black by alpha as on the sheet (an
+// opaque pixel keeps its value: 256 stands for alpha 255), then a quarter as
+// bright, so the recolourable areas stand out.
+inline std::uint8_t DimmedChannel(unsigned weight, std::uint8_t v) {
+  return static_cast<std::uint8_t>(((weight * v + 128) >> 8) >> 2);
 }
 
 void FrameAreas(const Bitmap& portrait, bool remappable, RemapAreas& areas) {
+  const GreenRule& rule = RemapGreenRule();
+  std::array<int, kRemapAreaCount> counts{};
+  const int width = portrait.Width();
   for (int y = 0; y < portrait.Height(); ++y) {
     const std::uint8_t* in = portrait.Row(y);
     std::uint8_t* out = areas.picture.Row(y);
-    for (int x = 0; x < portrait.Width(); ++x, in += 4, out += 3) {
-      Rgb color;
-      ++areas.counts[AreaByte(FramePixel(in, remappable, color))];
-      Put(out, color);
+    for (int x = 0; x < width; ++x, in += 4, out += 3) {
+      // Bytes red, green, blue, alpha.
+      const std::uint8_t r = in[0], g = in[1], b = in[2], a = in[3];
+      if (a == 0) {
+        ++counts[AreaByte(RemapArea::Transparent)];
+        Put(out, kBlack[0]);
+      } else if (remappable && b == 0) {
+        ++counts[rule.area[g]];
+        Put(out, rule.color[g]);
+      } else if (remappable && r == 0 && g == 0 && b == 1) {
+        ++counts[AreaByte(RemapArea::Outline)];  // the marked black
+        Put(out, kBlack[0]);
+      } else {
+        ++counts[AreaByte(RemapArea::Fixed)];
+        const unsigned weight = a == 255 ? 256u : a;
+        out[0] = DimmedChannel(weight, r);
+        out[1] = DimmedChannel(weight, g);
+        out[2] = DimmedChannel(weight, b);
+      }
     }
   }
+  areas.counts = counts;
 }
 
 // Pictures of other depths are not recoloured at all.

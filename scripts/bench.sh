@@ -68,6 +68,8 @@ render_args=(render samples/portrait.png -o "$work/sheet.jpg" --large 1 --waterm
   --code '4=tO.N/M0L1K2' --code '5=t#$#$#$#$#$' --code '6=t98765432100')
 "$bin/proctime" --runs "$runs" -- /bin/true >"$work/true.txt"
 "$bin/proctime" --runs "$runs" -- "$cli" inspect samples/portrait.png >"$work/inspect.txt"
+"$bin/proctime" --runs "$runs" -- "$cli" areas samples/portrait.png >"$work/areas.txt"
+"$bin/proctime" --runs "$runs" -- "$cli" areas samples/portrait5.fox >"$work/areas5.txt"
 "$bin/proctime" --runs "$((runs / 5 > 0 ? runs / 5 : 1))" -- "$cli" random --count 100000 \
   >"$work/random.txt"
 "$bin/proctime" --runs "$runs" -- "$cli" "${render_args[@]}" >"$work/render.txt"
@@ -157,6 +159,10 @@ row "Choose another frame of it (decode one frame)" "" "$(bench_us BM_SelectFox5
 row "Read frame 1, 50 frames of incompressible noise" "" \
   "$(bench_us BM_LoadFox5Frame1Of50/noise:1 cpu)" -
 row "Read 95 x 95 pattern, interlaced PNG" "<= 200 us" "$(bench_us BM_ReadPngInterlaced cpu)" 200
+row "Remap areas picture and legend, 95 x 95 8-bit portrait" "< 50 us" \
+  "$(bench_us BM_RemapAreas95/8bit cpu)" 50
+row "Remap areas picture and legend, 95 x 95 32-bit frame" "< 50 us" \
+  "$(bench_us BM_RemapAreas95/32bit cpu)" 50
 row "Process: six-code 475-wide sheet (7 recolourings, watermark on all, as Process takes it)" \
   "<= 150 us" "$(bench_us BM_ProcessFullSheet cpu)" 150
 row "Decode the built-in watermark (once per run)" "" "$(bench_us BM_DecodeBuiltInWatermark cpu)" -
@@ -171,6 +177,19 @@ row "Process start of /bin/true (machine baseline; wall)" "" \
   "$(field wall_median_us "$work/true.txt")" -
 row "\`dyeloom-cli inspect samples/portrait.png\` (wall)" "< 20 ms" \
   "$(field wall_median_us "$work/inspect.txt")" 20000
+row "\`dyeloom-cli areas samples/portrait.png\` (wall)" "< 20 ms" \
+  "$(field wall_median_us "$work/areas.txt")" 20000
+# areas does what inspect does, plus the remap table and the areas: the same
+# range means at most half as long again.
+row "The same, against inspect of that file (wall)" "<= 1.5 x" \
+  "$(awk -v a="$(field wall_median_us "$work/areas.txt")" \
+    -v i="$(field wall_median_us "$work/inspect.txt")" \
+    'BEGIN { print (a == "" || i == "" || i == 0) ? "-" : a / i }')" 1.5 \
+  "$(awk -v a="$(field wall_median_us "$work/areas.txt")" \
+    -v i="$(field wall_median_us "$work/inspect.txt")" \
+    'BEGIN { if (a != "" && i != "" && i != 0) printf "%.2f x\n", a / i; else print "-" }')"
+row "\`dyeloom-cli areas samples/portrait5.fox\` (32-bit frame; wall)" "< 20 ms" \
+  "$(field wall_median_us "$work/areas5.txt")" 20000
 row "\`dyeloom-cli random --count 100000\` (wall)" "< 0.5 s" \
   "$(field wall_median_us "$work/random.txt")" 500000
 row "\`dyeloom-cli render\`, 475-wide sheet to JPEG (wall)" "< 25 ms" \
