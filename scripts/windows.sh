@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# Cross-builds the Qt-free core, dyeloom-cli.exe and every Qt-free test for
-# 64-bit Windows and runs the tests under Wine. Everything lives in
-# build-windows/:
+# Cross-builds the core, dyeloom-cli.exe, the window dyeloom.exe and their
+# tests for 64-bit Windows and runs the tests under Wine. The static Qt the
+# window needs is built once by scripts/windows-qt.sh and kept outside the
+# checkout; everything else lives in build-windows/:
 #   apt/       a private apt sources list and package lists (the system's apt
 #              configuration is never changed)
 #   sources/   Debian's source packages of libpng1.6, giflib, libjpeg-turbo
 #              and xz-utils, fetched once and kept
 #   deps/      those libraries built static for Windows, plus GoogleTest (from
 #              libgtest-dev's sources) and a copy of CLI11's headers, in prefix/
-#   bin/       dyeloom-cli.exe and the test programs
+#   bin/       dyeloom.exe, dyeloom-cli.exe and the test programs
 #   wine/      the Wine prefix the tests run in
 # Any failure fails the script, and so does a test run that ran no test.
 # HOST_CLI names the Linux dyeloom-cli whose output the Windows one must
@@ -27,82 +28,9 @@ for tool in $triple-gcc-posix $triple-g++-posix $triple-windres wine wineserver 
 done
 
 # --- 1. Debian's source packages, through a private apt configuration --------
-apt_dir=$out/apt
 src_dir=$out/sources
-source_packages=(libpng1.6 giflib libjpeg-turbo xz-utils)
-apt_private=(-o Dir::Etc::SourceList="$apt_dir/sources.list" -o Dir::Etc::SourceParts=/dev/null
-             -o Dir::State::Lists="$apt_dir/lists" -o Dir::Cache="$apt_dir/cache"
-             -o Dir::State::Status=/var/lib/dpkg/status -o APT::Sandbox::User="$(id -un)")
-
-# deb-src lines for the Debian suites the system's own sources already name.
-write_source_list() {
-  local file
-  : >"$apt_dir/sources.list"
-  for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-    [ -f "$file" ] || continue
-    sed -n 's/^[[:space:]]*deb[[:space:]]\+\(\(\[[^]]*\][[:space:]]\+\)\?[^[:space:]]\+[[:space:]]\+bookworm[^[:space:]]*[[:space:]].*\)$/deb-src \1/p' \
-      "$file" >>"$apt_dir/sources.list"
-  done
-  for file in /etc/apt/sources.list.d/*.sources; do
-    [ -f "$file" ] || continue
-    awk '
-      function flush() {
-        if (types ~ /(^| )deb( |$)/ && suites ~ /bookworm/ && uris != "" && enabled != "no") {
-          n = split(uris, u, " "); m = split(suites, s, " ")
-          for (i = 1; i <= n; i++) for (j = 1; j <= m; j++)
-            printf "deb-src%s %s %s %s\n", (key != "" ? " [signed-by=" key "]" : ""), u[i], s[j], comps
-        }
-        types = uris = suites = comps = key = enabled = ""
-      }
-      /^[[:space:]]*$/ { flush(); next }
-      /^#/ { next }
-      { field = tolower($1); sub(/:$/, "", field); $1 = ""; sub(/^ +/, "")
-        if (field == "types") types = $0; else if (field == "uris") uris = $0
-        else if (field == "suites") suites = $0; else if (field == "components") comps = $0
-        else if (field == "signed-by") key = $0; else if (field == "enabled") enabled = tolower($0) }
-      END { flush() }' "$file" >>"$apt_dir/sources.list"
-  done
-  if ! grep -q '^deb-src' "$apt_dir/sources.list"; then
-    echo "windows.sh: no Debian bookworm source in the system's apt sources" >&2
-    exit 1
-  fi
-}
-
-fetched=yes
-for pkg in "${source_packages[@]}"; do
-  [ -f "$src_dir/$pkg.dir" ] || fetched=no
-done
-if [ $fetched = no ]; then
-  echo "windows.sh: fetching Debian source packages: ${source_packages[*]}"
-  mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$src_dir"
-  write_source_list
-  apt-get "${apt_private[@]}" -qq update
-  for pkg in "${source_packages[@]}"; do
-    [ -f "$src_dir/$pkg.dir" ] && continue
-    rm -rf "$src_dir/$pkg"
-    mkdir -p "$src_dir/$pkg"
-    # The version the system's own libraries were built from, else the newest
-    # one the archive still holds (a security update can be listed before its
-    # files reach every mirror).
-    installed=$(dpkg-query -W -f='${source:Package} ${source:Version}\n' 2>/dev/null |
-                awk -v p="$pkg" '$1 == p && !v { v = $2 } END { print v }')
-    got=no
-    for version in $installed $(apt-cache "${apt_private[@]}" showsrc "$pkg" |
-                                sed -n 's/^Version: //p' | sort -V -r); do
-      if (cd "$src_dir/$pkg" && apt-get "${apt_private[@]}" -qq source "$pkg=$version" \
-            >"$src_dir/$pkg.log" 2>&1); then
-        got=yes
-        break
-      fi
-      rm -rf "${src_dir:?}/$pkg"/*
-    done
-    [ $got = yes ] || { cat "$src_dir/$pkg.log" >&2; exit 1; }
-    dir=$(find "$src_dir/$pkg" -mindepth 1 -maxdepth 1 -type d | head -n 1)
-    [ -n "$dir" ] || { echo "windows.sh: apt-get source $pkg unpacked nothing" >&2; exit 1; }
-    echo "$dir" >"$src_dir/$pkg.dir"
-  done
-fi
-src_of() { cat "$src_dir/$1.dir"; }
+source scripts/debian-sources.sh
+fetch_debian_sources "$out/apt" "$src_dir" libpng1.6 giflib libjpeg-turbo xz-utils
 
 # --- 2. Static libraries for Windows -----------------------------------------
 prefix=$out/deps/prefix
@@ -129,18 +57,18 @@ cmake_dep() {  # name source-dir [cmake options...]
   touch "$deps_build/$name.done"
 }
 
-cmake_dep libpng "$(src_of libpng1.6)" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \
+cmake_dep libpng "$(src_of "$src_dir" libpng1.6)" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \
   -DPNG_EXECUTABLES=OFF -DZLIB_LIBRARY="$mingw_zlib" -DZLIB_INCLUDE_DIR=/usr/$triple/include
-cmake_dep libjpeg-turbo "$(src_of libjpeg-turbo)" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON \
+cmake_dep libjpeg-turbo "$(src_of "$src_dir" libjpeg-turbo)" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON \
   -DWITH_TURBOJPEG=OFF -DREQUIRE_SIMD=ON -DCMAKE_ASM_NASM_COMPILER=nasm
-cmake_dep xz-utils "$(src_of xz-utils)" -DBUILD_SHARED_LIBS=OFF
+cmake_dep xz-utils "$(src_of "$src_dir" xz-utils)" -DBUILD_SHARED_LIBS=OFF
 cmake_dep googletest /usr/src/googletest -DBUILD_SHARED_LIBS=OFF -Dgtest_force_shared_crt=OFF
 
 if [ ! -f "$deps_build/giflib.done" ]; then
   # giflib builds with its Makefile; only the static library is needed.
   echo "windows.sh: building giflib for Windows"
   rm -rf "$deps_build/giflib"
-  cp -r "$(src_of giflib)" "$deps_build/giflib"
+  cp -r "$(src_of "$src_dir" giflib)" "$deps_build/giflib"
   nice make -C "$deps_build/giflib" -j"$jobs" CC=$triple-gcc-posix AR=$triple-ar \
     CFLAGS="-O2 -std=gnu99 -Wall" libgif.a >"$deps_build/giflib.log" 2>&1 \
     || { tail -n 40 "$deps_build/giflib.log" >&2; exit 1; }
@@ -170,16 +98,21 @@ if [ ! -x "$host_cli" ]; then
   host_cli=$host_build/bin/dyeloom-cli
 fi
 
+qt_prefix=$(bash scripts/windows-qt.sh | tail -n 1)
+[ -f "$qt_prefix/.complete" ] || { echo "windows.sh: no Qt for Windows in '$qt_prefix'" >&2; exit 1; }
+host_qt_cmake=$(dirname "$(dirname "$(find /usr/lib -path '*/cmake/Qt6/Qt6Config.cmake' -print -quit)")")
+
 if [ ! -f "$out/CMakeCache.txt" ]; then
   cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DDYELOOM_WINDOWS_PREFIX="$prefix" \
+    -DDYELOOM_QT_PREFIX="$qt_prefix" -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="$host_qt_cmake" \
     -DZLIB_LIBRARY="$mingw_zlib" -DZLIB_INCLUDE_DIR=/usr/$triple/include \
-    -DDYELOOM_BUILD_APP=OFF -DDYELOOM_BUILD_BENCH=OFF -DDYELOOM_WERROR=ON \
+    -DDYELOOM_BUILD_APP=ON -DDYELOOM_BUILD_BENCH=OFF -DDYELOOM_WERROR=ON \
     -DDYELOOM_HOST_CLI="$host_cli" \
     ${CMAKE_CXX_COMPILER_LAUNCHER:+-DCMAKE_CXX_COMPILER_LAUNCHER=$CMAKE_CXX_COMPILER_LAUNCHER} \
     ${CMAKE_C_COMPILER_LAUNCHER:+-DCMAKE_C_COMPILER_LAUNCHER=$CMAKE_C_COMPILER_LAUNCHER} >/dev/null
 else
-  cmake "$out" -DDYELOOM_HOST_CLI="$host_cli" >/dev/null
+  cmake "$out" -DDYELOOM_HOST_CLI="$host_cli" -DDYELOOM_QT_PREFIX="$qt_prefix" -DDYELOOM_BUILD_APP=ON >/dev/null
 fi
 nice cmake --build "$out" --parallel "$jobs"
 
