@@ -135,6 +135,16 @@ done
 # --- 4. The tests under Wine --------------------------------------------------------
 export WINEPREFIX=$out/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEARCH=win64
+# An X display of the stage's own for everything Wine runs: the window's
+# end-to-end test draws through Wine's X11 driver, and Wine's desktop
+# process, started with the first program, must know the same display.
+command -v Xvfb >/dev/null || { echo "windows.sh: Xvfb is missing (run scripts/setup.sh)" >&2; exit 1; }
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$out/xvfb.display" >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 1 100); do [ -s "$out/xvfb.display" ] && break; sleep 0.1; done
+[ -s "$out/xvfb.display" ] || { echo "windows.sh: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=:$(cat "$out/xvfb.display")
+trap 'kill $xvfb_pid 2>/dev/null || true' EXIT  # it may have ended already
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   echo "windows.sh: creating the Wine prefix"
   wineboot --init >/dev/null 2>&1
@@ -144,11 +154,21 @@ fi
 # loses a test while one server shuts down and the next starts.
 wineserver -k 2>/dev/null || true  # one left from an interrupted run of this prefix
 wineserver -p
-trap 'wineserver -k 2>/dev/null || true' EXIT
+trap 'wineserver -k 2>/dev/null || true; kill $xvfb_pid 2>/dev/null || true' EXIT
 # Wine's background services start with the first program and would hold
 # on to that program's output pipe (ctest would wait for it): start them now,
 # detached from any pipe.
 wineboot >/dev/null 2>&1 </dev/null
 ctest --test-dir "$out" --output-on-failure --no-tests=error --parallel "$jobs" | tee "$out/ctest.log"
 grep -q "^100% tests passed" "$out/ctest.log"
-if grep -q "tests did not run" "$out/ctest.log"; then echo "windows.sh: some tests did not run" >&2; exit 1; fi
+if grep -qE 'tests did not run|\*\*\*Skipped|Not Run' "$out/ctest.log"; then
+  echo "windows.sh: some tests did not run or were skipped" >&2
+  exit 1
+fi
+# Every window test program and the end-to-end test must have been built and
+# run: a test missing from the run has checked nothing.
+for test in $(cd tests/app && ls *_test.cpp | sed 's/\.cpp$//') window_e2e_wine; do
+  grep -qE "Test +#[0-9]+: $test \.+ +Passed" "$out/ctest.log" ||
+    { echo "windows.sh: $test did not run and pass under Wine" >&2; exit 1; }
+done
+echo "windows.sh: $(grep -cE 'Test +#[0-9]+: [a-z_]+_test \.+ +Passed' "$out/ctest.log") window test programs and the window end to end passed under Wine"
