@@ -116,7 +116,8 @@ else
 fi
 nice cmake --build "$out" --parallel "$jobs"
 
-# No DLL may be needed beside the programs but Windows' own. objdump must read
+# No DLL may be needed beside the programs but Windows' own (the window's
+# include the graphics, theme, input and dialog ones every Windows has). objdump must read
 # every program: one it cannot read, or no program at all, fails the stage.
 shopt -s nullglob
 programs=("$out"/bin/*.exe)
@@ -125,7 +126,7 @@ shopt -u nullglob
 for exe in "${programs[@]}"; do
   headers=$($triple-objdump -p "$exe")
   extra=$(printf '%s\n' "$headers" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr 'A-Z' 'a-z' |
-          awk '!/^(kernel32|msvcrt|ucrtbase|api-ms-win-.*|user32|advapi32|shell32|ws2_32|bcrypt|ole32)\.dll$/')
+          awk '!/^(kernel32|msvcrt|ucrtbase|api-ms-win-.*|user32|advapi32|shell32|ws2_32|bcrypt|ole32|oleaut32|gdi32|imm32|winmm|shcore|shlwapi|comdlg32|uxtheme|dwmapi|dwrite|d3d9|d3d11|dxgi|version|netapi32|userenv|wtsapi32|authz)\.dll$/')
   if [ -n "$extra" ]; then
     echo "windows.sh: $(basename "$exe") needs DLLs beside it: $extra" >&2
     exit 1

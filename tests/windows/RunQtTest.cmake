@@ -2,7 +2,9 @@
 # program writes to a pipe now and then, so the test writes its log to a file
 # (QtTest's "-o FILE,txt"), which is then printed here. The run fails unless
 # the program exited 0 and its log closes on a totals line with at least one
-# test passed, none failed and none skipped.
+# test passed, none failed and none skipped. Wine hands no variable whose name
+# begins with QT_ to Windows programs, so QT_QPA_PLATFORM never arrives: the
+# offscreen platform is named on the command line instead.
 #   cmake -DEMULATOR=wine -DPROGRAM=... -DLOG=... -P RunQtTest.cmake
 foreach(var EMULATOR PROGRAM LOG)
   if(NOT DEFINED ${var} OR "${${var}}" STREQUAL "")
@@ -13,7 +15,7 @@ endforeach()
 get_filename_component(log_dir "${LOG}" DIRECTORY)
 file(MAKE_DIRECTORY "${log_dir}")
 file(REMOVE "${LOG}")
-execute_process(COMMAND "${EMULATOR}" "${PROGRAM}" -o "${LOG},txt"
+execute_process(COMMAND "${EMULATOR}" "${PROGRAM}" -platform offscreen -o "${LOG},txt"
                 RESULT_VARIABLE status INPUT_FILE /dev/null)
 if(NOT EXISTS "${LOG}")
   message(FATAL_ERROR "${PROGRAM} wrote no log (exit ${status})")
