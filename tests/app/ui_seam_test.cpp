@@ -7,7 +7,9 @@
 #include <QDirIterator>
 #include <QFileDialog>
 #include <QFontMetrics>
+#include <QFileInfo>
 #include <QLabel>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
@@ -134,7 +136,24 @@ void UiSeamTest::fileDialogsKeepNothingInTheUsersConfiguration() {
   QVERIFY(!dialog->Run(seam, &form).has_value());
   // Qt's file dialog writes QtProject.conf when it closes; nothing may reach
   // the configuration or home folder.
-  for (const QString& folder : {config, home}) {
+  QStringList folders{config};
+#ifdef Q_OS_WIN
+  // Wine hands HOME to no Windows program, and a Windows user's settings
+  // live in the registry or under the roaming application data: neither may
+  // gain Qt's entry.
+  if (!home.isEmpty()) folders.append(home);
+  const QSettings registry(QStringLiteral("HKEY_CURRENT_USER\\Software\\QtProject"),
+                           QSettings::NativeFormat);
+  QVERIFY2(registry.allKeys().isEmpty(), qPrintable(registry.allKeys().join(QLatin1Char(' '))));
+  const QString roaming = qEnvironmentVariable("APPDATA");
+  QVERIFY(!roaming.isEmpty());
+  QVERIFY(!QFileInfo::exists(roaming + QStringLiteral("/QtProject.ini")));
+  QVERIFY(!QFileInfo::exists(roaming + QStringLiteral("/QtProject/QtProject.ini")));
+#else
+  QVERIFY(!home.isEmpty());
+  folders.append(home);
+#endif
+  for (const QString& folder : folders) {
     QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     QStringList written;
     while (it.hasNext()) written.append(it.next());

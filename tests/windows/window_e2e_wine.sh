@@ -38,7 +38,7 @@ for _ in $(seq 1 120); do
 done
 [ -n "$window" ] || { echo "window_e2e_wine.sh: no window appeared" >&2; exit 1; }
 
-keys() { xdotool windowfocus --sync "$window" 2>/dev/null || true; xdotool key --delay 150 "$@"; }
+keys() { xdotool key --delay 150 "$@"; }
 # wait_for NAME [SECONDS]: until the file exists and its size stays put.
 wait_for() {
   local last=-1 size
@@ -54,19 +54,21 @@ wait_for() {
   return 1
 }
 
+xdotool windowfocus --sync "$window"
 sleep 2  # the portrait named on the command line loads after the window shows
 keys alt+f p
 save_as() {  # the name typed into the real Save Preview dialog
   local dialog=
   keys alt+f s
   for _ in $(seq 1 60); do
-    dialog=$(xdotool search --onlyvisible --name '^Save Preview' 2>/dev/null | head -n 1) || true
+    dialog=$(xdotool search --onlyvisible --name '^Save As$' 2>/dev/null | head -n 1) || true
     [ -n "$dialog" ] && break
     sleep 0.5
   done
   [ -n "$dialog" ] || { echo "window_e2e_wine.sh: the Save Preview dialog did not open" >&2; exit 1; }
   sleep 1
-  xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+  # Wine keeps the X focus on the main window and hands the keys to the
+  # dialog, whose file name field has the focus.
   xdotool type --delay 40 "$1"
   xdotool key Return
 }
