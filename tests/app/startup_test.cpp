@@ -44,6 +44,7 @@ class StartupTest : public QObject, test::FormFixture {
   // The window as main() starts it: shown, then given its command line.
   // Returns once what the command line asked for has run.
   void Start(const QStringList& arguments) {
+    started_ = true;
     form_->show();
     seam_->whileMessageShows = [this] { windowShownWithMessage_ = form_->isVisible(); };
     form_->OpenAtStart(QStringList{QStringLiteral("dyeloom")} + arguments);
@@ -59,17 +60,19 @@ class StartupTest : public QObject, test::FormFixture {
     QVERIFY(windowShownWithMessage_);
   }
 
+  bool started_ = false;
   bool windowShownWithMessage_ = false;
 
  private slots:
   void init() {
     OpenForm();
+    started_ = false;
     windowShownWithMessage_ = false;
   }
   void cleanup() {
     // Whatever the command line held, the window is still open and no
     // dialog was asked for.
-    if (form_) QVERIFY(form_->isVisible());
+    if (started_) QVERIFY(form_->isVisible());
     QVERIFY(seam_->dialogs.empty());
     CloseForm();
   }
