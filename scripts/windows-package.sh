@@ -96,8 +96,10 @@ say "$(basename "$setup"): $(stat -c %s "$setup") bytes"
 # --- 4. Install, start, uninstall under Wine ---------------------------------------------
 # The helper that lists and closes the installed program's windows.
 helper=$work/window_titles.exe
-$triple-g++-posix -std=c++20 -O2 -Wall -Wextra -Werror -static -s \
-  -o "$helper" tests/windows/window_titles.cpp || fail "window_titles.exe did not build"
+if [ ! "$helper" -nt tests/windows/window_titles.cpp ]; then
+  $triple-g++-posix -std=c++20 -O2 -Wall -Wextra -Werror -static -s \
+    -o "$helper" tests/windows/window_titles.cpp || fail "window_titles.exe did not build"
+fi
 WINEPREFIX=$out/wine-package xvfb-run -a -s "-screen 0 1280x1024x24" \
   bash tests/windows/installer_check.sh "$setup" "$stage" "$helper" "$work/check" "$version"
 say "the installer installs, starts and uninstalls Dyeloom under Wine"

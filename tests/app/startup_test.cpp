@@ -175,6 +175,7 @@ void StartupTest::refusedPortraitIsReportedAsLoadPortReportsIt() {
 
   Start({file});
   ExpectOneMessage(caption, text.contains(QLatin1String("%1")) ? text.arg(file) : text);
+  if (QTest::currentTestFailed()) return;
   QVERIFY(!Portrait()->HasPicture());
   // Load Port, given the same file, says exactly the same.
   LoadPortrait(file);
