@@ -4,6 +4,7 @@
 // user chose and hands it to the core; the core does the work.
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <functional>
 #include <memory>
@@ -64,6 +65,10 @@ class TKromoForm : public QMainWindow {
   // or nothing when Live Preview is off or Process would report a problem
   // (the last good sheet stays).
   void LivePreviewRebuild();
+
+  // Opens what the window's command line names (app/StartupArguments.h) once
+  // the event loop runs, so that any message shows over the window.
+  void OpenAtStart(const QStringList& arguments);
 
  public slots:
   void LoadPortBtnClick();

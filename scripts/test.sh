@@ -83,5 +83,6 @@ bash scripts/check-tidy.sh build
 
 stage "7/7 Windows build (MinGW-w64) and its tests under Wine"
 HOST_CLI="$PWD/build/bin/dyeloom-cli" bash scripts/windows.sh
+bash scripts/windows-package.sh
 
 stage "all stages passed"
