@@ -12,7 +12,7 @@ packages=(
   libjpeg-turbo-progs xvfb xauth
   dpkg-dev appstream groff-base
   fonts-dejavu-core
-  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev nasm wine wine64 nsis
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev nasm wine wine64 fonts-wine xdotool nsis
 )
 
 missing=()
