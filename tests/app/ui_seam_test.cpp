@@ -37,13 +37,18 @@ class UiSeamTest : public QObject {
 
  private:
   // Runs inspect on the modal dialog the next call opens, then closes it.
-  static void WhenModalOpens(const std::function<void(QDialog&)>& inspect) {
-    QTimer::singleShot(0, [inspect] {
+  // The flag it gives is set once the dialog has been inspected: a test that
+  // finds it unset has checked nothing.
+  static std::shared_ptr<bool> WhenModalOpens(const std::function<void(QDialog&)>& inspect) {
+    auto inspected = std::make_shared<bool>(false);
+    QTimer::singleShot(0, [inspect, inspected] {
       auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
       QVERIFY(dialog != nullptr);
       inspect(*dialog);
+      *inspected = true;
       dialog->reject();
     });
+    return inspected;
   }
 };
 
@@ -72,7 +77,7 @@ void UiSeamTest::messagesKeepTheirLinesWhateverTheFont() {
   const QString usage = QString::fromLatin1(texts::kUsageHelp);
   QString shown, title;
   bool wraps = true, cut = true;
-  WhenModalOpens([&](QDialog& dialog) {
+  const auto opened = WhenModalOpens([&](QDialog& dialog) {
     title = dialog.windowTitle();
     auto* label = dialog.findChild<QLabel*>(QStringLiteral("MessageText"));
     QVERIFY(label != nullptr);
@@ -87,6 +92,7 @@ void UiSeamTest::messagesKeepTheirLinesWhateverTheFont() {
   seam.ShowMessage(nullptr, QString::fromLatin1(texts::kUsageHelpCaption), MessageIcon::Information,
                    usage);
   QApplication::setFont(original);
+  QVERIFY2(*opened, "the message box never opened");
   QCOMPARE(title, QStringLiteral("Usage Help"));
   QCOMPARE(shown, usage);
   QVERIFY(!wraps);
@@ -113,12 +119,13 @@ void UiSeamTest::fileDialogsShowTheGivenFilterNames() {
     QVERIFY2(dialog != nullptr, c.dialog);
     QCOMPARE(dialog->FilterNames(), c.names);
     QStringList shown;
-    WhenModalOpens([&](QDialog& qt) {
+    const auto opened = WhenModalOpens([&](QDialog& qt) {
       auto* types = qt.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
       QVERIFY(types != nullptr);
       for (int i = 0; i < types->count(); ++i) shown.append(types->itemText(i));
     });
     QVERIFY(!dialog->Run(seam, &form).has_value());
+    QVERIFY2(*opened, c.dialog);
     QCOMPARE(shown, c.names);
   }
 }
@@ -130,10 +137,13 @@ void UiSeamTest::fileDialogsKeepNothingInTheUsersConfiguration() {
   QtUiSeam seam;
   TKromoForm form(random, seam);
   auto* dialog = form.findChild<FileDialog*>(QStringLiteral("OpenDialog1"));
-  WhenModalOpens([](QDialog& qt) {
-    if (auto* files = qobject_cast<QFileDialog*>(&qt)) files->setDirectory(QDir::tempPath());
+  const auto opened = WhenModalOpens([](QDialog& qt) {
+    auto* files = qobject_cast<QFileDialog*>(&qt);
+    QVERIFY(files != nullptr);
+    files->setDirectory(QDir::tempPath());
   });
   QVERIFY(!dialog->Run(seam, &form).has_value());
+  QVERIFY2(*opened, "the file dialog never opened");
   // Qt's file dialog writes QtProject.conf when it closes; nothing may reach
   // the configuration or home folder.
   QStringList folders{config};
