@@ -192,6 +192,10 @@ class TKromoForm : public QMainWindow {
   LivePreview* livePreview_ = nullptr;
   int sheetMiniImages_ = 0;  // of the sheet shown
 
+  // The file the portrait was read from, in the system's form; Options >
+  // Frame reads its other frames from it.
+  std::string portraitFile_;
+
   FileDialog* OpenPictureDialog1 = nullptr;
   FileDialog* SaveDialog1 = nullptr;
   FileDialog* OpenDialog1 = nullptr;

@@ -260,7 +260,7 @@ TEST(Fox5Reader, RefusesWithOneClearMessage) {
       {"compression 0", bytesOf([](Fox5File& f) { f.compression = 0; }),
        "FOX5 compression 0 is not supported"},
       {"no signature", sound.substr(0, sound.size() - 1) + "2", "Not a FOX5 file"},
-      {"signature only", "FOX5.1.1", "Not a FOX5 file"},
+      {"signature only", "FOX5.1.1", kDamaged},
       {"footer: decoded size one short", bytesOf([](Fox5File& f) {
          f.commandDecodedSize = static_cast<std::uint32_t>(EncodeFox5CommandBlock(f).size() - 1);
        }),
@@ -299,8 +299,10 @@ TEST(Fox5Reader, RefusesWithOneClearMessage) {
       {"bad properties byte", bytesOf([](Fox5File& f) { f.images[0].lzma.properties = 225; }),
        kDamaged},
       {"image past the footer", bytesOf([](Fox5File& f) {
-         f.images[2].listedStoredSize =
-             static_cast<std::uint32_t>(test::EncodeLzmaBlock(f.images[2].pixels).size() + 1);
+         f.images.resize(1);
+         f.objects[0].shapes[0].frames.resize(1);
+         f.images[0].listedStoredSize =
+             static_cast<std::uint32_t>(test::EncodeLzmaBlock(f.images[0].pixels).size() + 1);
        }),
        kDamaged},
       {"images lost, footer kept",
@@ -316,8 +318,6 @@ TEST(Fox5Reader, RefusesWithOneClearMessage) {
       {"unknown tag 0xFF", bytesOf([](Fox5File& f) { f.extraFileTags = std::string(1, '\xff'); }),
        "FOX5 data has an unknown tag (0xFF)"},
       {"image format 2", bytesOf([](Fox5File& f) { f.images[0].format = 2; }),
-       "FOX5 image format 2 is not supported"},
-      {"image format 2 on frame 3 only", bytesOf([](Fox5File& f) { f.images[2].format = 2; }),
        "FOX5 image format 2 is not supported"},
       {"image of 65535 x 65535",
        bytesOf([](Fox5File& f) { f.images[0].width = f.images[0].height = 65535; }),
@@ -337,10 +337,6 @@ TEST(Fox5Reader, RefusesWithOneClearMessage) {
        bytesOf([&](Fox5File& f) { f.objects = {{{portrait({Fox5Frame{}})}}}; }), kDamaged},
       {"image number beyond the list",
        bytesOf([&](Fox5File& f) { f.objects = {{{portrait({OneSprite(0x30, 4)})}}}; }), kDamaged},
-      {"frame 2 names an image beyond the list", bytesOf([&](Fox5File& f) {
-         f.objects = {{{portrait({OneSprite(0x30, 1), OneSprite(0x30, 9)})}}};
-       }),
-       kDamaged},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -418,70 +414,9 @@ TEST(Fox5Reader, RefusesBrokenStructure) {
   }
 }
 
-TEST(Fox5Reader, SelectFrameDecodesThatFrameOnly) {
-  Fox5File file = MakeFox5Portrait(ThreeImages32());
-  file.objects[0].shapes[0].frames = {OneSprite(0x30, 1), OneSprite(0x10, 2), OneSprite(0x30, 3),
-                                      OneSprite(0x30, 2)};
-  // Image 3's data is broken; only choosing frame 3 reads it.
-  file.images[2].block =
-      test::EncodeLzmaBlock(file.images[2].pixels).substr(0, 13) + std::string(200, '\x11');
-  TFox5Graphic picture;
-  picture.LoadFromBytes(EncodeFox5(file));
-  ASSERT_EQ(picture.FrameCount(), 4);
-
-  picture.SelectFrame(2);
-  EXPECT_EQ(picture.Frame(), 2);
-  EXPECT_FALSE(picture.Remappable());
-  ExpectShowsImage(picture, file.images[1]);
-
-  // A copy goes on by itself.
-  TFox5Graphic copy = picture;
-  copy.SelectFrame(1);
-  EXPECT_TRUE(copy.Remappable());
-  ExpectShowsImage(copy, file.images[0]);
-  ExpectShowsImage(picture, file.images[1]);
-
-  // Refused choices leave the picture, its frame and its remap flag as they were.
-  struct Refusal {
-    int frame;
-    std::string message;
-  };
-  const Refusal refusals[] = {{0, "There is no frame 0: the portrait has 4 frames"},
-                              {5, "There is no frame 5: the portrait has 4 frames"},
-                              {-1, "There is no frame -1: the portrait has 4 frames"},
-                              {3, kDamaged}};
-  for (const Refusal& r : refusals) {
-    SCOPED_TRACE(r.frame);
-    try {
-      picture.SelectFrame(r.frame);
-      ADD_FAILURE() << "no error";
-    } catch (const Error& e) {
-      EXPECT_EQ(e.what(), r.message);
-    }
-    EXPECT_EQ(picture.Frame(), 2);
-    EXPECT_FALSE(picture.Remappable());
-    ExpectShowsImage(picture, file.images[1]);
-  }
-  picture.SelectFrame(4);
-  ExpectShowsImage(picture, file.images[1]);
-  EXPECT_TRUE(picture.Remappable());
-
-  // A failed load keeps the portrait that was there.
-  EXPECT_THROW(picture.LoadFromBytes("FOX5.1.1"), Error);
-  EXPECT_EQ(picture.FrameCount(), 4);
-  EXPECT_EQ(picture.Frame(), 4);
-
-  TFox5Graphic empty;
-  try {
-    empty.SelectFrame(1);
-    ADD_FAILURE() << "no error";
-  } catch (const Error& e) {
-    EXPECT_STREQ(e.what(), "There is no frame 1: the portrait has 0 frames");
-  }
-}
-
 // Cut anywhere: a prefix has lost its signature; the body cut with the footer
-// kept loses blocks. Either is refused with our error.
+// kept loses blocks, the last frame's at least. Either is refused with our
+// error when that frame is read.
 TEST(Fox5Reader, FilesCutShortAnywhere) {
   Fox5File file = MakeFox5Portrait({MakeFox5Image32(95, 95, 1), MakeFox5Image8(95, 95, 2)});
   file.images[1].lzma.endMarker = false;
@@ -491,7 +426,7 @@ TEST(Fox5Reader, FilesCutShortAnywhere) {
     SCOPED_TRACE("cut at " + std::to_string(cut) + " of " + std::to_string(bytes.size()));
     for (const std::string& shortened : {bytes.substr(0, cut), bytes.substr(0, cut) + footer}) {
       TFox5Graphic picture;
-      EXPECT_THROW(picture.LoadFromBytes(shortened), Error);
+      EXPECT_THROW(picture.LoadFromBytes(shortened, 2), Error);
     }
   }
 }
@@ -605,7 +540,7 @@ TEST(Fox5Sample, FrameOneShadesAsTheEightBitSampleIsRecoloured) {
   const Bitmap open = fox5;
   std::vector<Bitmap> frames;
   for (int frame = 2; frame <= 4; ++frame) {
-    fox5.SelectFrame(frame);
+    fox5.LoadFromFile(samples + "portrait5.fox", frame);
     frames.push_back(fox5);
   }
   EXPECT_TRUE(test::SamePixels(frames[0], frames[2]));
