@@ -23,7 +23,6 @@
 #include "core/Trace.h"
 #include "graphics/Bitmap.h"
 #include "graphics/PictureRegistry.h"
-#include "preview/PreviewFile.h"
 #include "resources/Resources.h"
 #include "tables/TQuarnINIv2.h"
 
@@ -139,14 +138,14 @@ std::string FoldCase(std::string text) {
   return text;
 }
 
-// NAME.jpg or NAME.bmp, NAME being the portrait's file name without its
-// extension. Portraits whose sheets would share that name but whose file
-// names differ (a.png and a.gif, as an artist's exports often are) keep
-// their extension in it instead: a.png.jpg, a.gif.jpg. A portrait whose
+// NAME.jpg, NAME.bmp or NAME.png, NAME being the portrait's file name
+// without its extension. Portraits whose sheets would share that name but
+// whose file names differ (a.png and a.gif, as an artist's exports often are)
+// keep their extension in it instead: a.png.jpg, a.gif.jpg. A portrait whose
 // sheet would still take an earlier one's name (the same file name given
 // twice, or in two folders) is skipped rather than overwrite it.
-void NameOutputs(std::vector<Item>& items, const std::string& folder, bool bmp) {
-  const std::string suffix = bmp ? ".bmp" : ".jpg";
+void NameOutputs(std::vector<Item>& items, const std::string& folder, SheetFormat format) {
+  const std::string suffix(FormatExtension(format));
   const auto fileName = [](const Item& item) { return PathOf(item.input).filename(); };
   const auto shortName = [&](const Item& item) { return PathText(fileName(item).stem()) + suffix; };
   // The file names behind each short sheet name.
@@ -221,14 +220,14 @@ struct Shared {
   const TQuarnINIv2& tables;
   const Surface32& watermark;
   const SheetRequest& sheet;
-  bool bmp;
+  SheetFormat format;
   int frame;  // of every FOX5 portrait
 };
 
 void RenderOne(const Shared& shared, Item& item) {
   const std::unique_ptr<Bitmap> portrait = LoadPortrait(item.input, shared.frame);
   const Surface32 sheet = ComposeSheet(shared.tables, *portrait, shared.sheet, shared.watermark);
-  const std::vector<std::uint8_t> bytes = EncodePreviewFile(sheet, shared.bmp ? ".bmp" : ".jpg");
+  const std::vector<std::uint8_t> bytes = EncodeSheet(sheet, shared.format);
   item.ticket = shared.save.Stage(item.output, bytes);
   item.width = sheet.Width();
   item.height = sheet.Height();
@@ -275,7 +274,7 @@ int RenderBatch(const BatchRequest& request) {
   tables.LoadFromBytes(resources::AsText(resources::RemapTable()));
 
   std::vector<Item> items = ListItems(request.inputs);
-  NameOutputs(items, request.outputFolder, request.bmp);
+  NameOutputs(items, request.outputFolder, request.format);
   CreateFolder(request.outputFolder);
 
   BatchSave save;
@@ -284,7 +283,7 @@ int RenderBatch(const BatchRequest& request) {
   Progress progress(stderr, items.size(), items.size() > 1 && IsTerminal(stderr));
   {
     const TraceTo trace(progress);
-    const Shared shared{save, tables, watermark, request.sheet, request.bmp, request.frame};
+    const Shared shared{save, tables, watermark, request.sheet, request.format, request.frame};
     std::atomic<std::size_t> next{0};
     jobs = request.jobs != 0 ? request.jobs : std::thread::hardware_concurrency();
     jobs = static_cast<unsigned>(
@@ -320,11 +319,12 @@ int RenderBatch(const BatchRequest& request) {
   }
 
   std::size_t rendered = 0;
+  const std::string_view formatName = FormatName(request.format);
   for (const Item& item : items) {
     if (!item.rendered) continue;
     ++rendered;
-    std::printf("%s: %d x %d %s\n", item.output.c_str(), item.width, item.height,
-                request.bmp ? "BMP" : "JPEG");
+    std::printf("%s: %d x %d %.*s\n", item.output.c_str(), item.width, item.height,
+                static_cast<int>(formatName.size()), formatName.data());
   }
   std::fflush(stdout);
   if (const std::string note = ExtensionNote(items); !note.empty()) {

@@ -1,7 +1,8 @@
-// dyeloom-cli remap PORTRAIT CODE -o OUT.bmp: recolours a portrait by one
-// colour code through the embedded remap table and writes it as a BMP file:
-// an 8-bit portrait as 8 bits with its own palette, a 32-bit FOX5 frame as
-// 32 bits with its alpha.
+// dyeloom-cli remap PORTRAIT CODE -o OUT: recolours a portrait by one colour
+// code through the embedded remap table and writes it as a BMP file (an
+// 8-bit portrait as 8 bits with its own palette, a 32-bit FOX5 frame as 32
+// bits with its alpha), or as a PNG file when OUT ends in ".png" (red, green,
+// blue, and the alpha of a 32-bit frame).
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -11,6 +12,7 @@
 #include "cli/PortraitInput.h"
 #include "core/FileIo.h"
 #include "graphics/ImageWriters.h"
+#include "preview/PreviewFile.h"
 #include "recolor/Shading.h"
 #include "resources/Resources.h"
 #include "tables/TQuarnINIv2.h"
@@ -33,7 +35,7 @@ void RunRemap(const RemapOptions& options) {
   tables.LoadFromBytes(resources::AsText(resources::RemapTable()));
   Bitmap copy = *portrait;
   RecolourPortrait(tables, copy, options.code, IsRemappableFrame(*portrait));
-  const std::string file = WriteBmp(copy);
+  const std::string file = IsPngFileName(options.output) ? WritePng(copy) : WriteBmp(copy);
   WriteFileAtomically(options.output,
                       {reinterpret_cast<const std::uint8_t*>(file.data()), file.size()});
 }
@@ -43,7 +45,7 @@ void RunRemap(const RemapOptions& options) {
 void AddRemapCommand(CLI::App& app) {
   auto options = std::make_shared<RemapOptions>();
   CLI::App* cmd =
-      app.add_subcommand("remap", "Recolour a portrait by a colour code and save it as BMP");
+      app.add_subcommand("remap", "Recolour a portrait by a colour code and save it as BMP or PNG");
   cmd->add_option("PORTRAIT", options->portrait, "Portrait file (bmp, gif, png, fox, fsh)")
       ->required();
   cmd->add_option("CODE", options->code, "Colour code, such as t58K#J;;;;;$%#")
@@ -54,7 +56,8 @@ void AddRemapCommand(CLI::App& app) {
       ->type_name("N")
       ->default_val(1);
   cmd->add_option("-o,--output", options->output,
-                  "The recoloured portrait, a BMP file (8-bit, or 32-bit for a 32-bit frame)")
+                  "The recoloured portrait: a PNG file when the name ends in .png, else BMP "
+                  "(8-bit, or 32-bit for a 32-bit frame)")
       ->type_name("OUT")
       ->required();
   cmd->footer(
@@ -62,10 +65,13 @@ void AddRemapCommand(CLI::App& app) {
       "palette; only pixel indices change. A 32-bit FOX5 frame gives a 32-bit BMP\n"
       "file with the frame's alpha; a remappable frame is shaded by the code (by\n"
       "its own colours when the code is empty), any other is written as it is.\n"
+      "A name ending in .png gives a PNG file of 8-bit red, green and blue, with\n"
+      "the frame's alpha for a 32-bit frame.\n"
       "\n"
       "Examples:\n"
       "  dyeloom-cli remap portrait.fox 't58K#J;;;;;$%#' -o recoloured.bmp\n"
-      "  dyeloom-cli remap portrait5.fox 'w58K#J;;;;;$%#' --frame 2 -o blink.bmp");
+      "  dyeloom-cli remap portrait5.fox 'w58K#J;;;;;$%#' --frame 2 -o blink.bmp\n"
+      "  dyeloom-cli remap portrait.png 't58K#J;;;;;$%#' -o recoloured.png");
   cmd->callback([options] { RunRemap(*options); });
 }
 

@@ -53,19 +53,17 @@ int ParseLarge(const std::string& value) {
 
 void Render(const RenderOptions& options) {
   const bool batch = IsBatch(options.portraits, options.output.target);
-  if (batch) {
-    CheckBatchOutput(options.output.target);
-  } else {
-    CheckSheetOutput(options.output);
-  }
+  if (batch) CheckBatchOutput(options.output.target);
+  CheckSheetOutput(options.output, batch);
   SheetRequest request;
   std::vector<bool> seen(6, false);
   for (const std::string& code : options.codes) PutCode(code, request, seen);
   request.largeRemap = ParseLarge(options.large);
   request.watermarkMinis = options.watermarkMinis;
   if (batch) {
-    const int status = RenderBatch({options.portraits, options.output.target, options.output.bmp,
-                                    options.jobs, request, options.watermark, options.frame});
+    const int status =
+        RenderBatch({options.portraits, options.output.target, ChosenFormat(options.output),
+                     options.jobs, request, options.watermark, options.frame});
     if (status != 0) throw ExitCode{status};
     return;
   }
@@ -83,7 +81,7 @@ void Render(const RenderOptions& options) {
 void AddRenderCommand(CLI::App& app) {
   auto options = std::make_shared<RenderOptions>();
   CLI::App* render = app.add_subcommand(
-      "render", "Compose the preview sheet of a portrait and save it as JPEG or BMP");
+      "render", "Compose the preview sheet of a portrait and save it as JPEG, BMP or PNG");
   render
       ->add_option("PORTRAIT", options->portraits,
                    "Portrait: 8-bit BMP, GIF, PNG, FOX or FSH, or a FOX5 file (8 or 32 bits); "
@@ -92,9 +90,12 @@ void AddRenderCommand(CLI::App& app) {
   AddSheetOutputOptions(*render, options->output);
   render->get_option("--output")
       ->description(
-          "Output file (BMP when the name ends in .bmp, else JPEG), - for standard output, or "
-          "a folder (ending in /) for one sheet per portrait");
+          "Output file (PNG when the name ends in .png, BMP for .bmp, else JPEG), - for "
+          "standard output, or a folder (ending in /) for one sheet per portrait");
   render->get_option("--bmp")->description("With -o - or a folder: write BMP instead of JPEG");
+  render->get_option("--format")
+      ->description(
+          "With -o - or a folder: write this format (default jpg; --bmp is --format bmp)");
   render
       ->add_option("--code", options->codes,
                    "Colour code of mini-image field K (1 to 6); repeat for more fields")
@@ -123,24 +124,32 @@ void AddRenderCommand(CLI::App& app) {
   render->footer(
       "The sheet is 190 pixels high: the portrait enlarged to 190 x 190, then one\n"
       "95 x 95 mini-image per field given, three columns of two. A JPEG file is\n"
-      "followed by the 8-byte trailer <DL-KWS>. A 32-bit FOX5 frame is shaded by\n"
-      "each code (a w code's Wings and Accent too) and laid over black.\n"
+      "followed by the 8-byte trailer <DL-KWS>; a PNG file holds 8-bit red, green\n"
+      "and blue. A 32-bit FOX5 frame is shaded by each code (a w code's Wings and\n"
+      "Accent too) and laid over black.\n"
       "\n"
       "Several portraits, or a folder of them (its files with a picture extension,\n"
       "in name order), go into the folder OUT, created when missing: one sheet\n"
-      "OUT/NAME.jpg (NAME.bmp with --bmp) per portrait, each with the same codes.\n"
-      "Portraits whose sheets would share a name (a.png, a.gif) keep their\n"
-      "extension in it: a.png.jpg, a.gif.jpg. OUT must then end in / or be an\n"
-      "existing folder. A portrait that is refused or cannot be read is reported\n"
-      "and skipped; a last line on standard error sums up, and the exit status is\n"
-      "1 when any was skipped.\n"
+      "OUT/NAME.jpg (NAME.png or NAME.bmp with --format) per portrait, each with
+"
+      "the same codes. Portraits whose sheets would share a name (a.png, a.gif)
+"
+      "keep their extension in it: a.png.jpg, a.gif.jpg. OUT must then end in /
+"
+      "or be an existing folder. A portrait that is refused or cannot be read is
+"
+      "reported and skipped; a last line on standard error sums up, and the exit
+"
+      "status is 1 when any was skipped.
+"
       "\n"
       "Examples:\n"
       "  dyeloom-cli render portrait.fox --code '1=t58K#J;;;;;$%#' -o preview.jpg\n"
       "  dyeloom-cli render portrait.gif --code 1=t --code '2=t58K' --large 2 -o sheet.bmp\n"
       "  dyeloom-cli render portrait.png --code 1=t --bmp -o - > preview.bmp\n"
       "  dyeloom-cli render portrait5.fox --frame 2 --code '1=w58K#J;;;;;$%#' -o blink.jpg\n"
-      "  dyeloom-cli render portraits/ extra.fsh --code 1=t58K --jobs 2 -o sheets/");
+      "  dyeloom-cli render portraits/ extra.fsh --code 1=t58K --jobs 2 -o sheets/\n"
+      "  dyeloom-cli render portraits/ --code 1=t58K --format png -o sheets/");
   render->callback([options] { Render(*options); });
 }
 

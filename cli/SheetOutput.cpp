@@ -1,10 +1,9 @@
 #include "cli/SheetOutput.h"
 
-#include <cstdint>
 #include <cstdio>
-#include <vector>
 
 #include "core/Error.h"
+#include "core/FileIo.h"
 #include "preview/PreviewFile.h"
 
 #ifdef _WIN32
@@ -27,7 +26,26 @@ bool StandardOutputIsTerminal() {
 #endif
 }
 
-void WriteToStandardOutput(const Surface32& sheet, bool bmp) {
+std::string Lower(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
+// Checked while parsing, so a format the program cannot write is a usage
+// error before any portrait is read.
+CLI::Validator FormatValidator() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        const std::string lower = Lower(text);
+        if (lower == "png" || lower == "jpg" || lower == "bmp") return {};
+        return "expected png, jpg or bmp, got \"" + text + "\"";
+      },
+      "");
+}
+
+void WriteToStandardOutput(const Surface32& sheet, SheetFormat format) {
   // Image bytes would only garble a terminal, as with other tools that write
   // binary data to standard output.
   if (StandardOutputIsTerminal()) {
@@ -37,7 +55,7 @@ void WriteToStandardOutput(const Surface32& sheet, bool bmp) {
   _setmode(_fileno(stdout), _O_BINARY);
 #endif
   // Encoded by the same rule as a file of that kind.
-  const std::vector<std::uint8_t> bytes = EncodePreviewFile(sheet, bmp ? ".bmp" : ".jpg");
+  const std::vector<std::uint8_t> bytes = EncodeSheet(sheet, format);
   if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() ||
       std::fflush(stdout) != 0) {
     throw WriteError("Cannot write to standard output");
@@ -48,29 +66,83 @@ void WriteToStandardOutput(const Surface32& sheet, bool bmp) {
 
 void AddSheetOutputOptions(CLI::App& command, SheetOutput& output) {
   command
-      .add_option(
-          "-o,--output", output.target,
-          "Output file (BMP when the name ends in .bmp, else JPEG), or - for standard output")
+      .add_option("-o,--output", output.target,
+                  "Output file (PNG when the name ends in .png, BMP for .bmp, else JPEG), or - "
+                  "for standard output")
       ->type_name("OUT")
       ->required();
   command.add_flag("--bmp", output.bmp, "With -o -: write BMP instead of JPEG");
+  command
+      .add_option("--format", output.format,
+                  "With -o -: write this format (default jpg; --bmp is --format bmp)")
+      ->type_name("png|jpg|bmp")
+      ->check(FormatValidator());
 }
 
-void CheckSheetOutput(const SheetOutput& output) {
-  if (output.bmp && output.target != kStandardOutput) {
-    throw CLI::ValidationError("--bmp",
-                               "applies only to -o - (a file name's extension picks the format)");
+void CheckSheetOutput(const SheetOutput& output, bool folder) {
+  if (!folder && output.target != kStandardOutput) {
+    for (const auto& [given, name] :
+         {std::pair{output.bmp, "--bmp"}, std::pair{!output.format.empty(), "--format"}}) {
+      if (given) {
+        throw CLI::ValidationError(
+            name, "applies only to -o - (a file name's extension picks the format)");
+      }
+    }
   }
+  if (output.bmp && !output.format.empty() && Lower(output.format) != "bmp") {
+    throw CLI::ValidationError("--bmp", "and --format " + output.format + " disagree");
+  }
+}
+
+SheetFormat FormatOfFileName(std::string_view fileName) {
+  if (IsPngFileName(fileName)) return SheetFormat::Png;
+  if (IsBmpFileName(fileName)) return SheetFormat::Bmp;
+  return SheetFormat::Jpeg;
+}
+
+SheetFormat ChosenFormat(const SheetOutput& output) {
+  const std::string format = Lower(output.format);
+  if (format == "png") return SheetFormat::Png;
+  if (format == "bmp" || (format.empty() && output.bmp)) return SheetFormat::Bmp;
+  return SheetFormat::Jpeg;
+}
+
+std::string_view FormatName(SheetFormat format) {
+  switch (format) {
+    case SheetFormat::Bmp: return "BMP";
+    case SheetFormat::Png: return "PNG";
+    case SheetFormat::Jpeg: break;
+  }
+  return "JPEG";
+}
+
+std::string_view FormatExtension(SheetFormat format) {
+  switch (format) {
+    case SheetFormat::Bmp: return ".bmp";
+    case SheetFormat::Png: return ".png";
+    case SheetFormat::Jpeg: break;
+  }
+  return ".jpg";
+}
+
+std::vector<std::uint8_t> EncodeSheet(const Surface32& sheet, SheetFormat format) {
+  if (format == SheetFormat::Png) return EncodePng(sheet);
+  // JPEG and BMP exactly as the window's Save Preview writes them.
+  return EncodePreviewFile(sheet, FormatExtension(format));
 }
 
 void WriteSheet(const Surface32& sheet, const SheetOutput& output) {
   if (output.target == kStandardOutput) {
-    WriteToStandardOutput(sheet, output.bmp);
+    WriteToStandardOutput(sheet, ChosenFormat(output));
     return;
   }
-  SavePreviewFile(sheet, output.target);
-  std::printf("%s: %d x %d %s\n", output.target.c_str(), sheet.Width(), sheet.Height(),
-              IsBmpFileName(output.target) ? "BMP" : "JPEG");
+  // The whole file is built in memory first, so a failure to encode or to
+  // write never leaves the user's existing file damaged.
+  const SheetFormat format = FormatOfFileName(output.target);
+  WriteFileAtomically(output.target, EncodeSheet(sheet, format));
+  const std::string_view name = FormatName(format);
+  std::printf("%s: %d x %d %.*s\n", output.target.c_str(), sheet.Width(), sheet.Height(),
+              static_cast<int>(name.size()), name.data());
 }
 
 }  // namespace dyeloom::cli

@@ -1,7 +1,10 @@
 #pragma once
 // Where render and sweep put the sheet they compose: a file named by -o, or
 // standard output when the name is "-".
+#include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
@@ -9,22 +12,41 @@
 
 namespace dyeloom::cli {
 
+// The kinds of picture file dyeloom-cli writes.
+enum class SheetFormat { Jpeg, Bmp, Png };
+
 struct SheetOutput {
   std::string target;  // a file name, or "-" for standard output
-  bool bmp = false;    // BMP instead of JPEG on standard output
+  bool bmp = false;    // --bmp: BMP instead of JPEG on standard output
+  std::string format;  // --format: "png", "jpg" or "bmp" in any case; empty when not given
 };
 
-// Adds -o,--output OUT (required) and --bmp to the command.
+// Adds -o,--output OUT (required), --bmp and --format to the command.
 void AddSheetOutputOptions(CLI::App& command, SheetOutput& output);
 
-// Refuses --bmp with a file name (the name's extension decides there) as a
-// usage error. Call before any work is done.
-void CheckSheetOutput(const SheetOutput& output);
+// Refuses --bmp or --format with a file name (the name's extension decides
+// there; a folder of sheets takes them), and the two together when they
+// disagree, as usage errors. Call before any work is done.
+void CheckSheetOutput(const SheetOutput& output, bool folder = false);
 
-// A file gets BMP when its name ends in ".bmp" in any case, else JPEG
-// followed by the trailer, written all or nothing, and one line on standard
-// output: "OUT: W x H BMP|JPEG". Standard output gets the same bytes a file
-// would (BMP with --bmp) and nothing else. Throws WriteError / Error.
+// The format of a file by its name: PNG for ".png", BMP for ".bmp" (any
+// case), JPEG for anything else.
+SheetFormat FormatOfFileName(std::string_view fileName);
+// The format for standard output or a folder: --format, else BMP with
+// --bmp, else JPEG.
+SheetFormat ChosenFormat(const SheetOutput& output);
+// "JPEG", "BMP", "PNG".
+std::string_view FormatName(SheetFormat format);
+// ".jpg", ".bmp", ".png".
+std::string_view FormatExtension(SheetFormat format);
+
+// The file's bytes: JPEG followed by the trailer, a 32-bit BMP, or an RGB PNG.
+std::vector<std::uint8_t> EncodeSheet(const Surface32& sheet, SheetFormat format);
+
+// A file gets the format of its name, written all or nothing, and one line
+// on standard output: "OUT: W x H BMP|JPEG|PNG". Standard output gets the
+// same bytes a file would (in the chosen format) and nothing else. Throws
+// WriteError / Error.
 void WriteSheet(const Surface32& sheet, const SheetOutput& output);
 
 }  // namespace dyeloom::cli

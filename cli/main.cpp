@@ -18,7 +18,8 @@ constexpr int kUsageExit = 2;
 
 constexpr const char* kDescription =
     "Dyeloom's portrait previews from the command line: decode and draw colour codes,\n"
-    "read character files, recolour portraits and compose preview sheets.";
+    "read character files, recolour portraits, compose preview sheets and show\n"
+    "which colour group each pixel of a portrait belongs to.";
 
 constexpr const char* kFooter =
     "Run 'dyeloom-cli COMMAND --help' for the arguments and options of one command.\n"
@@ -28,6 +29,10 @@ constexpr const char* kFooter =
     "  dyeloom-cli render portrait.fox --code '1=t58K#J;;;;;$%#' -o preview.jpg\n"
     "  dyeloom-cli render portrait.png --code 1=t --bmp -o - > preview.bmp\n"
     "  dyeloom-cli sweep portrait.fsh Hair -o hair.bmp\n"
+    "  dyeloom-cli areas portrait.fox -o areas.png --scale 3\n"
+    "\n"
+    "Pictures are written as PNG when the output name ends in .png, BMP for .bmp,\n"
+    "and JPEG otherwise (remap: BMP otherwise).\n"
     "\n"
     "Colour codes are read as UTF-8 text and become bytes as the window's fields\n"
     "make them: a character up to U+00FF is that byte, any other the byte 0x1A,\n"
@@ -66,6 +71,7 @@ int main(int argc, char** argv) try {
   dyeloom::cli::AddRemapCommand(app);
   dyeloom::cli::AddRenderCommand(app);
   dyeloom::cli::AddSweepCommand(app);
+  dyeloom::cli::AddAreasCommand(app);
   for (CLI::App* command : app.get_subcommands({})) command->group("Commands");
   // Set after the commands are added: each command has a footer of its own.
   app.footer(kFooter);

@@ -13,4 +13,10 @@ namespace dyeloom {
 // Throws GraphicsError for a bitmap with no raster.
 std::string WriteBmp(const Bitmap& bitmap);
 
+// A PNG file of 8 bits per sample (graphics/PngWriter.h): a 32-bit bitmap as
+// red, green, blue and its alpha as stored; any other as red, green, blue,
+// indexed ones through their palette (indices beyond it black). Throws
+// GraphicsError for a bitmap with no raster.
+std::string WritePng(const Bitmap& bitmap);
+
 }  // namespace dyeloom

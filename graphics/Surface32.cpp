@@ -127,14 +127,19 @@ void BlendRow(std::uint32_t* out, const std::uint32_t* mark, std::size_t count) 
 
 // A pixel laid over black by its alpha, with alpha 0 for the sheet.
 std::uint32_t OverBlack(const Rgba& c) {
-  if (c.a == 255) return PackArgb(0, c.r, c.g, c.b);
-  const auto over = [a = unsigned{c.a}](std::uint8_t v) {
-    return static_cast<std::uint8_t>((a * v + 128) >> 8);
-  };
-  return PackArgb(0, over(c.r), over(c.g), over(c.b));
+  const Rgb shown = LaidOverBlack(c);
+  return PackArgb(0, shown.r, shown.g, shown.b);
 }
 
 }  // namespace
+
+Rgb LaidOverBlack(const Rgba& c) {
+  if (c.a == 255) return {c.r, c.g, c.b};
+  const auto over = [a = unsigned{c.a}](std::uint8_t v) {
+    return static_cast<std::uint8_t>((a * v + 128) >> 8);
+  };
+  return {over(c.r), over(c.g), over(c.b)};
+}
 
 void Surface32::SetSize(int width, int height) {
   if (width < 0 || height < 0 || width > kMaxBitmapDimension || height > kMaxBitmapDimension) {

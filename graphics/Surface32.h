@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-namespace dyeloom {
+#include "graphics/Bitmap.h"
 
-class Bitmap;
+namespace dyeloom {
 
 struct Rect {
   int left = 0, top = 0, right = 0, bottom = 0;  // right and bottom excluded
@@ -17,6 +17,11 @@ inline constexpr std::uint32_t PackArgb(std::uint8_t a, std::uint8_t r, std::uin
                                         std::uint8_t b) {
   return (std::uint32_t{a} << 24) | (std::uint32_t{r} << 16) | (std::uint32_t{g} << 8) | b;
 }
+
+// A pixel laid over black by its alpha, as StretchDraw puts it on a sheet:
+// alpha 255 keeps its colour, 0 gives black, any other alpha a gives
+// (a * c + 128) >> 8 per channel.
+Rgb LaidOverBlack(const Rgba& color);
 
 class Surface32 {
  public:

@@ -2,6 +2,7 @@
 
 #include "core/Error.h"
 #include "core/FileIo.h"
+#include "graphics/PngWriter.h"
 #include "preview/JpegWriter.h"
 
 namespace dyeloom {
@@ -20,9 +21,8 @@ void PutU32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) out[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
-}  // namespace
-
-bool IsBmpFileName(std::string_view fileName) {
+// Whether the extension of the name's last component, in upper case, is upper.
+bool HasExtension(std::string_view fileName, std::string_view upper) {
   const std::size_t slash = fileName.find_last_of('/');
   const std::string_view name =
       slash == std::string_view::npos ? fileName : fileName.substr(slash + 1);
@@ -32,8 +32,14 @@ bool IsBmpFileName(std::string_view fileName) {
   for (char& c : extension) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
-  return extension == ".BMP";
+  return extension == upper;
 }
+
+}  // namespace
+
+bool IsBmpFileName(std::string_view fileName) { return HasExtension(fileName, ".BMP"); }
+
+bool IsPngFileName(std::string_view fileName) { return HasExtension(fileName, ".PNG"); }
 
 std::vector<std::uint8_t> EncodeJpeg(const Surface32& sheet, int quality) {
   // The encoder sees the colours only: red, green, blue, top row first.
@@ -84,6 +90,20 @@ std::vector<std::uint8_t> EncodeBmp32(const Surface32& sheet) {
     }
   }
   return file;
+}
+
+std::vector<std::uint8_t> EncodePng(const Surface32& sheet) {
+  const std::string file = CompressRowsToPng(
+      [&sheet](int y, std::uint8_t* out) {
+        const std::uint32_t* row = sheet.Row(y);
+        for (int x = 0; x < sheet.Width(); ++x) {
+          *out++ = static_cast<std::uint8_t>(row[x] >> 16);
+          *out++ = static_cast<std::uint8_t>(row[x] >> 8);
+          *out++ = static_cast<std::uint8_t>(row[x]);
+        }
+      },
+      sheet.Width(), sheet.Height(), PngChannels::Rgb);
+  return {file.begin(), file.end()};
 }
 
 std::vector<std::uint8_t> EncodePreviewFile(const Surface32& sheet, std::string_view fileName) {

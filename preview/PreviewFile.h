@@ -1,6 +1,7 @@
 #pragma once
 // Writing the preview sheet: JPEG (quality 75) followed by the trailer
-// "<DL-KWS>", or a 32-bit BMP when the name ends in ".bmp" in any case.
+// "<DL-KWS>", or a 32-bit BMP when the name ends in ".bmp" in any case. The
+// window's Save Preview keeps to these two; dyeloom-cli also writes PNG.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -14,11 +15,15 @@ inline constexpr std::string_view kPreviewTrailer = "<DL-KWS>";
 
 // True when the extension of the name's last component is ".bmp", any case.
 bool IsBmpFileName(std::string_view fileName);
+// True when it is ".png", any case.
+bool IsPngFileName(std::string_view fileName);
 
 // A baseline JPEG stream of the sheet's colours, quality 75, libjpeg defaults.
 std::vector<std::uint8_t> EncodeJpeg(const Surface32& sheet, int quality = 75);
 // A 32-bit uncompressed BMP file, rows bottom-up.
 std::vector<std::uint8_t> EncodeBmp32(const Surface32& sheet);
+// A PNG file of the sheet's colours: red, green, blue, 8 bits each.
+std::vector<std::uint8_t> EncodePng(const Surface32& sheet);
 // The bytes Save Preview writes for that name: BMP, or JPEG + trailer.
 std::vector<std::uint8_t> EncodePreviewFile(const Surface32& sheet, std::string_view fileName);
 

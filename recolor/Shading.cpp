@@ -33,6 +33,14 @@ constexpr std::array<ColorRule, kColorNames.size()> kColorRules = {{
     {7, 72, true},    // Accent: Vest's sources
 }};
 constexpr std::size_t kFur = 0, kMarkings = 1, kHair = 2;
+static_assert(
+    [] {
+      for (std::size_t p = 0; p < kColorNames.size(); ++p) {
+        if (kColorRules[p].green != kColorGreen[p]) return false;
+      }
+      return true;
+    }(),
+    "every colour is marked by its green value");
 
 // Pixel rules past the 48 G values that may name a colour or blend.
 constexpr std::size_t kGreyRow = 48;

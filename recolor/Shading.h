@@ -19,6 +19,11 @@ class TQuarnINIv2;
 
 using ShadeRamp = std::array<Rgb, 256>;
 
+// The green value that marks each colour's remappable pixels, in kColorNames
+// order. Greens 16 to 47 blend two colours, 255 marks the outline.
+inline constexpr std::array<std::uint8_t, kColorNames.size()> kColorGreen = {15, 4, 13, 3,  1,  6,
+                                                                             9,  2, 14, 12, 10, 7};
+
 // The twelve ramps of one code (kColorNames order) and the pixel table built
 // from them. An empty code shades every colour by its own eight shades; a
 // code starting with neither "t" nor "w" shades as the default code. A table

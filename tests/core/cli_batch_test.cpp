@@ -58,7 +58,7 @@ Bytes ExpectedSheet(const Bitmap& portrait, const std::string& extension) {
   request.codes[0] = std::string(kCode).substr(2);
   const Surface32 sheet =
       ComposeSheet(test::EmbeddedTables(), portrait, request, LoadWatermark(""));
-  return EncodePreviewFile(sheet, extension);
+  return extension == ".png" ? EncodePng(sheet) : EncodePreviewFile(sheet, extension);
 }
 
 Bytes FileBytes(const std::string& path) {
@@ -114,14 +114,52 @@ TEST_F(CliBatch, FilesAndFoldersRenderInTheirOrderWithTheLibrarysBytes) {
   EXPECT_EQ(run.err, "3 rendered, 0 refused\n");  // no progress line off a terminal
 }
 
-TEST_F(CliBatch, BmpFlagWritesBmpSheets) {
+TEST_F(CliBatch, FormatOptionPicksTheSheetsFormat) {
   const Bitmap p = Portrait(5), q = Portrait(6);
-  const CliResult run = Run({dir.Write("p.fsh.png", test::EncodePng(p)),
-                             dir.Write("Q.PNG", test::EncodePng(q)), "--bmp", "-o", Out()});
-  ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(FileBytes(Out("p.fsh.bmp")), ExpectedSheet(p, ".bmp"));
-  EXPECT_EQ(FileBytes(Out("Q.bmp")), ExpectedSheet(q, ".bmp"));
-  EXPECT_NE(run.out.find("Q.bmp: 285 x 190 BMP"), std::string::npos) << run.out;
+  const std::string inputs[] = {dir.Write("p.fsh.png", test::EncodePng(p)),
+                                dir.Write("Q.PNG", test::EncodePng(q))};
+  struct Case {
+    std::vector<std::string> flags;
+    const char* extension;
+    const char* kind;  // as the list of sheets names it
+  };
+  const Case cases[] = {
+      {{}, ".jpg", "JPEG"},
+      {{"--format", "jpg"}, ".jpg", "JPEG"},
+      {{"--bmp"}, ".bmp", "BMP"},
+      {{"--format", "BMP"}, ".bmp", "BMP"},
+      {{"--format", "png"}, ".png", "PNG"},
+      {{"--format=Png"}, ".png", "PNG"},
+  };
+  for (const Case& c : cases) {
+    std::string shown;
+    for (const std::string& flag : c.flags) shown += flag + " ";
+    SCOPED_TRACE(shown);
+    fs::remove_all(Out());
+    std::vector<std::string> args = {inputs[0], inputs[1], "-o", Out()};
+    args.insert(args.end(), c.flags.begin(), c.flags.end());
+    const CliResult run = Run(args);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string ext = c.extension;
+    EXPECT_EQ(FolderNames(Out()), (std::vector<std::string>{"Q" + ext, "p.fsh" + ext}));
+    EXPECT_EQ(FileBytes(Out("p.fsh" + ext)), ExpectedSheet(p, ext));
+    EXPECT_EQ(FileBytes(Out("Q" + ext)), ExpectedSheet(q, ext));
+    EXPECT_EQ(Lines(run.out),
+              (std::vector<std::string>{Out("p.fsh" + ext) + ": 285 x 190 " + c.kind,
+                                        Out("Q" + ext) + ": 285 x 190 " + c.kind}));
+  }
+  // Two formats at once, or one the program does not write, are mistakes.
+  fs::remove_all(Out());
+  for (const std::vector<std::string>& flags :
+       {std::vector<std::string>{"--bmp", "--format", "png"},
+        std::vector<std::string>{"--format", "gif"}}) {
+    std::vector<std::string> args = {inputs[0], inputs[1], "-o", Out()};
+    args.insert(args.end(), flags.begin(), flags.end());
+    const CliResult run = Run(args);
+    EXPECT_EQ(run.exitCode, 2) << flags.back();
+    EXPECT_NE(run.err.find("--"), std::string::npos) << run.err;
+  }
+  EXPECT_FALSE(fs::exists(Out()));
 }
 
 TEST_F(CliBatch, SkippedPortraitsAreReportedAndTheOthersStillRendered) {

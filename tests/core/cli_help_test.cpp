@@ -62,14 +62,21 @@ TEST(CliHelp, HelpAndVersionPrintOnStandardOutputAndSucceed) {
   const Case cases[] = {
       {{"--help"},
        {"Usage: dyeloom-cli COMMAND [ARGS]...\n", "Commands:\n", "  decode ", "  random ",
-        "  colors ", "  render ", "  sweep ", "  -h, --help ", "  --version ", "Examples:\n",
-        "Exit status: 0"}},
+        "  colors ", "  render ", "  sweep ", "  areas ", "  -h, --help ", "  --version ",
+        "Examples:\n", "PNG when the output name ends in .png", "Exit status: 0"}},
       {{"-h"}, {"Usage: dyeloom-cli COMMAND [ARGS]...\n", "  sweep "}},
       {{"render", "--help"},
        {"Usage: dyeloom-cli render [OPTIONS] PORTRAIT... -o OUT\n", "  PORTRAIT ",
         "  -o, --output OUT ", "  --bmp ", "  --code K=TEXT ", "  --large none|K ",
-        "  --watermark-minis ", "  --watermark FILE ", "  --jobs N ", "standard output",
+        "  --watermark-minis ", "  --watermark FILE ", "  --jobs N ", "  --format png|jpg|bmp ",
+        "standard output", "Examples:\n"}},
+      {{"areas", "--help"},
+       {"Usage: dyeloom-cli areas [OPTIONS] PORTRAIT\n", "  PORTRAIT ", "  --frame N ",
+        "  -o, --output OUT ", "  --scale K ", "  --strict ",
+        "Fur, Markings, Hair, Eyes, Badge, Vest, Bracers, Cape, Boots, Trousers, Wings,\n"
+        "Accent, Fur-Markings, Fur-Hair, Markings-Hair, outline, no-group, fixed.\n",
         "Examples:\n"}},
+      {{"remap", "--help"}, {"Usage: dyeloom-cli remap [OPTIONS] PORTRAIT CODE -o OUT\n", ".png"}},
       {{"sweep", "-h"},
        {"Usage: dyeloom-cli sweep [OPTIONS] PORTRAIT CATEGORY -o OUT\n", "  CATEGORY ",
         "  --code BASE ", "1 Fur", "10 Trousers", "Examples:\n"}},
@@ -99,7 +106,7 @@ TEST(CliHelp, HelpAndVersionPrintOnStandardOutputAndSucceed) {
 TEST(CliHelp, EveryListedCommandHasItsOwnUsageWithinEightyColumns) {
   const std::vector<std::string> commands = ListedCommands();
   for (const char* expected :
-       {"decode", "random", "colors", "inspect", "remap", "render", "sweep"}) {
+       {"decode", "random", "colors", "inspect", "remap", "render", "sweep", "areas"}) {
     EXPECT_NE(std::find(commands.begin(), commands.end(), expected), commands.end()) << expected;
   }
   for (const std::string& command : commands) {

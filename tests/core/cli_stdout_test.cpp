@@ -37,11 +37,15 @@ TEST_F(CliStdout, RenderWritesTheSameBytesAsToAFile) {
     const char* name;
     std::vector<std::string> stdoutFlags;
     const char* fileName;
-    bool bmp;
+    std::string magic;  // the file's first bytes
   };
   const Case cases[] = {
-      {"JPEG", {}, "sheet.jpg", false},
-      {"BMP", {"--bmp"}, "sheet.bmp", true},
+      {"JPEG", {}, "sheet.jpg", "\xFF\xD8"},
+      {"JPEG by --format", {"--format", "jpg"}, "sheet.jpg", "\xFF\xD8"},
+      {"BMP", {"--bmp"}, "sheet.bmp", "BM"},
+      {"BMP by --format", {"--format", "BMP"}, "sheet.bmp", "BM"},
+      {"BMP by both", {"--bmp", "--format", "bmp"}, "sheet.bmp", "BM"},
+      {"PNG", {"--format", "png"}, "sheet.png", "\x89PNG\r\n\x1a\n"},
   };
   const std::vector<std::string> request = {"render", portrait, "--code",  "1=t58K#J;;;;;$%#",
                                             "--code", "3=t",    "--large", "1"};
@@ -60,10 +64,8 @@ TEST_F(CliStdout, RenderWritesTheSameBytesAsToAFile) {
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.outBytes.size(), file.size());
     EXPECT_TRUE(r.outBytes == file) << "standard output differs from the file";
-    if (c.bmp) {
-      EXPECT_EQ(r.outBytes.substr(0, 2), "BM");
-    } else {
-      EXPECT_EQ(r.outBytes.substr(0, 2), "\xFF\xD8");
+    EXPECT_EQ(r.outBytes.substr(0, c.magic.size()), c.magic);
+    if (c.magic == "\xFF\xD8") {
       EXPECT_EQ(r.outBytes.substr(r.outBytes.size() - kPreviewTrailer.size()), kPreviewTrailer);
     }
     EXPECT_FALSE(std::filesystem::exists(dir.File("-"))) << "no file named - is made";
@@ -82,6 +84,10 @@ TEST_F(CliStdout, NothingReachesStandardOutputWhenTheRenderFails) {
       {{"render", portrait, "-o", "-", "--watermark", dir.File("gone.png")}, 1},
       {{"render", portrait, "-o", "-", "--code", "9=t"}, 2},
       {{"render", portrait, "-o", dir.File("x.jpg"), "--bmp"}, 2},
+      {{"render", portrait, "-o", dir.File("x.jpg"), "--format", "png"}, 2},
+      {{"render", portrait, "-o", "-", "--bmp", "--format", "png"}, 2},
+      {{"render", portrait, "-o", "-", "--format", "gif"}, 2},
+      {{"sweep", portrait, "hair", "-o", dir.File("x.jpg"), "--format", "bmp"}, 2},
   };
   for (const Case& c : cases) {
     const CliResult r = Run(c.args);

@@ -1,0 +1,266 @@
+#include "preview/RemapAreas.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/Error.h"
+#include "graphics/Limits.h"
+#include "graphics/Surface32.h"
+#include "recolor/ColorCode.h"
+#include "recolor/Recolor.h"
+#include "recolor/Shading.h"
+#include "tables/TQuarnINIv2.h"
+
+namespace dyeloom {
+namespace {
+
+constexpr Rgb Hex(std::uint32_t v) {
+  return {static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 8),
+          static_cast<std::uint8_t>(v)};
+}
+
+// kColorNames order: the ten categories, Wings, Accent.
+constexpr std::array<Rgb, kColorNames.size()> kGroupColors = {
+    Hex(0x7f7f7f), Hex(0xb7ff00), Hex(0xff00d9), Hex(0xffd900), Hex(0xff0000), Hex(0x00ff26),
+    Hex(0x0091ff), Hex(0xff6e00), Hex(0xff006e), Hex(0xb700ff), Hex(0x0026ff), Hex(0x00ff91)};
+
+// One colour per green value of each blend, from the blend's first value on.
+constexpr std::array<Rgb, 8> kFurMarkingsColors = {Hex(0x838975), Hex(0x899668), Hex(0x8fa45a),
+                                                   Hex(0x97b648), Hex(0x9fc836), Hex(0xa6da25),
+                                                   Hex(0xaee916), Hex(0xb3f609)};
+constexpr std::array<Rgb, 8> kFurHairColors = {Hex(0x897487), Hex(0x95698f), Hex(0xa55a99),
+                                               Hex(0xb649a6), Hex(0xc837b2), Hex(0xd926be),
+                                               Hex(0xe816ca), Hex(0xf609d3)};
+// Two green values share each colour.
+constexpr std::array<Rgb, 16> kMarkingsHairColors = {
+    Hex(0xf914c8), Hex(0xf914c8), Hex(0xf22cb3), Hex(0xf22cb3), Hex(0xea4c98), Hex(0xea4c98),
+    Hex(0xe06d7c), Hex(0xe06d7c), Hex(0xd6905e), Hex(0xd6905e), Hex(0xccb341), Hex(0xccb341),
+    Hex(0xc3d425), Hex(0xc3d425), Hex(0xbcee0f), Hex(0xbcee0f)};
+constexpr std::array<Rgb, 1> kBlack = {Hex(0x000000)};
+constexpr std::array<Rgb, 1> kWhite = {Hex(0xffffff)};
+
+constexpr std::array<std::string_view, kRemapAreaCount> kAreaNames = {
+    "Fur",           "Markings", "Hair",     "Eyes",  "Badge",      "Vest",         "Bracers",
+    "Cape",          "Boots",    "Trousers", "Wings", "Accent",     "Fur-Markings", "Fur-Hair",
+    "Markings-Hair", "outline",  "no-group", "fixed", "transparent"};
+
+constexpr std::uint8_t AreaByte(RemapArea area) { return static_cast<std::uint8_t>(area); }
+
+// The area and colour of a visible remap pixel (blue 0) by its green value.
+struct GreenRule {
+  std::array<std::uint8_t, 256> area{};
+  std::array<Rgb, 256> color{};
+};
+
+const GreenRule& RemapGreenRule() {
+  static const GreenRule rule = [] {
+    GreenRule r;
+    r.area.fill(AreaByte(RemapArea::NoGroup));
+    r.color.fill(kWhite[0]);
+    for (std::size_t p = 0; p < kColorNames.size(); ++p) {
+      r.area[kColorGreen[p]] = static_cast<std::uint8_t>(p);
+      r.color[kColorGreen[p]] = kGroupColors[p];
+    }
+    const auto blend = [&r](int first, RemapArea area) {
+      const std::span<const Rgb> colors = RemapAreaColors(area);
+      for (std::size_t i = 0; i < colors.size(); ++i) {
+        r.area[static_cast<std::size_t>(first) + i] = AreaByte(area);
+        r.color[static_cast<std::size_t>(first) + i] = colors[i];
+      }
+    };
+    blend(16, RemapArea::FurMarkings);
+    blend(24, RemapArea::FurHair);
+    blend(32, RemapArea::MarkingsHair);
+    r.area[255] = AreaByte(RemapArea::Outline);
+    r.color[255] = kBlack[0];
+    return r;
+  }();
+  return rule;
+}
+
+// A fixed pixel: laid over black as on the sheet, then a quarter as bright,
+// so the recolourable areas stand out.
+Rgb Dimmed(const Rgba& color) {
+  const Rgb shown = LaidOverBlack(color);
+  return {static_cast<std::uint8_t>(shown.r / 4), static_cast<std::uint8_t>(shown.g / 4),
+          static_cast<std::uint8_t>(shown.b / 4)};
+}
+
+void Put(std::uint8_t* out, Rgb c) {
+  out[0] = c.r;
+  out[1] = c.g;
+  out[2] = c.b;
+}
+
+void IndexedAreas(const TQuarnINIv2& tables, const Bitmap& portrait, RemapAreas& areas) {
+  // Each index once: its area (the category whose sources hold it; a later
+  // category wins, as its entry wins when a code is decoded) and colour.
+  std::array<std::uint8_t, 256> areaOf;
+  areaOf.fill(AreaByte(RemapArea::Fixed));
+  for (std::size_t category = 0; category < kCategoryNames.size(); ++category) {
+    for (int source : CategorySourceIndices(tables, static_cast<int>(category))) {
+      areaOf[static_cast<std::size_t>(source)] = static_cast<std::uint8_t>(category);
+    }
+  }
+  std::array<Rgb, 256> colorOf;
+  const std::vector<Rgb>& palette = portrait.Palette();
+  for (std::size_t i = 0; i < colorOf.size(); ++i) {
+    if (areaOf[i] != AreaByte(RemapArea::Fixed)) {
+      colorOf[i] = kGroupColors[areaOf[i]];
+    } else {
+      // An index beyond the palette shows black, as on the sheet.
+      const Rgb own = i < palette.size() ? palette[i] : Rgb{};
+      colorOf[i] = Dimmed({own.r, own.g, own.b, 255});
+    }
+  }
+  for (int y = 0; y < portrait.Height(); ++y) {
+    const std::uint8_t* in = portrait.Row(y);
+    std::uint8_t* out = areas.picture.Row(y);
+    for (int x = 0; x < portrait.Width(); ++x, out += 3) {
+      ++areas.counts[areaOf[in[x]]];
+      Put(out, colorOf[in[x]]);
+    }
+  }
+}
+
+RemapArea FramePixel(const std::uint8_t* p, bool remappable, Rgb& color) {
+  // Bytes red, green, blue, alpha.
+  if (p[3] == 0) {
+    color = kBlack[0];
+    return RemapArea::Transparent;
+  }
+  if (remappable && p[2] == 0) {
+    const GreenRule& rule = RemapGreenRule();
+    color = rule.color[p[1]];
+    return static_cast<RemapArea>(rule.area[p[1]]);
+  }
+  if (remappable && p[0] == 0 && p[1] == 0 && p[2] == 1) {
+    color = kBlack[0];  // the marked black
+    return RemapArea::Outline;
+  }
+  color = Dimmed({p[0], p[1], p[2], p[3]});
+  return RemapArea::Fixed;
+}
+
+void FrameAreas(const Bitmap& portrait, bool remappable, RemapAreas& areas) {
+  for (int y = 0; y < portrait.Height(); ++y) {
+    const std::uint8_t* in = portrait.Row(y);
+    std::uint8_t* out = areas.picture.Row(y);
+    for (int x = 0; x < portrait.Width(); ++x, in += 4, out += 3) {
+      Rgb color;
+      ++areas.counts[AreaByte(FramePixel(in, remappable, color))];
+      Put(out, color);
+    }
+  }
+}
+
+// Pictures of other depths are not recoloured at all.
+void FixedAreas(const Bitmap& portrait, RemapAreas& areas) {
+  for (int y = 0; y < portrait.Height(); ++y) {
+    std::uint8_t* out = areas.picture.Row(y);
+    for (int x = 0; x < portrait.Width(); ++x, out += 3) {
+      ++areas.counts[AreaByte(RemapArea::Fixed)];
+      Put(out, Dimmed(portrait.ColorAt(x, y)));
+    }
+  }
+}
+
+}  // namespace
+
+std::string_view RemapAreaName(RemapArea area) { return kAreaNames[AreaByte(area)]; }
+
+std::span<const Rgb> RemapAreaColors(RemapArea area) {
+  const auto index = AreaByte(area);
+  if (index < kGroupColors.size()) return {kGroupColors.data() + index, 1};
+  switch (area) {
+    case RemapArea::FurMarkings: return kFurMarkingsColors;
+    case RemapArea::FurHair: return kFurHairColors;
+    case RemapArea::MarkingsHair: return kMarkingsHairColors;
+    case RemapArea::NoGroup: return kWhite;
+    case RemapArea::Fixed: return {};
+    default: return kBlack;  // outline, transparent
+  }
+}
+
+std::vector<int> CategorySourceIndices(const TQuarnINIv2& tables, int category) {
+  if (category < 0 || category >= static_cast<int>(kCategoryNames.size())) return {};
+  // Every colour of a category replaces the same sources; colour 0 is the
+  // one every category has.
+  const std::string color =
+      ResolveColorName(tables, kCategoryNames[static_cast<std::size_t>(category)], 0);
+  if (color.empty()) return {};
+  std::vector<std::string> keys;
+  tables.ReadSection(color, keys);
+  std::vector<int> sources;
+  for (const std::string& key : keys) {
+    const std::int32_t source = StrToInt(key);
+    if (source >= 0 && source <= 255) sources.push_back(source);
+  }
+  std::sort(sources.begin(), sources.end());
+  sources.erase(std::unique(sources.begin(), sources.end()), sources.end());
+  return sources;
+}
+
+RemapAreas ComputeRemapAreas(const TQuarnINIv2& tables, const Bitmap& portrait, bool remappable) {
+  RemapAreas areas;
+  areas.picture = Bitmap(portrait.Width(), portrait.Height(), PixelFormat::Bpp24);
+  switch (portrait.Format()) {
+    case PixelFormat::Bpp8: IndexedAreas(tables, portrait, areas); break;
+    case PixelFormat::Bpp32: FrameAreas(portrait, remappable, areas); break;
+    default: FixedAreas(portrait, areas); break;
+  }
+  return areas;
+}
+
+RemapAreas ComputeRemapAreas(const TQuarnINIv2& tables, const Bitmap& portrait) {
+  return ComputeRemapAreas(tables, portrait, IsRemappableFrame(portrait));
+}
+
+std::vector<RemapArea> LegendAreas(const RemapAreas& areas) {
+  std::vector<RemapArea> listed;
+  for (std::size_t i = 0; i < kRemapAreaCount; ++i) {
+    const auto area = static_cast<RemapArea>(i);
+    if (area != RemapArea::Transparent && areas.counts[i] > 0) listed.push_back(area);
+  }
+  return listed;
+}
+
+std::string LegendText(const RemapAreas& areas) {
+  std::string text;
+  for (RemapArea area : LegendAreas(areas)) {
+    text += RemapAreaName(area);
+    text += ' ';
+    text += std::to_string(areas.Count(area));
+    text += '\n';
+  }
+  return text;
+}
+
+Bitmap EnlargeNearest(const Bitmap& picture, int factor) {
+  const int bits = picture.BitsPerPixel();
+  if (bits != 8 && bits != 24 && bits != 32) {
+    throw GraphicsError("Cannot enlarge a picture of " + std::to_string(bits) + " bits");
+  }
+  const std::int64_t width = std::int64_t{picture.Width()} * factor;
+  const std::int64_t height = std::int64_t{picture.Height()} * factor;
+  if (factor < 1 || width > kMaxBitmapDimension || height > kMaxBitmapDimension) {
+    throw GraphicsError("Cannot enlarge a picture " + std::to_string(factor) + " times");
+  }
+  Bitmap large(static_cast<int>(width), static_cast<int>(height), picture.Format());
+  large.Palette() = picture.Palette();
+  const auto pixelBytes = static_cast<std::size_t>(bits / 8);
+  for (int y = 0; y < picture.Height(); ++y) {
+    const std::uint8_t* in = picture.Row(y);
+    std::uint8_t* first = large.Row(y * factor);
+    for (int x = 0; x < picture.Width(); ++x, in += pixelBytes) {
+      for (int k = 0; k < factor; ++k, first += pixelBytes) std::memcpy(first, in, pixelBytes);
+    }
+    // The other rows of the block repeat the first.
+    for (int k = 1; k < factor; ++k) {
+      std::memcpy(large.Row(y * factor + k), large.Row(y * factor), large.Stride());
+    }
+  }
+  return large;
+}
+
+}  // namespace dyeloom

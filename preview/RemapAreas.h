@@ -1,0 +1,89 @@
+#pragma once
+// The remap areas of a portrait: which colour group each pixel belongs to,
+// as a picture of flat colours and a count per area, so an artist sees at a
+// glance whether every pixel landed in the right group. The window's Remap
+// Areas and dyeloom-cli areas both use this.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "graphics/Bitmap.h"
+
+namespace dyeloom {
+
+class TQuarnINIv2;
+
+// Every pixel falls in exactly one area. The order is the legend's.
+enum class RemapArea : std::uint8_t {
+  Fur,
+  Markings,
+  Hair,
+  Eyes,
+  Badge,
+  Vest,
+  Bracers,
+  Cape,
+  Boots,
+  Trousers,
+  Wings,
+  Accent,
+  FurMarkings,   // 32-bit remap pixels of green 16 to 23
+  FurHair,       // 24 to 31
+  MarkingsHair,  // 32 to 47
+  Outline,
+  NoGroup,  // remap pixels of a green value that names nothing: shown grey
+  Fixed,    // no code changes them
+  Transparent,
+};
+inline constexpr std::size_t kRemapAreaCount = 19;
+
+// The name dyeloom-cli prints: "Fur" ... "Accent", "Fur-Markings",
+// "Fur-Hair", "Markings-Hair", "outline", "no-group", "fixed", "transparent".
+std::string_view RemapAreaName(RemapArea area);
+
+// The colours an area's pixels take in the areas picture: one for a group,
+// the outline, no group and transparent; one per colour step for a blend
+// (by green value from the blend's first); none for fixed pixels, which keep
+// a quarter of their own colour.
+std::span<const Rgb> RemapAreaColors(RemapArea area);
+
+// The source indices of a category (0 to 9, code order) in the remap table:
+// the keys of the colour section its colour 0 names, ascending, those outside
+// 0 to 255 left out. Empty for a category the table lacks. A key that is not
+// a number raises ConvertError.
+std::vector<int> CategorySourceIndices(const TQuarnINIv2& tables, int category);
+
+struct RemapAreas {
+  // The portrait's size, 24 bits: each pixel in its area's colour.
+  Bitmap picture;
+  // Pixels per area, indexed by RemapArea.
+  std::array<int, kRemapAreaCount> counts{};
+
+  int Count(RemapArea area) const { return counts[static_cast<std::size_t>(area)]; }
+};
+
+// The areas of a portrait (an 8-bit one by its indices; a 32-bit one by its
+// pixels when `remappable`, else every pixel fixed or transparent). Fixed
+// pixels show their own colour laid over black by alpha, as on the sheet,
+// each channel divided by 4. A table value that is not a number raises
+// ConvertError.
+RemapAreas ComputeRemapAreas(const TQuarnINIv2& tables, const Bitmap& portrait, bool remappable);
+// The same with the remappability asked of the picture (IsRemappableFrame).
+RemapAreas ComputeRemapAreas(const TQuarnINIv2& tables, const Bitmap& portrait);
+
+// The areas the legend lists, in legend order: every area with pixels but
+// transparent.
+std::vector<RemapArea> LegendAreas(const RemapAreas& areas);
+// The legend as dyeloom-cli prints it: "NAME COUNT" per listed area.
+std::string LegendText(const RemapAreas& areas);
+
+// The picture enlarged by a whole factor (1 or more), every pixel a factor x
+// factor block; for pictures of 8, 24 or 32 bits. Throws GraphicsError for
+// another depth or when the result would pass the bitmap limits.
+Bitmap EnlargeNearest(const Bitmap& picture, int factor);
+
+}  // namespace dyeloom
