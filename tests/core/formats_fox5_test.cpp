@@ -527,7 +527,9 @@ TEST(Fox5Sample, FrameOneShadesAsTheEightBitSampleIsRecoloured) {
       }
     }
     EXPECT_FALSE(raised.empty());
-    if (!code.empty()) EXPECT_GT(changedByCode, 2000) << "the code recolours the cat";
+    if (!code.empty()) {
+      EXPECT_GT(changedByCode, 2000) << "the code recolours the cat";
+    }
     if (plain) {
       EXPECT_EQ(raised, *plain);
     } else {
