@@ -241,6 +241,7 @@ TEST_F(CliFrames, AFrameThatCannotBeShownRefusesOnlyItself) {
       const std::string number = std::to_string(frame);
       const CliResult inspect = RunCliIn(dir, {"inspect", file, "--frame", number});
       const std::string out = dir.File("frame" + number + ".bmp");
+      fs::remove(out);  // from the case before
       const CliResult remap = RunCliIn(dir, {"remap", file, "t5", "--frame", number, "-o", out});
       if (frame == c.bad) {
         EXPECT_EQ(inspect.exitCode, 1);
