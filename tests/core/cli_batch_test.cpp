@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "core/Error.h"
 #include "graphics/ImageReaders.h"
 #include "graphics/ImageWriters.h"
 #include "preview/PreviewFile.h"
@@ -184,24 +186,26 @@ TEST_F(CliBatch, SkippedPortraitsAreReportedAndTheOthersStillRendered) {
   const CliResult run = Run(argv);
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(LastLine(run.err), "2 rendered, 7 refused") << run.err;
+  // Each report is one whole line.
   const struct {
     std::string name, message;
   } reports[] = {
       {"big.png", "Image is the wrong size!"},
       {"rgb.png", "Image is the wrong color depth!"},
-      {"broken.gif", ""},
-      {"absent.png", "Cannot open file"},
-      {"taken.png", "Cannot create file"},
+      {"broken.gif", "Invalid GIF file (header): No screen descriptor detected"},
+      {"absent.png",
+       "Cannot open file \"" + dir.File("absent.png") + "\". " + SystemErrorText(ENOENT)},
+      {"taken.png", "Cannot create file \"" + Out("taken.jpg") + "\". " + SystemErrorText(EISDIR)},
       {"locked.png", "Cannot create file \"" + Out("locked.jpg") + "\". Permission denied"},
       {"good.png",
        "Not rendered: its sheet good.jpg would replace that of \"" + dir.File("good.png") + "\""},
   };
+  const std::vector<std::string> errLines = Lines(run.err);
   for (const auto& r : reports) {
-    const std::string prefix = "dyeloom-cli: " + dir.File(r.name) + ": ";
-    const std::size_t at = run.err.find(prefix);
-    ASSERT_NE(at, std::string::npos) << r.name << ": " << run.err;
-    EXPECT_EQ(run.err.compare(at + prefix.size(), r.message.size(), r.message), 0)
-        << r.name << ": " << run.err;
+    const std::string line = "dyeloom-cli: " + dir.File(r.name) + ": " + r.message;
+    EXPECT_NE(std::find(errLines.begin(), errLines.end(), line), errLines.end())
+        << line << "\nnot in:\n"
+        << run.err;
   }
   EXPECT_EQ(FileBytes(Out("good.jpg")), ExpectedSheet(good, ".jpg"));
   EXPECT_EQ(FolderNames(Out()),

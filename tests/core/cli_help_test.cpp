@@ -68,13 +68,14 @@ TEST(CliHelp, HelpAndVersionPrintOnStandardOutputAndSucceed) {
       {{"render", "--help"},
        {"Usage: dyeloom-cli render [OPTIONS] PORTRAIT... -o OUT\n", "  PORTRAIT ",
         "  -o, --output OUT ", "  --bmp ", "  --code K=TEXT ", "  --large none|K ",
-        "  --watermark-minis ", "  --watermark FILE ", "  --jobs N ", "  --format png|jpg|bmp ",
+        "  --watermark-minis ", "  --watermark FILE ", "  --jobs N ", "  --format png|jpg|bmp\n",
         "standard output", "Examples:\n"}},
       {{"areas", "--help"},
        {"Usage: dyeloom-cli areas [OPTIONS] PORTRAIT\n", "  PORTRAIT ", "  --frame N ",
         "  -o, --output OUT ", "  --scale K ", "  --strict ",
-        "Fur, Markings, Hair, Eyes, Badge, Vest, Bracers, Cape, Boots, Trousers, Wings,\n"
-        "Accent, Fur-Markings, Fur-Hair, Markings-Hair, outline, no-group, fixed.\n",
+        "in this order: Fur,\nMarkings, Hair, Eyes, Badge, Vest, Bracers, Cape, Boots, "
+        "Trousers, Wings,\nAccent, Fur-Markings, Fur-Hair, Markings-Hair, outline, no-group, "
+        "fixed.\n",
         "Examples:\n"}},
       {{"remap", "--help"}, {"Usage: dyeloom-cli remap [OPTIONS] PORTRAIT CODE -o OUT\n", ".png"}},
       {{"sweep", "-h"},

@@ -482,8 +482,9 @@ TEST(Fox5Reader, PortraitRulesAcceptA32BitFrameOnly) {
 // takes from the game palette. So under any code that frame, shaded, shows
 // what the 8-bit sample shows recoloured by the same code. The one difference
 // allowed is in the pixels no code recolours: blue 0 marks a pixel to shade,
-// so those keep their colour with blue at least 1 (black stays black). The
-// blink changes only the eyes.
+// so those keep their colour with blue at least 1 (black stays black). Today's
+// sample has none such (its plain colours all have some blue), so the two
+// agree everywhere. The blink changes only the eyes.
 TEST(Fox5Sample, FrameOneShadesAsTheEightBitSampleIsRecoloured) {
   const std::string samples = std::string(DYELOOM_SOURCE_DIR) + "/samples/";
   const Bitmap indexed = ReadBmp(ReadWholeFile(samples + "portrait.bmp"));
@@ -526,7 +527,6 @@ TEST(Fox5Sample, FrameOneShadesAsTheEightBitSampleIsRecoloured) {
         raised[{x, y}] = want;
       }
     }
-    EXPECT_FALSE(raised.empty());
     if (!code.empty()) {
       EXPECT_GT(changedByCode, 2000) << "the code recolours the cat";
     }

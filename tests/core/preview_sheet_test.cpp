@@ -405,6 +405,7 @@ TEST(Sheet, LargeCustomWatermarkIsReducedAsItIsRead) {
        {{{0, 0}, {1, 12}, {94, 1137}, {95, 1149}, {188, 2275}, {189, 2287}}}},
   };
   const Bitmap portrait = MakePortrait();
+  const Bitmap mini = Recoloured(portrait, kDefaultField1);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     test::TempDir dir;
@@ -413,7 +414,8 @@ TEST(Sheet, LargeCustomWatermarkIsReducedAsItIsRead) {
     const Surface32 mark = LoadWatermark(file);
     ASSERT_EQ(mark.Width(), 190);
     ASSERT_EQ(mark.Height(), 190);
-    // Watermarked mini-images too: they take every second sample.
+    // Mini-image 1 (field 1's code) watermarked too: it takes every second
+    // sample.
     const Surface32 sheet = ComposeSheet(
         Tables(), portrait, Fields({kDefaultField1, "", "", "", "", ""}, 0, true), mark);
     ASSERT_EQ(sheet.Width(), 285);
@@ -431,8 +433,7 @@ TEST(Sheet, LargeCustomWatermarkIsReducedAsItIsRead) {
         EXPECT_EQ(mark.Pixel(x, y), expected);
         EXPECT_EQ(sheet.Pixel(x, y), Blend(Colour(portrait, x / 2, y / 2), expected));
         if (x % 2 == 0 && y % 2 == 0) {
-          EXPECT_EQ(sheet.Pixel(190 + x / 2, y / 2),
-                    Blend(Colour(portrait, x / 2, y / 2), expected));
+          EXPECT_EQ(sheet.Pixel(190 + x / 2, y / 2), Blend(Colour(mini, x / 2, y / 2), expected));
         }
       }
     }

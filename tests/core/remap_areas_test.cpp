@@ -106,8 +106,9 @@ TEST(RemapAreas, EightBitPixelsAreInTheGroupOfTheirIndexOrFixed) {
       {12, RemapArea::Fixed, dimmed(12)},
       {15, RemapArea::Fixed, dimmed(15)},
       {0, RemapArea::Fixed, dimmed(0)},
+      {232, RemapArea::Fixed, dimmed(232)},
       // Beyond the palette: black, as the sheet shows it.
-      {232, RemapArea::Fixed, Hex(0x000000)},
+      {240, RemapArea::Fixed, Hex(0x000000)},
       {255, RemapArea::Fixed, Hex(0x000000)},
   };
   Bitmap portrait(static_cast<int>(std::size(cases)), 2, PixelFormat::Bpp8);
