@@ -6,8 +6,8 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileDialog>
-#include <QFontMetrics>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QSettings>
 #include <QStandardPaths>
@@ -142,19 +142,30 @@ void UiSeamTest::fileDialogsKeepNothingInTheUsersConfiguration() {
     QVERIFY(files != nullptr);
     files->setDirectory(QDir::tempPath());
   });
+#ifdef Q_OS_WIN
+  // Qt's file dialog keeps its state in the registry on Windows: the
+  // registry must end as the dialog found it.
+  const auto registryState = [] {
+    const QSettings registry(QStringLiteral("HKEY_CURRENT_USER\\Software\\QtProject"),
+                             QSettings::NativeFormat);
+    QStringList state;
+    for (const QString& key : registry.allKeys()) {
+      state.append(key + QLatin1Char('=') + registry.value(key).toString());
+    }
+    return state;
+  };
+  const QStringList before = registryState();
+#endif
   QVERIFY(!dialog->Run(seam, &form).has_value());
   QVERIFY2(*opened, "the file dialog never opened");
   // Qt's file dialog writes QtProject.conf when it closes; nothing may reach
   // the configuration or home folder.
   QStringList folders{config};
 #ifdef Q_OS_WIN
+  QCOMPARE(registryState(), before);
   // Wine hands HOME to no Windows program, and a Windows user's settings
-  // live in the registry or under the roaming application data: neither may
-  // gain Qt's entry.
+  // live in the registry or under the roaming application data.
   if (!home.isEmpty()) folders.append(home);
-  const QSettings registry(QStringLiteral("HKEY_CURRENT_USER\\Software\\QtProject"),
-                           QSettings::NativeFormat);
-  QVERIFY2(registry.allKeys().isEmpty(), qPrintable(registry.allKeys().join(QLatin1Char(' '))));
   const QString roaming = qEnvironmentVariable("APPDATA");
   QVERIFY(!roaming.isEmpty());
   QVERIFY(!QFileInfo::exists(roaming + QStringLiteral("/QtProject.ini")));

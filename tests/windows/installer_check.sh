@@ -203,7 +203,20 @@ left=$(traces)
 # (~nsuN.tmp); after the restart the copy is gone, the folder stays behind,
 # empty, until the temporary folder is cleaned.
 snapshot >"$work/after.txt"
+# Nor are the containers every Windows has, which a new Wine prefix lacks
+# until a program installs into them (Dyeloom's own entries in them are
+# checked below): the per-user Programs folder, when empty, and the
+# Applications and Uninstall keys.
+containers=('registry: [Software\\Classes\\Applications]'
+            'registry: [Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall]')
 while IFS= read -r added; do
+  if [ "$added" = "${containers[0]}" ] || [ "$added" = "${containers[1]}" ]; then
+    continue
+  fi
+  if [[ $added =~ ^file:\ (users/[^/]+/AppData/Local/Programs)$ ]] &&
+     [ -z "$(find "$WINEPREFIX/drive_c/${BASH_REMATCH[1]}" -mindepth 1 -print -quit)" ]; then
+    continue
+  fi
   if [[ $added =~ ^file:\ (users/[^/]+/Temp/~nsu[0-9A-Za-z]*\.tmp)$ ]] &&
      [ -z "$(find "$WINEPREFIX/drive_c/${BASH_REMATCH[1]}" -mindepth 1 -print -quit)" ]; then
     continue
