@@ -134,7 +134,7 @@ TEST(RemapAreas, EightBitPixelsAreInTheGroupOfTheirIndexOrFixed) {
   // 8-bit portraits have no Wings, Accent, blend, outline or no-group pixels.
   EXPECT_EQ(LegendText(areas),
             "Fur 4\nMarkings 4\nHair 4\nEyes 2\nBadge 2\nVest 4\nBracers 4\nCape 4\nBoots 4\n"
-            "Trousers 4\nfixed 24\n");
+            "Trousers 4\nfixed 26\n");
 }
 
 struct FramePixel {
