@@ -12,8 +12,11 @@ QString ErrorReportText(const QString& message) {
 }
 
 void ShowErrorReport(UiSeam& seam, QWidget* owner, const std::exception& error) {
-  seam.ShowMessage(owner, texts::ApplicationTitle(), MessageIcon::Error,
-                   ErrorReportText(FromLocalText(error.what())));
+  ShowErrorReport(seam, owner, FromLocalText(error.what()));
+}
+
+void ShowErrorReport(UiSeam& seam, QWidget* owner, const QString& message) {
+  seam.ShowMessage(owner, texts::ApplicationTitle(), MessageIcon::Error, ErrorReportText(message));
 }
 
 }  // namespace dyeloom::app

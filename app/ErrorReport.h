@@ -17,6 +17,7 @@ QString ErrorReportText(const QString& message);
 
 // Caption "Dyeloom" (the application title), error icon, OK.
 void ShowErrorReport(UiSeam& seam, QWidget* owner, const std::exception& error);
+void ShowErrorReport(UiSeam& seam, QWidget* owner, const QString& message);
 
 // Runs one command's body; whatever error escapes it is reported.
 template <typename Body>

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <functional>
 #include <memory>
@@ -66,6 +67,10 @@ class TKromoForm : public QMainWindow {
   // or nothing when Live Preview is off or Process would report a problem
   // (the last good sheet stays).
   void LivePreviewRebuild();
+
+  // Opens what the window's command line names (app/StartupArguments.h) once
+  // the event loop runs, so that any message shows over the window.
+  void OpenAtStart(const QStringList& arguments);
 
  public slots:
   void LoadPortBtnClick();
@@ -193,6 +198,10 @@ class TKromoForm : public QMainWindow {
 
   LivePreview* livePreview_ = nullptr;
   int sheetMiniImages_ = 0;  // of the sheet shown
+
+  // The file the portrait was read from, in the system's form; Options >
+  // Frame reads its other frames from it.
+  std::string portraitFile_;
 
   FileDialog* OpenPictureDialog1 = nullptr;
   FileDialog* SaveDialog1 = nullptr;

@@ -8,7 +8,7 @@
 #include "app/KromoForm.h"
 #include "app/PortraitView.h"
 #include "app/SheetView.h"
-#include "formats/Fox5Graphic.h"
+#include "graphics/Bitmap.h"
 
 namespace dyeloom::app {
 
@@ -39,12 +39,11 @@ void TKromoForm::UpdateSheetDescription() {
 
 void TKromoForm::UpdatePortraitDescription() {
   const bool has = OrigPort->HasPicture();
-  const auto* frames = has ? dynamic_cast<const TFox5Graphic*>(&OrigPort->Picture()) : nullptr;
+  const PictureFrames frames = has ? OrigPort->Picture().Frames() : PictureFrames{};
   UpdateAccessibleDescription(
       OrigPort,
       PortraitDescription(has, has ? OrigPort->Picture().Width() : 0,
-                          has ? OrigPort->Picture().Height() : 0, frames ? frames->Frame() : 1,
-                          frames ? frames->FrameCount() : 1));
+                          has ? OrigPort->Picture().Height() : 0, frames.frame, frames.count));
 }
 
 }  // namespace dyeloom::app

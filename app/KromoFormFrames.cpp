@@ -3,13 +3,13 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QMenu>
+#include <string>
 #include <utility>
 
 #include "app/AppTexts.h"
 #include "app/KromoForm.h"
 #include "app/PortraitView.h"
 #include "app/QtConvert.h"
-#include "formats/Fox5Graphic.h"
 #include "graphics/Bitmap.h"
 #include "graphics/PortraitRules.h"
 #include "preview/Sheet.h"
@@ -17,8 +17,6 @@
 namespace dyeloom::app {
 
 namespace {
-
-TFox5Graphic* Frames(Bitmap& picture) { return dynamic_cast<TFox5Graphic*>(&picture); }
 
 // An 8-bit portrait shows its own indices and palette; a 32-bit frame shows
 // as the sheet would show it unrecoloured: in its own shades, over black.
@@ -46,6 +44,7 @@ void TKromoForm::ShowPortrait(std::unique_ptr<Bitmap> picture) {
 }
 
 void TKromoForm::ClearPortrait() {
+  portraitFile_.clear();
   OrigPort->Clear();
   UpdateFrameMenu();
 }
@@ -56,9 +55,10 @@ void TKromoForm::UpdateFrameMenu() {
     Frame1->removeAction(item);
     item->deleteLater();
   }
-  TFox5Graphic* frames = OrigPort->HasPicture() ? Frames(OrigPort->MutablePicture()) : nullptr;
-  const int count = frames ? frames->FrameCount() : (OrigPort->HasPicture() ? 1 : 0);
-  const int current = frames ? frames->Frame() : 1;
+  const PictureFrames frames =
+      OrigPort->HasPicture() ? OrigPort->Picture().Frames() : PictureFrames{false, 1, 0};
+  const int count = frames.count;
+  const int current = frames.frame;
   for (int frame = 1; frame <= count; ++frame) {
     QAction* item = Frame1->addAction(QString::number(frame));
     item->setObjectName(QStringLiteral("FrameItem%1").arg(frame));
@@ -77,20 +77,17 @@ void TKromoForm::FrameClick(int frame) {
 }
 
 void TKromoForm::ChooseFrame(int frame) {
-  if (!OrigPort->HasPicture()) return;
-  TFox5Graphic* frames = Frames(OrigPort->MutablePicture());
-  if (!frames || frames->Frame() == frame) return;
-  const int previous = frames->Frame();
-  // A damaged frame throws and leaves the shown one as it was.
-  frames->SelectFrame(frame);
-  if (!PortraitRefusal(*frames).empty()) {
-    // A frame of another size or depth is no portrait: back to the last one.
-    const std::string_view refusal = PortraitRefusal(*frames);
-    frames->SelectFrame(previous);
-    ShowUserError(std::string(refusal).c_str());
+  if (!OrigPort->HasPicture() || OrigPort->Picture().Frames().frame == frame) return;
+  // The frame is read from the portrait's file as Load Port reads frame 1,
+  // and nothing but that frame. One that cannot be shown (damaged, of
+  // another size or depth) is refused with its message by the error report
+  // or here, and the frame shown before stays.
+  PortraitLoad load = dyeloom::LoadPortraitFile(portraitFile_, frame);
+  if (!load.refusal.empty()) {
+    ShowUserError(std::string(load.refusal).c_str());
     return;
   }
-  OrigPort->SetShownImage(ShownImage(*FColorTables, *frames));
+  ShowPortrait(std::move(load.picture));
 }
 
 }  // namespace dyeloom::app

@@ -33,7 +33,8 @@ void TKromoForm::LoadPortraitFile(const QString& fileName) {
   // outside the portrait range is refused as soon as the file's header gives
   // it; the size test comes before the depth test (8-bit indexed, or a 32-bit
   // FOX5 frame).
-  PortraitLoad load = dyeloom::LoadPortraitFile(ToLocalFileName(fileName));
+  const std::string localName = ToLocalFileName(fileName);
+  PortraitLoad load = dyeloom::LoadPortraitFile(localName);
   if (!load.refusal.empty()) {
     // A refused picture leaves no portrait at all, and the view is empty
     // before the message shows.
@@ -41,6 +42,7 @@ void TKromoForm::LoadPortraitFile(const QString& fileName) {
     ShowUserError(std::string(load.refusal).c_str());
     return;
   }
+  portraitFile_ = localName;
   ShowPortrait(std::move(load.picture));
 }
 

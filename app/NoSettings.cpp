@@ -20,4 +20,26 @@ void KeepNoSettings() {
   }
 }
 
+#ifdef Q_OS_WIN
+// Where Qt's file dialog keeps its state: QSettings(UserScope, "QtProject"),
+// always in the native format.
+KeepFileDialogState::KeepFileDialogState() {
+  QSettings state(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("QtProject"));
+  state.beginGroup(QStringLiteral("FileDialog"));
+  for (const QString& key : state.allKeys()) saved_.insert(key, state.value(key));
+}
+
+KeepFileDialogState::~KeepFileDialogState() {
+  QSettings state(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("QtProject"));
+  state.beginGroup(QStringLiteral("FileDialog"));
+  state.remove(QString());  // the whole group
+  for (auto it = saved_.cbegin(); it != saved_.cend(); ++it) state.setValue(it.key(), it.value());
+  state.endGroup();
+  state.sync();
+}
+#else
+KeepFileDialogState::KeepFileDialogState() = default;
+KeepFileDialogState::~KeepFileDialogState() = default;
+#endif
+
 }  // namespace dyeloom::app

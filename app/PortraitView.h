@@ -23,9 +23,6 @@ class PortraitView : public QWidget {
   void SetPicture(std::unique_ptr<Bitmap> picture);
   // The same with the image to show given rather than made from the picture.
   void SetPicture(std::unique_ptr<Bitmap> picture, QImage shown);
-  // The portrait itself, for changing it in place (a frame chosen), and the
-  // image shown for it afterwards; only while HasPicture().
-  Bitmap& MutablePicture() { return *picture_; }
   void SetShownImage(QImage shown);
   void Clear();
 

@@ -1,6 +1,5 @@
 #include "app/QtConvert.h"
 
-#include <QFile>
 #include <algorithm>
 
 #include "graphics/Bitmap.h"
@@ -74,12 +73,12 @@ std::string FieldTextToBytes(const QString& text) {
   return bytes;
 }
 
-std::string ToLocalFileName(const QString& fileName) {
-  return QFile::encodeName(fileName).toStdString();
-}
+// Not QFile::encodeName: on Windows that is the ANSI code page, which holds
+// few of the names a player may use.
+std::string ToLocalFileName(const QString& fileName) { return fileName.toUtf8().toStdString(); }
 
 QString FromLocalText(std::string_view text) {
-  return QFile::decodeName(QByteArray(text.data(), static_cast<qsizetype>(text.size())));
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 }  // namespace dyeloom::app

@@ -33,8 +33,9 @@ std::string FieldTextToBytes(const QString& text);
 // The remap table's names (categories, colours) are 8-bit text as well.
 inline QString TableText(std::string_view text) { return BytesToFieldText(text); }
 
-// File names as the core opens them (the local 8-bit encoding), and back,
-// as well as messages that may contain such names.
+// File names as the core opens them, and back, as well as messages that may
+// contain such names: UTF-8 on every system. On Windows the core opens names
+// through wide-character calls, so no name depends on the code page.
 std::string ToLocalFileName(const QString& fileName);
 QString FromLocalText(std::string_view text);
 

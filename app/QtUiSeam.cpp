@@ -10,6 +10,7 @@
 #include <QUrl>
 
 #include "app/FileDialog.h"
+#include "app/NoSettings.h"
 #include "app/PicturePreviewPane.h"
 #include "app/SweepChoiceDialog.h"
 
@@ -74,6 +75,8 @@ MessageDialog::MessageDialog(QWidget* owner, const QString& caption, MessageIcon
 }
 
 std::optional<QString> QtUiSeam::RunFileDialog(QWidget* owner, const FileDialog& dialog) {
+  // Outlives the dialog, which writes its state as it goes.
+  const KeepFileDialogState keep;
   QFileDialog qt(owner);
   ConfigureFileDialog(qt, dialog);
   if (dialog.DialogKind() == FileDialog::Kind::OpenPicture) AttachPicturePreview(qt);

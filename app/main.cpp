@@ -28,6 +28,10 @@ int main(int argc, char* argv[]) {
     app::QtUiSeam seam;
     app::TKromoForm form(random, seam);
     form.show();
+    // argc and argv reach QApplication untouched, so on Windows arguments()
+    // reads the wide command line (UTF-8 within the program, whatever the
+    // code page) and on both systems leaves out Qt's own options.
+    form.OpenAtStart(QApplication::arguments());
     return QApplication::exec();
   } catch (const std::exception& error) {
     std::fprintf(stderr, "Dyeloom: %s\n", error.what());

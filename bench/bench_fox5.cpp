@@ -1,5 +1,5 @@
 // Reading an animated FOX5 portrait: 50 frames of 95 x 95 32-bit pixels, of
-// which only the chosen one is decoded.
+// which only the chosen one is read and decoded.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -17,11 +17,13 @@ constexpr int kFrames = 50;
 // The sample's three pictures, each of the 50 made distinct by a band of
 // changed rows, written without end markers as the game writes them.
 std::string SampleAnimation() {
+  const char* const file = DYELOOM_SOURCE_DIR "/samples/portrait5.fox";
   TFox5Graphic sample;
-  sample.LoadFromFile(DYELOOM_SOURCE_DIR "/samples/portrait5.fox");
+  sample.LoadFromFile(file);
+  const int sampleFrames = sample.FrameCount();
   std::vector<test::Fox5Image> images;
   for (int k = 0; k < kFrames; ++k) {
-    sample.SelectFrame(1 + k % sample.FrameCount());
+    sample.LoadFromFile(file, 1 + k % sampleFrames);
     Bitmap frame = sample;
     for (int x = 0; x < frame.Width(); ++x) frame.Row(k)[4 * x + 2] ^= 0x5A;
     images.push_back(test::Fox5ImageFromBitmap(frame));
@@ -63,19 +65,20 @@ void BM_LoadFox5Frame1Of50(benchmark::State& state) {
   if (check.FrameCount() != kFrames || check.Width() != 95) state.SkipWithError("wrong portrait");
 }
 
-void BM_SelectFox5Frame(benchmark::State& state) {
-  TFox5Graphic picture;
-  picture.LoadFromBytes(File(state.range(0) != 0));
+// Choosing another frame reads the file again and decodes that frame only.
+void BM_LoadFox5FrameKOf50(benchmark::State& state) {
+  const std::string& file = File(state.range(0) != 0);
   int frame = 1;
   for (auto _ : state) {
     frame = frame % kFrames + 1;
-    picture.SelectFrame(frame);
+    TFox5Graphic picture;
+    picture.LoadFromBytes(file, frame);
     benchmark::DoNotOptimize(picture.Pixels().data());
   }
 }
 
 BENCHMARK(BM_LoadFox5Frame1Of50)->ArgName("noise")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SelectFox5Frame)->ArgName("noise")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadFox5FrameKOf50)->ArgName("noise")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace dyeloom

@@ -7,6 +7,7 @@
 #include <exception>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -35,6 +36,9 @@ struct Item {
   std::string input;   // as given, or the folder's path joined with the file name
   std::string output;  // the sheet's file
   std::string error;   // why it was skipped; empty when it was rendered
+  // The sheet's name keeps the portrait's extension, as another portrait's
+  // sheet would have the same name without it.
+  bool keepsExtension = false;
   bool rendered = false;
   int width = 0, height = 0;
   std::size_t ticket = 0;  // of the sheet's file in the batch save
@@ -135,14 +139,30 @@ std::string FoldCase(std::string text) {
 }
 
 // NAME.jpg, NAME.bmp or NAME.png, NAME being the portrait's file name
-// without its extension. A portrait whose sheet would take the name of an
-// earlier one's is skipped rather than overwrite it.
+// without its extension. Portraits whose sheets would share that name but
+// whose file names differ (a.png and a.gif, as an artist's exports often are)
+// keep their extension in it instead: a.png.jpg, a.gif.jpg. A portrait whose
+// sheet would still take an earlier one's name (the same file name given
+// twice, or in two folders) is skipped rather than overwrite it.
 void NameOutputs(std::vector<Item>& items, const std::string& folder, SheetFormat format) {
+  const std::string suffix(FormatExtension(format));
+  const auto fileName = [](const Item& item) { return PathOf(item.input).filename(); };
+  const auto shortName = [&](const Item& item) { return PathText(fileName(item).stem()) + suffix; };
+  // The file names behind each short sheet name.
+  std::map<std::string, std::set<std::string>> sharing;
+  for (const Item& item : items) {
+    if (item.error.empty()) {
+      sharing[FoldCase(shortName(item))].insert(FoldCase(PathText(fileName(item))));
+    }
+  }
   std::map<std::string, const Item*> taken;
   for (Item& item : items) {
     if (!item.error.empty()) continue;
-    const std::string name =
-        PathText(PathOf(item.input).filename().stem()) + std::string(FormatExtension(format));
+    std::string name = shortName(item);
+    if (sharing[FoldCase(name)].size() > 1) {
+      name = PathText(fileName(item)) + suffix;
+      item.keepsExtension = true;
+    }
     item.output = PathText(PathOf(folder) / PathOf(name));
     const auto [at, fresh] = taken.emplace(FoldCase(name), &item);
     if (!fresh) {
@@ -150,6 +170,26 @@ void NameOutputs(std::vector<Item>& items, const std::string& folder, SheetForma
                    at->second->input + "\"";
     }
   }
+}
+
+// The one line that says which sheets keep their portrait's extension, or
+// empty when none does.
+std::string ExtensionNote(const std::vector<Item>& items) {
+  std::size_t count = 0;
+  const Item* first = nullptr;
+  for (const Item& item : items) {
+    if (!item.rendered || !item.keepsExtension) continue;
+    if (count++ == 0) first = &item;
+  }
+  if (count == 0) return {};
+  const std::string example = PathText(PathOf(first->output).filename());
+  if (count == 1) {
+    return "1 sheet keeps its portrait's extension in its name (" + example +
+           "), as another portrait has the same name";
+  }
+  return std::to_string(count) +
+         " sheets keep their portrait's extension in their names (such as " + example +
+         "), as their portraits share a name";
 }
 
 void CreateFolder(const std::string& folder) {
@@ -287,6 +327,9 @@ int RenderBatch(const BatchRequest& request) {
                 static_cast<int>(formatName.size()), formatName.data());
   }
   std::fflush(stdout);
+  if (const std::string note = ExtensionNote(items); !note.empty()) {
+    std::fprintf(stderr, "%s\n", note.c_str());
+  }
   const std::size_t skipped = items.size() - rendered;
   const std::string summary =
       std::to_string(rendered) + " rendered, " + std::to_string(skipped) + " refused";

@@ -5,39 +5,53 @@
 #include <string>
 
 #include "cli/Commands.h"
-#include "formats/Fox5Graphic.h"
 #include "graphics/PortraitRules.h"
 
 namespace dyeloom::cli {
+namespace {
+
+struct InspectOptions {
+  std::string file;
+  int frame = 1;
+};
+
+void RunInspect(const InspectOptions& options) {
+  const PortraitLoad load = LoadPortraitFile(options.file, options.frame);
+  std::printf("%lldx%lld %d\n", static_cast<long long>(load.width),
+              static_cast<long long>(load.height), load.bitsPerPixel);
+  const std::string_view refusal = load.refusal;
+  if (refusal.empty()) {
+    std::printf("ok\n");
+    // A FOX5 portrait may be animated: how many frames it has.
+    const PictureFrames frames = load.picture->Frames();
+    if (frames.framed) std::printf("frames %d\n", frames.count);
+    return;
+  }
+  std::printf("%.*s\n", static_cast<int>(refusal.size()), refusal.data());
+  std::fflush(stdout);
+  throw ExitCode{1};
+}
+
+}  // namespace
 
 void AddInspectCommand(CLI::App& app) {
   auto* command = app.add_subcommand("inspect", "Check whether a picture is a usable portrait");
-  auto file = std::make_shared<std::string>();
-  command->add_option("FILE", *file, "Portrait file (bmp, gif, png, fox, fsh)")->required();
+  auto options = std::make_shared<InspectOptions>();
+  command->add_option("FILE", options->file, "Portrait file (bmp, gif, png, fox, fsh)")->required();
+  command->add_option("--frame", options->frame, "The frame of a FOX5 portrait to check, from 1")
+      ->type_name("N")
+      ->default_val(1);
   command->footer(
       "Prints WIDTHxHEIGHT BITS, then ok, or the reason the window would refuse it\n"
-      "(and exits with 1). A FOX5 file gives the size and bits of its frame 1 and,\n"
-      "after ok, frames N: how many frames its portrait has.\n"
+      "(and exits with 1). A FOX5 file gives the size and bits of its frame 1 (or\n"
+      "of frame N with --frame N; no other frame is read) and, after ok, frames N:\n"
+      "how many frames its portrait has. A frame that cannot be shown, or that the\n"
+      "portrait does not have, exits with 1 and its message.\n"
       "\n"
-      "Example:\n"
-      "  dyeloom-cli inspect portrait.fsh");
-  command->callback([file] {
-    const PortraitLoad load = LoadPortraitFile(*file);
-    std::printf("%lldx%lld %d\n", static_cast<long long>(load.width),
-                static_cast<long long>(load.height), load.bitsPerPixel);
-    const std::string_view refusal = load.refusal;
-    if (refusal.empty()) {
-      std::printf("ok\n");
-      // FOX5 portraits may be animated: how many frames the file holds.
-      if (const auto* fox5 = dynamic_cast<const TFox5Graphic*>(load.picture.get())) {
-        std::printf("frames %d\n", fox5->FrameCount());
-      }
-      return;
-    }
-    std::printf("%.*s\n", static_cast<int>(refusal.size()), refusal.data());
-    std::fflush(stdout);
-    throw ExitCode{1};
-  });
+      "Examples:\n"
+      "  dyeloom-cli inspect portrait.fsh\n"
+      "  dyeloom-cli inspect portrait5.fox --frame 3");
+  command->callback([options] { RunInspect(*options); });
 }
 
 }  // namespace dyeloom::cli

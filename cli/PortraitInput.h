@@ -7,12 +7,12 @@
 
 namespace dyeloom::cli {
 
-// Loads the file through the picture registry and selects its frame `frame`,
-// counted from 1 (a picture that is not a FOX5 file has only frame 1).
-// Throws the reader's error for a file it cannot read, Error for a frame the
-// portrait does not have, then Error with the window's message when the
-// picture is the wrong size (tested first) or depth. The picture keeps the
-// reader's type, so a FOX5 frame still tells whether it is remappable.
+// Loads frame `frame` of the file, counted from 1 (a picture that is not a
+// FOX5 file has only frame 1), as Load Port and Options > Frame do: no other
+// frame is read. Throws the reader's error for a file it cannot read or a
+// frame it lacks or cannot show, then Error with the window's message when
+// the frame is the wrong size (tested first) or depth. The picture keeps
+// what the reader says of it, such as whether a 32-bit frame is remappable.
 std::unique_ptr<Bitmap> LoadPortrait(const std::string& fileName, int frame = 1);
 
 }  // namespace dyeloom::cli

@@ -51,7 +51,8 @@ void AddRemapCommand(CLI::App& app) {
   cmd->add_option("CODE", options->code, "Colour code, such as t58K#J;;;;;$%#")
       ->required()
       ->transform(CodeArgument());
-  cmd->add_option("--frame", options->frame, "The frame of a FOX5 portrait to use, from 1")
+  cmd->add_option("--frame", options->frame,
+                  "The frame of a FOX5 portrait to use, from 1; no other frame is read")
       ->type_name("N")
       ->default_val(1);
   cmd->add_option("-o,--output", options->output,

@@ -2,7 +2,8 @@
 # Windows with Debian's MinGW-w64 (posix threads). The tests run under Wine.
 # scripts/windows.sh passes DYELOOM_WINDOWS_PREFIX: the folder its static
 # libraries (libpng, giflib, libjpeg-turbo, liblzma, GoogleTest) and its own
-# copy of CLI11's headers are installed into.
+# copy of CLI11's headers are installed into, and DYELOOM_QT_PREFIX, when the
+# window is built too, the static Qt for Windows (scripts/windows-qt.sh).
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
@@ -13,7 +14,7 @@ set(CMAKE_RC_COMPILER ${DYELOOM_MINGW_TRIPLE}-windres)
 
 # Look for libraries and packages only in the Windows folders, never in the
 # host's /usr/include or /usr/lib.
-set(CMAKE_FIND_ROOT_PATH /usr/${DYELOOM_MINGW_TRIPLE} ${DYELOOM_WINDOWS_PREFIX})
+set(CMAKE_FIND_ROOT_PATH /usr/${DYELOOM_MINGW_TRIPLE} ${DYELOOM_WINDOWS_PREFIX} ${DYELOOM_QT_PREFIX})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

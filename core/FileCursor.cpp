@@ -26,6 +26,11 @@ void FileCursor::Need(std::uint64_t count) const {
   if (count > size_ - pos_) throw MakeReadError();
 }
 
+void FileCursor::Seek(std::uint64_t position) {
+  if (position > size_) throw MakeReadError();
+  pos_ = position;
+}
+
 std::string_view FileCursor::Bytes(std::size_t count) {
   Need(count);
   buffer_.resize(count);

@@ -25,6 +25,9 @@ class FileCursor {
     Need(count);
     pos_ += count;
   }
+  // Moves the read position anywhere in the file, backwards too; a position
+  // past the end throws as a read there would.
+  void Seek(std::uint64_t position);
   std::uint8_t U8() { return static_cast<std::uint8_t>(ReadLe(1)); }
   std::uint16_t U16() { return static_cast<std::uint16_t>(ReadLe(2)); }
   std::uint32_t U32() { return ReadLe(4); }

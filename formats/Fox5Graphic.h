@@ -2,9 +2,7 @@
 // The game's current portrait files: FOX5. A FOX5 file holds objects, shapes,
 // frames and sprites in an LZMA-compressed command block, and LZMA-compressed
 // images. The portrait is one shape of the file; its frames are numbered from
-// 1. Only the selected frame's image is decoded.
-#include <cstdint>
-#include <memory>
+// 1. Each frame stands alone: loading one checks and decodes that frame only.
 #include <string>
 #include <string_view>
 
@@ -13,51 +11,53 @@
 
 namespace dyeloom {
 
+namespace fox5 {
+class ByteSource;
+}  // namespace fox5
+
 // True when the data ends in the FOX5 signature "FOX5.1.1".
 bool IsFox5(std::string_view data);
 // True when the file's last 8 bytes are that signature; false for a file
 // that is shorter or cannot be read.
 bool FileIsFox5(const std::string& fileName);
 
-// A FOX5 portrait. The bitmap holds the selected frame: 8-bit game-palette
-// indices (Bpp8 with the game palette) or 32-bit pixels (Bpp32, stored as
-// red, green, blue, alpha like every Bpp32 bitmap). Every refusal (footer,
-// damaged or truncated data, unknown tag, bad image format, no portrait,
-// sizes beyond the limits) throws Error with a clear message.
+// One frame of a FOX5 portrait: 8-bit game-palette indices (Bpp8 with the
+// game palette) or 32-bit pixels (Bpp32, stored as red, green, blue, alpha
+// like every Bpp32 bitmap). Every refusal (footer, damaged or truncated data,
+// unknown tag, bad image format, no portrait, sizes beyond the limits)
+// throws Error with a clear message.
 class TFox5Graphic : public Bitmap {
  public:
   TFox5Graphic();
-  ~TFox5Graphic() override;
-  TFox5Graphic(const TFox5Graphic&);
-  TFox5Graphic& operator=(const TFox5Graphic&);
-  TFox5Graphic(TFox5Graphic&&) noexcept;
-  TFox5Graphic& operator=(TFox5Graphic&&) noexcept;
 
-  // Reads the file's layout and decodes frame 1. Every frame of the portrait
-  // is checked (its sprite, image number, image format and size) but only
-  // frame 1 is decoded. On failure the object is left as it was.
-  void LoadFromFile(const std::string& fileName);
-  void LoadFromBytes(std::string_view data);
+  // Reads the file's footer and command block, then checks and decodes frame
+  // `frame` (from 1) of its portrait and nothing else: another frame, damaged
+  // or not, and an image that frame does not name are never read. Throws
+  // Error "There is no frame N: the portrait has M frames" for a frame the
+  // portrait does not have. On failure the object is left as it was.
+  void LoadFromFile(const std::string& fileName, int frame = 1);
+  void LoadFromBytes(std::string_view data, int frame = 1);
 
   // The portrait shape's frame count (at least 1 once loaded).
-  int FrameCount() const;
+  int FrameCount() const { return FFrameCount; }
   // The frame the bitmap holds, from 1.
-  int Frame() const;
-  // Decodes frame `frame` (1..FrameCount()) into this bitmap. Throws Error
-  // for a frame number outside that range or a damaged frame, and then leaves
-  // the bitmap as it was.
-  void SelectFrame(int frame);
-  // True when the selected frame's sprite purpose has the remap bit (0x20):
-  // only such 32-bit frames are recoloured.
-  bool Remappable() const;
+  int Frame() const { return FFrame; }
+  // True when the frame's sprite purpose has the remap bit (0x20): only
+  // such 32-bit frames are recoloured.
+  bool Remappable() const { return FRemappable; }
+
+  PictureFrames Frames() const override { return {true, FFrame, FFrameCount}; }
+  // The game draws a FOX5 frame's 32-bit pixels as they are.
+  bool TrueColourPortrait() const override { return true; }
+  bool CarriesRecolouring() const override { return FRemappable && Format() == PixelFormat::Bpp32; }
 
   const TLogPalette& GamePalette() const { return FGamePalette; }
 
  private:
-  struct Layout;  // the parsed command block and the file's bytes
-  void Adopt(std::shared_ptr<const std::string> data);
+  void Load(fox5::ByteSource& source, int frame);
+
   TLogPalette FGamePalette;
-  std::unique_ptr<Layout> FLayout;
+  int FFrameCount = 0;
   int FFrame = 0;
   bool FRemappable = false;
 };

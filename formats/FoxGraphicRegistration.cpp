@@ -11,18 +11,22 @@ namespace {
 constexpr std::string_view kFoxOwner = "TFoxGraphic";
 constexpr std::string_view kFshOwner = "TFSHGraphic";
 
+// FSH and the older FOX format give one picture: their first frame.
 template <typename Graphic>
-std::unique_ptr<Bitmap> LoadGraphic(const std::string& fileName) {
+std::unique_ptr<Bitmap> LoadGraphic(const std::string& fileName, int frame) {
+  RequireFirstFrame(fileName, frame);
   auto picture = std::make_unique<Graphic>();
   picture->LoadFromFile(fileName);
   return picture;
 }
 
-// A .fox file is either today's FOX5 (told by its last bytes) or the older
-// format, read exactly as before.
-std::unique_ptr<Bitmap> LoadFoxFile(const std::string& fileName) {
-  if (FileIsFox5(fileName)) return LoadGraphic<TFox5Graphic>(fileName);
-  return LoadGraphic<TFoxGraphic>(fileName);
+// A .fox file is either today's FOX5 (told by its last bytes), whose
+// portrait may have many frames, or the older format, read exactly as before.
+std::unique_ptr<Bitmap> LoadFoxFile(const std::string& fileName, int frame) {
+  if (!FileIsFox5(fileName)) return LoadGraphic<TFoxGraphic>(fileName, frame);
+  auto picture = std::make_unique<TFox5Graphic>();
+  picture->LoadFromFile(fileName, frame);
+  return picture;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Bytes in, FOX5 reader, expected errors swallowed; anything else is a finding.
-// A whole file (ending in the FOX5 signature) goes through the reader and
-// every frame is chosen in turn; any other input is parsed as a decoded
+// A whole file (ending in the FOX5 signature) goes through the reader for
+// each of its first frames in turn; any other input is parsed as a decoded
 // command block, so the tag parser is reached without an LZMA layer.
 #include <algorithm>
 #include <cstddef>
@@ -18,12 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       (void)dyeloom::fox5::ParseCommandBlock(bytes);
       return 0;
     }
+    // Each frame is read on its own; a bad one stops none of the others.
     dyeloom::TFox5Graphic picture;
-    picture.LoadFromBytes(bytes);
-    const int frames = std::min(picture.FrameCount(), 8);
-    for (int frame = frames; frame >= 1; --frame) {
+    for (int frame = 1; frame <= std::max(std::min(picture.FrameCount(), 8), 2); ++frame) {
       try {
-        picture.SelectFrame(frame);
+        picture.LoadFromBytes(bytes, frame);
       } catch (const dyeloom::Error&) {
       }
     }

@@ -10,9 +10,15 @@
 //   Bpp32: red, green, blue, alpha (alpha as stored in the file, not premultiplied)
 // A bitmap with format None is "no raster picture" (what a JPEG, icon or
 // metafile entry of the picture registry gives): it is 0 x 0.
+//
+// A reader's picture may say more about itself than its pixels through the
+// virtual queries below; a plain bitmap, and any picture copied as a Bitmap,
+// answers as a one-frame picture of ordinary colours.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "graphics/PictureFrames.h"
 
 namespace dyeloom {
 
@@ -70,6 +76,15 @@ class Bitmap {
   // The colour of any pixel; indices outside the palette read as black.
   // Formats without alpha give alpha 255.
   Rgba ColorAt(int x, int y) const;
+
+  // Which frame of its file the picture holds, and how many there are.
+  virtual PictureFrames Frames() const { return {}; }
+  // True when the picture's 32-bit pixels may stand as a portrait: a frame
+  // of a format the game itself draws in true colour (FOX5).
+  virtual bool TrueColourPortrait() const { return false; }
+  // True when the picture's 32-bit pixels carry their recolouring (a FOX5
+  // frame marked remappable) rather than finished colours.
+  virtual bool CarriesRecolouring() const { return false; }
 
  private:
   void Reallocate();

@@ -26,7 +26,8 @@ constexpr std::size_t kHeaderProbeBytes = std::size_t{64} << 10;
 // a portrait size gate, a larger file's beginning is decoded first: its
 // header alone refuses a wrong size without reading the rest.
 PictureLoader FromBytes(Bitmap (*decode)(std::string_view)) {
-  return [decode](const std::string& fileName) {
+  return [decode](const std::string& fileName, int frame) {
+    RequireFirstFrame(fileName, frame);
     if (PortraitSizeGate::Active()) {
       const std::string head = ReadFilePrefix(fileName, kHeaderProbeBytes + 1);
       if (head.size() <= kHeaderProbeBytes) return std::make_unique<Bitmap>(decode(head));
@@ -45,7 +46,8 @@ PictureLoader FromBytes(Bitmap (*decode)(std::string_view)) {
 
 // JPEG, icon and metafile entries: the file must be readable, but nothing of
 // it can serve as an indexed portrait, so no raster picture is produced.
-std::unique_ptr<Bitmap> LoadNonRaster(const std::string& fileName) {
+std::unique_ptr<Bitmap> LoadNonRaster(const std::string& fileName, int frame) {
+  RequireFirstFrame(fileName, frame);
   ReadFilePrefix(fileName, 1);
   return std::make_unique<Bitmap>();
 }
@@ -80,15 +82,25 @@ const PictureRegistry::Entry* PictureRegistry::Find(std::string_view extension) 
   return found == entries_.rend() ? nullptr : &*found;
 }
 
-std::unique_ptr<Bitmap> PictureRegistry::LoadFromFile(const std::string& fileName) const {
+std::unique_ptr<Bitmap> PictureRegistry::LoadFromFile(const std::string& fileName,
+                                                      int frame) const {
   const std::string extension = PictureExtension(fileName);
   const Entry* entry = Find(extension);
   if (entry == nullptr) {
     throw GraphicsError("Unknown picture file extension (." + extension + ")");
   }
-  std::unique_ptr<Bitmap> picture = entry->loader(fileName);
+  std::unique_ptr<Bitmap> picture = entry->loader(fileName, frame);
   if (!picture) picture = std::make_unique<Bitmap>();
+  // Whatever the reader, the picture handed out is the frame asked for.
+  const PictureFrames frames = picture->Frames();
+  if (frames.frame != frame) throw Error(NoSuchFrameMessage(frame, frames.count));
   return picture;
+}
+
+void RequireFirstFrame(const std::string& fileName, int frame) {
+  if (frame == 1) return;
+  ReadFilePrefix(fileName, 1);
+  throw Error(NoSuchFrameMessage(frame, 1));
 }
 
 std::string PictureExtension(std::string_view fileName) {

@@ -11,9 +11,11 @@
 
 namespace dyeloom {
 
-// Reads a whole picture from a named file. Returns the decoded bitmap (a
-// reader may give an empty one); throws on any failure.
-using PictureLoader = std::function<std::unique_ptr<Bitmap>(const std::string& fileName)>;
+// Reads frame `frame` (from 1) of the picture in a named file, and no other.
+// Returns the decoded bitmap (a reader may give an empty one); throws on any
+// failure, a frame the file does not have included.
+using PictureLoader =
+    std::function<std::unique_ptr<Bitmap>(const std::string& fileName, int frame)>;
 
 class PictureRegistry {
  public:
@@ -34,11 +36,12 @@ class PictureRegistry {
   const Entry* Find(std::string_view extension) const;
   const std::vector<Entry>& Entries() const { return entries_; }
 
-  // Chooses the reader by the extension of the name's last component (the
-  // text after its last "."). Throws GraphicsError
-  // "Unknown picture file extension (.%s)" when none is registered, and
-  // whatever the reader throws.
-  std::unique_ptr<Bitmap> LoadFromFile(const std::string& fileName) const;
+  // Reads frame `frame` (from 1) of the file, choosing the reader by the
+  // extension of the name's last component (the text after its last ".").
+  // Throws GraphicsError "Unknown picture file extension (.%s)" when none is
+  // registered, Error "There is no frame N: the portrait has M frames" for a
+  // frame the file does not have, and whatever the reader throws.
+  std::unique_ptr<Bitmap> LoadFromFile(const std::string& fileName, int frame = 1) const;
 
  private:
   std::vector<Entry> entries_;
@@ -47,6 +50,11 @@ class PictureRegistry {
 // The extension of a file name as the registry sees it: the text after the
 // last "." of the last path component, without the dot; empty when none.
 std::string PictureExtension(std::string_view fileName);
+
+// For the readers of formats of one picture: throws the frame refusal for
+// any frame but 1, before anything is decoded (a file that cannot be opened
+// still says so first).
+void RequireFirstFrame(const std::string& fileName, int frame);
 
 // Registers BMP/DIB/RLE, GIF, PNG and the non-raster JPEG/icon/metafile entries.
 void RegisterStandardFormats(PictureRegistry& registry);

@@ -1,6 +1,5 @@
 #include "graphics/PortraitRules.h"
 
-#include "formats/Fox5Graphic.h"
 #include "graphics/PictureRegistry.h"
 #include "graphics/PictureSize.h"
 
@@ -9,19 +8,19 @@ namespace dyeloom {
 std::string_view PortraitRefusal(const Bitmap& picture) {
   const auto outside = [](int side) { return side < kMinPortraitSide || side > kMaxPortraitSide; };
   if (outside(picture.Width()) || outside(picture.Height())) return kWrongSizeMessage;
-  // A FOX5 frame carries its recolouring in its 32-bit pixels; any other
+  // A frame the game draws in true colour is a portrait as it is; any other
   // picture must be 8-bit indexed.
-  const bool fox5Frame = picture.Format() == PixelFormat::Bpp32 &&
-                         dynamic_cast<const TFox5Graphic*>(&picture) != nullptr;
-  if (picture.Format() != PixelFormat::Bpp8 && !fox5Frame) return kWrongDepthMessage;
+  const bool trueColourFrame =
+      picture.Format() == PixelFormat::Bpp32 && picture.TrueColourPortrait();
+  if (picture.Format() != PixelFormat::Bpp8 && !trueColourFrame) return kWrongDepthMessage;
   return {};
 }
 
-PortraitLoad LoadPortraitFile(const std::string& fileName) {
+PortraitLoad LoadPortraitFile(const std::string& fileName, int frame) {
   PortraitLoad load;
   try {
     const PortraitSizeGate gate(kMinPortraitSide, kMaxPortraitSide);
-    load.picture = PictureRegistry::Instance().LoadFromFile(fileName);
+    load.picture = PictureRegistry::Instance().LoadFromFile(fileName, frame);
   } catch (const PictureSizeRefused& refused) {
     load.picture = std::make_unique<Bitmap>();
     load.width = refused.width;

@@ -21,7 +21,8 @@ inline constexpr std::string_view kWrongDepthMessage =
 
 // Empty for a usable portrait; otherwise the refusal text. The size test comes
 // first, so a picture without a raster (0 x 0) gets the size text. The depth
-// test accepts 8-bit indexed pictures and the 32-bit frames of FOX5 files.
+// test accepts 8-bit indexed pictures, and 32-bit ones that say they are a
+// portrait in true colour (the frames of FOX5 files).
 std::string_view PortraitRefusal(const Bitmap& picture);
 
 // A portrait file as Load Port and dyeloom-cli read it.
@@ -36,10 +37,13 @@ struct PortraitLoad {
   std::string_view refusal;
 };
 
-// Reads the file through the picture registry. A size outside the portrait
-// range is refused as soon as the file's header gives it, before any pixel
-// is decoded, whatever the size (0 x N and 4200 x 4200 alike). A file that
-// cannot be read throws the reader's error.
-PortraitLoad LoadPortraitFile(const std::string& fileName);
+// Reads frame `frame` (from 1) of the file through the picture registry;
+// Load Port, Options > Frame and every dyeloom-cli command read a portrait
+// this way. Only that frame is checked and decoded. A size outside the
+// portrait range is refused as soon as the file's header gives it, before
+// any pixel is decoded, whatever the size (0 x N and 4200 x 4200 alike). A
+// file that cannot be read, or that lacks the frame or cannot show it,
+// throws the reader's error.
+PortraitLoad LoadPortraitFile(const std::string& fileName, int frame = 1);
 
 }  // namespace dyeloom

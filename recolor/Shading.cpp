@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "formats/Fox5Graphic.h"
 #include "formats/FoxGraphic.h"
 #include "recolor/Recolor.h"
 #include "tables/TQuarnINIv2.h"
@@ -191,8 +190,7 @@ void FrameShading::Apply(Bitmap& frame) const {
 }
 
 bool IsRemappableFrame(const Bitmap& picture) {
-  const auto* frame = dynamic_cast<const TFox5Graphic*>(&picture);
-  return frame && picture.Format() == PixelFormat::Bpp32 && frame->Remappable();
+  return picture.Format() == PixelFormat::Bpp32 && picture.CarriesRecolouring();
 }
 
 void RecolourPortrait(const TQuarnINIv2& tables, Bitmap& portrait, const std::string& code,

@@ -155,7 +155,7 @@ for format in bmp png gif fsh fox; do
 done
 row "Read frame 1 of a 50-frame 32-bit FOX5 portrait" "<= 1 ms" \
   "$(bench_us BM_LoadFox5Frame1Of50/noise:0 cpu)" 1000
-row "Choose another frame of it (decode one frame)" "" "$(bench_us BM_SelectFox5Frame/noise:0 cpu)" -
+row "Choose another frame of it (read again, decode that frame only)" "" "$(bench_us BM_LoadFox5FrameKOf50/noise:0 cpu)" -
 row "Read frame 1, 50 frames of incompressible noise" "" \
   "$(bench_us BM_LoadFox5Frame1Of50/noise:1 cpu)" -
 row "Read 95 x 95 pattern, interlaced PNG" "<= 200 us" "$(bench_us BM_ReadPngInterlaced cpu)" 200

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Configures and builds Dyeloom (Release) into build/.
+# Configures and builds the programs, dyeloom and dyeloom-cli (Release), into
+# build/. Tests and benchmarks are left out: scripts/test.sh builds them, with
+# warnings as errors, into a folder of its own (build-test/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 generator=()
 command -v ninja >/dev/null 2>&1 && generator=(-G Ninja)
 [ -f build/CMakeCache.txt ] && generator=()
-cmake -S . -B build "${generator[@]}" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
-cmake --build build --parallel "$(nproc)"
+cmake -S . -B build "${generator[@]}" -DCMAKE_BUILD_TYPE=Release \
+  -DDYELOOM_BUILD_TESTS=OFF -DDYELOOM_BUILD_BENCH=OFF "$@" >/dev/null
+cmake --build build --parallel "$(nproc)" --target dyeloom dyeloom-cli

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Sets up, builds and starts Dyeloom. Without a display (neither DISPLAY nor
-# WAYLAND_DISPLAY set) it renders a sample preview with dyeloom-cli instead.
+# Sets up, builds and starts Dyeloom: only the packages building and running
+# need, and only the two programs (into build/). Without a display (neither
+# DISPLAY nor WAYLAND_DISPLAY set) it renders a sample preview with
+# dyeloom-cli instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh

@@ -1,19 +1,42 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Dyeloom needs to build and test, and only those
-# that are missing. Safe to run again: with everything present it only checks.
+# Installs the Debian packages Dyeloom needs, and only those that are missing.
+# Safe to run again: with everything present it only checks.
+#
+#   bash scripts/setup.sh          what building and running Dyeloom needs
+#                                  (scripts/run.sh)
+#   bash scripts/setup.sh --test   that, and what the tests need: GoogleTest
+#                                  and Google Benchmark, clang and its
+#                                  sanitizers, clang-format and clang-tidy,
+#                                  Xvfb, the package check, and the Windows
+#                                  cross build with Wine (scripts/test.sh)
 set -euo pipefail
 
-packages=(
-  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
-  clang-format clang-tidy time
-  qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
-  libpng-dev libgif-dev libjpeg62-turbo-dev zlib1g-dev liblzma-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
+# Building and running: the compiler and build tools, Qt 6 Widgets (its
+# platform plugins come with it), the picture libraries and CLI11, and a font
+# for the window.
+run_packages=(
+  build-essential cmake ninja-build pkg-config
+  qt6-base-dev qt6-base-dev-tools libgl-dev
+  libpng-dev libgif-dev libjpeg62-turbo-dev zlib1g-dev liblzma-dev libcli11-dev
+  fonts-dejavu-core
+)
+test_packages=(
+  clang libclang-rt-14-dev clang-format clang-tidy time
+  libxcb1-dev libgtest-dev libgmock-dev libbenchmark-dev
   libjpeg-turbo-progs xvfb xauth
   dpkg-dev appstream groff-base
-  fonts-dejavu-core
-  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev nasm wine wine64
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev nasm wine wine64 fonts-wine xdotool nsis
 )
+
+packages=("${run_packages[@]}")
+case "${1:-}" in
+  "") ;;
+  --test) packages+=("${test_packages[@]}") ;;
+  *)
+    echo "usage: bash scripts/setup.sh [--test]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test; CI runs exactly this. The stages:
-#   1. Release build (warnings are errors) and the whole ctest suite
+#   1. Release build (warnings are errors) into build-test, and the whole
+#      ctest suite there
 #   2. clang build under AddressSanitizer + UndefinedBehaviorSanitizer
 #      (leak checking on) into build-asan, and the whole ctest suite there
 #   3. every libFuzzer harness for a short bounded time (scripts/fuzz.sh)
@@ -11,10 +12,15 @@
 #      Debian's sources, and the tests run under Wine (scripts/windows.sh)
 # Any failure, sanitizer report or finding stops the run with a non-zero exit.
 # FUZZ_SECONDS (default 20) sets the time per fuzz harness.
+#
+# scripts/run.sh's build/ (the two programs, no tests) is neither used nor
+# rebuilt here: the tested build has flags of its own, in build-test/, and
+# every stage below that needs a Release build uses that one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 jobs=2
+build=build-test
 started=$SECONDS
 stage() {
   local elapsed=$((SECONDS - started))
@@ -22,33 +28,45 @@ stage() {
 }
 trap 'status=$?; [ $status -ne 0 ] && printf "\n==== FAILED (exit %d) after %ds\n" $status $((SECONDS - started)); exit $status' EXIT
 
-# ctest_required ARGS...: runs ctest and fails unless at least one test ran
-# and none was skipped (a test that was not built, or that skipped itself
-# for want of an X server or a tool, has checked nothing).
+# ctest_required [--allow-skip TEST]... ARGS...: runs ctest and fails unless
+# at least one test ran and none was skipped or not run, the tests named by
+# --allow-skip excepted (a test that was not built, or that skipped itself for
+# want of an X server or a tool, has checked nothing).
 ctest_required() {
-  local log status=0
+  local allowed=() log status=0 skipped
+  while [ "${1:-}" = --allow-skip ]; do
+    allowed+=("$2")
+    shift 2
+  done
   log=$(mktemp)
-  ctest --no-tests=error --output-on-failure "$@" >"$log" 2>&1 || status=$?
-  cat "$log"
-  if [ "$status" -eq 0 ] && grep -qE '\*\*\*Skipped|Not Run' "$log"; then
-    echo "test.sh: a required test was skipped or not run" >&2
+  ctest --no-tests=error --output-on-failure --output-log "$log" "$@" || status=$?
+  skipped=$(sed -nE 's/^.*Test +#[0-9]+: ([^ ]+) .*\*\*\*(Skipped|Not Run).*$/\1/p' "$log")
+  for name in "${allowed[@]}"; do
+    skipped=$(grep -vxF -e "$name" <<<"$skipped" || true)
+  done
+  if [ "$status" -eq 0 ] && [ -n "$skipped" ]; then
+    printf 'test.sh: skipped or not run: %s\n' $skipped >&2
     status=1
   fi
   rm -f "$log"
   return "$status"
 }
 
-stage "setup: installing missing packages"
-bash scripts/setup.sh
+stage "setup: installing missing packages (the test set)"
+bash scripts/setup.sh --test
 
-stage "1/7 Release build (warnings are errors)"
-bash scripts/build.sh -DDYELOOM_WERROR=ON
+stage "1/7 Release build (warnings are errors, $build)"
+generator=()
+[ -f "$build/CMakeCache.txt" ] || generator=(-G Ninja)
+cmake -S . -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release -DDYELOOM_WERROR=ON \
+  -DDYELOOM_BUILD_TESTS=ON -DDYELOOM_BUILD_BENCH=ON >/dev/null
+cmake --build "$build" --parallel "$(nproc)"
 stage "1/7 Release tests"
-ctest --test-dir build --output-on-failure --parallel "$jobs" --no-tests=error -LE 'e2e|package'
+ctest_required --test-dir "$build" --parallel "$jobs" -LE 'e2e|package'
 stage "1/7 the window end to end on a real X server (Xvfb)"
-DYELOOM_E2E_REQUIRED=1 xvfb-run -a -s "-screen 0 1024x768x24" bash -c "$(declare -f ctest_required); ctest_required --test-dir build -L e2e"
+DYELOOM_E2E_REQUIRED=1 xvfb-run -a -s "-screen 0 1024x768x24" bash -c "$(declare -f ctest_required); ctest_required --test-dir $build -L e2e"
 stage "1/7 the Debian package"
-ctest_required --test-dir build -L package
+ctest_required --test-dir "$build" -L package
 
 stage "2/7 AddressSanitizer + UndefinedBehaviorSanitizer build (clang, build-asan)"
 if [ ! -f build-asan/CMakeCache.txt ]; then
@@ -64,7 +82,10 @@ stage "2/7 tests under the sanitizers"
 export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=1:detect_stack_use_after_return=1:check_initialization_order=1"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-ctest --test-dir build-asan --output-on-failure --parallel "$jobs" --no-tests=error -LE 'e2e|package'
+# One test skips itself here, and only here: it caps the address space of a
+# child process, which the sanitizer's own reservations already exceed.
+ctest_required --allow-skip FoxReaderDeathTest.HugeDataLengthAllocatesNothingLarge \
+  --test-dir build-asan --parallel "$jobs" -LE 'e2e|package'
 stage "2/7 the window end to end under the sanitizers (Xvfb)"
 DYELOOM_E2E_REQUIRED=1 xvfb-run -a -s "-screen 0 1024x768x24" bash -c "$(declare -f ctest_required); ctest_required --test-dir build-asan -L e2e"
 unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
@@ -73,15 +94,16 @@ stage "3/7 fuzzing every harness for ${FUZZ_SECONDS:-20}s"
 bash scripts/fuzz.sh "${FUZZ_SECONDS:-20}"
 
 stage "4/7 peak memory of loading hostile pictures"
-bash scripts/memcheck.sh build
+bash scripts/memcheck.sh "$build"
 
 stage "5/7 formatting"
 bash scripts/check-format.sh
 
 stage "6/7 clang-tidy"
-bash scripts/check-tidy.sh build
+bash scripts/check-tidy.sh "$build"
 
 stage "7/7 Windows build (MinGW-w64) and its tests under Wine"
-HOST_CLI="$PWD/build/bin/dyeloom-cli" bash scripts/windows.sh
+HOST_CLI="$PWD/$build/bin/dyeloom-cli" bash scripts/windows.sh
+bash scripts/windows-package.sh
 
 stage "all stages passed"

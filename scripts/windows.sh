@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# Cross-builds the Qt-free core, dyeloom-cli.exe and every Qt-free test for
-# 64-bit Windows and runs the tests under Wine. Everything lives in
-# build-windows/:
+# Cross-builds the core, dyeloom-cli.exe, the window dyeloom.exe and their
+# tests for 64-bit Windows and runs the tests under Wine. The static Qt the
+# window needs is built once by scripts/windows-qt.sh and kept outside the
+# checkout; everything else lives in build-windows/:
 #   apt/       a private apt sources list and package lists (the system's apt
 #              configuration is never changed)
 #   sources/   Debian's source packages of libpng1.6, giflib, libjpeg-turbo
 #              and xz-utils, fetched once and kept
 #   deps/      those libraries built static for Windows, plus GoogleTest (from
 #              libgtest-dev's sources) and a copy of CLI11's headers, in prefix/
-#   bin/       dyeloom-cli.exe and the test programs
+#   bin/       dyeloom.exe, dyeloom-cli.exe and the test programs
 #   wine/      the Wine prefix the tests run in
 # Any failure fails the script, and so does a test run that ran no test.
 # HOST_CLI names the Linux dyeloom-cli whose output the Windows one must
@@ -27,82 +28,9 @@ for tool in $triple-gcc-posix $triple-g++-posix $triple-windres wine wineserver 
 done
 
 # --- 1. Debian's source packages, through a private apt configuration --------
-apt_dir=$out/apt
 src_dir=$out/sources
-source_packages=(libpng1.6 giflib libjpeg-turbo xz-utils)
-apt_private=(-o Dir::Etc::SourceList="$apt_dir/sources.list" -o Dir::Etc::SourceParts=/dev/null
-             -o Dir::State::Lists="$apt_dir/lists" -o Dir::Cache="$apt_dir/cache"
-             -o Dir::State::Status=/var/lib/dpkg/status -o APT::Sandbox::User="$(id -un)")
-
-# deb-src lines for the Debian suites the system's own sources already name.
-write_source_list() {
-  local file
-  : >"$apt_dir/sources.list"
-  for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-    [ -f "$file" ] || continue
-    sed -n 's/^[[:space:]]*deb[[:space:]]\+\(\(\[[^]]*\][[:space:]]\+\)\?[^[:space:]]\+[[:space:]]\+bookworm[^[:space:]]*[[:space:]].*\)$/deb-src \1/p' \
-      "$file" >>"$apt_dir/sources.list"
-  done
-  for file in /etc/apt/sources.list.d/*.sources; do
-    [ -f "$file" ] || continue
-    awk '
-      function flush() {
-        if (types ~ /(^| )deb( |$)/ && suites ~ /bookworm/ && uris != "" && enabled != "no") {
-          n = split(uris, u, " "); m = split(suites, s, " ")
-          for (i = 1; i <= n; i++) for (j = 1; j <= m; j++)
-            printf "deb-src%s %s %s %s\n", (key != "" ? " [signed-by=" key "]" : ""), u[i], s[j], comps
-        }
-        types = uris = suites = comps = key = enabled = ""
-      }
-      /^[[:space:]]*$/ { flush(); next }
-      /^#/ { next }
-      { field = tolower($1); sub(/:$/, "", field); $1 = ""; sub(/^ +/, "")
-        if (field == "types") types = $0; else if (field == "uris") uris = $0
-        else if (field == "suites") suites = $0; else if (field == "components") comps = $0
-        else if (field == "signed-by") key = $0; else if (field == "enabled") enabled = tolower($0) }
-      END { flush() }' "$file" >>"$apt_dir/sources.list"
-  done
-  if ! grep -q '^deb-src' "$apt_dir/sources.list"; then
-    echo "windows.sh: no Debian bookworm source in the system's apt sources" >&2
-    exit 1
-  fi
-}
-
-fetched=yes
-for pkg in "${source_packages[@]}"; do
-  [ -f "$src_dir/$pkg.dir" ] || fetched=no
-done
-if [ $fetched = no ]; then
-  echo "windows.sh: fetching Debian source packages: ${source_packages[*]}"
-  mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$src_dir"
-  write_source_list
-  apt-get "${apt_private[@]}" -qq update
-  for pkg in "${source_packages[@]}"; do
-    [ -f "$src_dir/$pkg.dir" ] && continue
-    rm -rf "$src_dir/$pkg"
-    mkdir -p "$src_dir/$pkg"
-    # The version the system's own libraries were built from, else the newest
-    # one the archive still holds (a security update can be listed before its
-    # files reach every mirror).
-    installed=$(dpkg-query -W -f='${source:Package} ${source:Version}\n' 2>/dev/null |
-                awk -v p="$pkg" '$1 == p && !v { v = $2 } END { print v }')
-    got=no
-    for version in $installed $(apt-cache "${apt_private[@]}" showsrc "$pkg" |
-                                sed -n 's/^Version: //p' | sort -V -r); do
-      if (cd "$src_dir/$pkg" && apt-get "${apt_private[@]}" -qq source "$pkg=$version" \
-            >"$src_dir/$pkg.log" 2>&1); then
-        got=yes
-        break
-      fi
-      rm -rf "${src_dir:?}/$pkg"/*
-    done
-    [ $got = yes ] || { cat "$src_dir/$pkg.log" >&2; exit 1; }
-    dir=$(find "$src_dir/$pkg" -mindepth 1 -maxdepth 1 -type d | head -n 1)
-    [ -n "$dir" ] || { echo "windows.sh: apt-get source $pkg unpacked nothing" >&2; exit 1; }
-    echo "$dir" >"$src_dir/$pkg.dir"
-  done
-fi
-src_of() { cat "$src_dir/$1.dir"; }
+source scripts/debian-sources.sh
+fetch_debian_sources "$out/apt" "$src_dir" libpng1.6 giflib libjpeg-turbo xz-utils
 
 # --- 2. Static libraries for Windows -----------------------------------------
 prefix=$out/deps/prefix
@@ -129,18 +57,18 @@ cmake_dep() {  # name source-dir [cmake options...]
   touch "$deps_build/$name.done"
 }
 
-cmake_dep libpng "$(src_of libpng1.6)" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \
+cmake_dep libpng "$(src_of "$src_dir" libpng1.6)" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \
   -DPNG_EXECUTABLES=OFF -DZLIB_LIBRARY="$mingw_zlib" -DZLIB_INCLUDE_DIR=/usr/$triple/include
-cmake_dep libjpeg-turbo "$(src_of libjpeg-turbo)" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON \
+cmake_dep libjpeg-turbo "$(src_of "$src_dir" libjpeg-turbo)" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON \
   -DWITH_TURBOJPEG=OFF -DREQUIRE_SIMD=ON -DCMAKE_ASM_NASM_COMPILER=nasm
-cmake_dep xz-utils "$(src_of xz-utils)" -DBUILD_SHARED_LIBS=OFF
+cmake_dep xz-utils "$(src_of "$src_dir" xz-utils)" -DBUILD_SHARED_LIBS=OFF
 cmake_dep googletest /usr/src/googletest -DBUILD_SHARED_LIBS=OFF -Dgtest_force_shared_crt=OFF
 
 if [ ! -f "$deps_build/giflib.done" ]; then
   # giflib builds with its Makefile; only the static library is needed.
   echo "windows.sh: building giflib for Windows"
   rm -rf "$deps_build/giflib"
-  cp -r "$(src_of giflib)" "$deps_build/giflib"
+  cp -r "$(src_of "$src_dir" giflib)" "$deps_build/giflib"
   nice make -C "$deps_build/giflib" -j"$jobs" CC=$triple-gcc-posix AR=$triple-ar \
     CFLAGS="-O2 -std=gnu99 -Wall" libgif.a >"$deps_build/giflib.log" 2>&1 \
     || { tail -n 40 "$deps_build/giflib.log" >&2; exit 1; }
@@ -170,20 +98,26 @@ if [ ! -x "$host_cli" ]; then
   host_cli=$host_build/bin/dyeloom-cli
 fi
 
+qt_prefix=$(bash scripts/windows-qt.sh | tail -n 1)
+[ -f "$qt_prefix/.complete" ] || { echo "windows.sh: no Qt for Windows in '$qt_prefix'" >&2; exit 1; }
+host_qt_cmake=$(dirname "$(dirname "$(find /usr/lib -path '*/cmake/Qt6/Qt6Config.cmake' -print -quit)")")
+
 if [ ! -f "$out/CMakeCache.txt" ]; then
   cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DDYELOOM_WINDOWS_PREFIX="$prefix" \
+    -DDYELOOM_QT_PREFIX="$qt_prefix" -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="$host_qt_cmake" \
     -DZLIB_LIBRARY="$mingw_zlib" -DZLIB_INCLUDE_DIR=/usr/$triple/include \
-    -DDYELOOM_BUILD_APP=OFF -DDYELOOM_BUILD_BENCH=OFF -DDYELOOM_WERROR=ON \
+    -DDYELOOM_BUILD_APP=ON -DDYELOOM_BUILD_BENCH=OFF -DDYELOOM_WERROR=ON \
     -DDYELOOM_HOST_CLI="$host_cli" \
     ${CMAKE_CXX_COMPILER_LAUNCHER:+-DCMAKE_CXX_COMPILER_LAUNCHER=$CMAKE_CXX_COMPILER_LAUNCHER} \
     ${CMAKE_C_COMPILER_LAUNCHER:+-DCMAKE_C_COMPILER_LAUNCHER=$CMAKE_C_COMPILER_LAUNCHER} >/dev/null
 else
-  cmake "$out" -DDYELOOM_HOST_CLI="$host_cli" >/dev/null
+  cmake "$out" -DDYELOOM_HOST_CLI="$host_cli" -DDYELOOM_QT_PREFIX="$qt_prefix" -DDYELOOM_BUILD_APP=ON >/dev/null
 fi
 nice cmake --build "$out" --parallel "$jobs"
 
-# No DLL may be needed beside the programs but Windows' own. objdump must read
+# No DLL may be needed beside the programs but Windows' own (the window's
+# include the graphics, theme, input and dialog ones every Windows has). objdump must read
 # every program: one it cannot read, or no program at all, fails the stage.
 shopt -s nullglob
 programs=("$out"/bin/*.exe)
@@ -192,7 +126,7 @@ shopt -u nullglob
 for exe in "${programs[@]}"; do
   headers=$($triple-objdump -p "$exe")
   extra=$(printf '%s\n' "$headers" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr 'A-Z' 'a-z' |
-          awk '!/^(kernel32|msvcrt|ucrtbase|api-ms-win-.*|user32|advapi32|shell32|ws2_32|bcrypt|ole32)\.dll$/')
+          awk '!/^(kernel32|msvcrt|ucrtbase|api-ms-win-.*|user32|advapi32|shell32|ws2_32|bcrypt|ole32|oleaut32|gdi32|imm32|winmm|shcore|shlwapi|comdlg32|uxtheme|dwmapi|dwrite|d3d9|d3d11|dxgi|version|netapi32|userenv|wtsapi32|authz)\.dll$/')
   if [ -n "$extra" ]; then
     echo "windows.sh: $(basename "$exe") needs DLLs beside it: $extra" >&2
     exit 1
@@ -202,6 +136,16 @@ done
 # --- 4. The tests under Wine --------------------------------------------------------
 export WINEPREFIX=$out/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEARCH=win64
+# An X display of the stage's own for everything Wine runs: the window's
+# end-to-end test draws through Wine's X11 driver, and Wine's desktop
+# process, started with the first program, must know the same display.
+command -v Xvfb >/dev/null || { echo "windows.sh: Xvfb is missing (run scripts/setup.sh)" >&2; exit 1; }
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$out/xvfb.display" >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 1 100); do [ -s "$out/xvfb.display" ] && break; sleep 0.1; done
+[ -s "$out/xvfb.display" ] || { echo "windows.sh: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=:$(cat "$out/xvfb.display")
+trap 'kill $xvfb_pid 2>/dev/null || true' EXIT  # it may have ended already
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   echo "windows.sh: creating the Wine prefix"
   wineboot --init >/dev/null 2>&1
@@ -211,11 +155,21 @@ fi
 # loses a test while one server shuts down and the next starts.
 wineserver -k 2>/dev/null || true  # one left from an interrupted run of this prefix
 wineserver -p
-trap 'wineserver -k 2>/dev/null || true' EXIT
+trap 'wineserver -k 2>/dev/null || true; kill $xvfb_pid 2>/dev/null || true' EXIT
 # Wine's background services start with the first program and would hold
 # on to that program's output pipe (ctest would wait for it): start them now,
 # detached from any pipe.
 wineboot >/dev/null 2>&1 </dev/null
 ctest --test-dir "$out" --output-on-failure --no-tests=error --parallel "$jobs" | tee "$out/ctest.log"
 grep -q "^100% tests passed" "$out/ctest.log"
-if grep -q "tests did not run" "$out/ctest.log"; then echo "windows.sh: some tests did not run" >&2; exit 1; fi
+if grep -qE 'tests did not run|\*\*\*Skipped|Not Run' "$out/ctest.log"; then
+  echo "windows.sh: some tests did not run or were skipped" >&2
+  exit 1
+fi
+# Every window test program and the end-to-end test must have been built and
+# run: a test missing from the run has checked nothing.
+for test in $(cd tests/app && ls *_test.cpp | sed 's/\.cpp$//') window_e2e_wine; do
+  grep -qE "Test +#[0-9]+: $test \.+ +Passed" "$out/ctest.log" ||
+    { echo "windows.sh: $test did not run and pass under Wine" >&2; exit 1; }
+done
+echo "windows.sh: $(grep -cE 'Test +#[0-9]+: [a-z_]+_test \.+ +Passed' "$out/ctest.log") window test programs and the window end to end passed under Wine"

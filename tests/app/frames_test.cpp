@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QTest>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,8 @@ class FramesTest : public QObject, dyeloom::test::FormFixture {
   void choosingAFrameShowsItAndProcessUsesIt();
   void loadingSelectsFrameOneAndOneFramePortraitsDisableTheMenu();
   void damagedFrameKeepsTheShownOne();
+  void aFrameThatCannotBeShownIsRefusedAndTheShownOneStays();
+  void theSamplesFramesAreShownEachAsItsOwn();
   void refusedFileKeepsThePortraitAndItsFrames();
 
  private:
@@ -172,6 +175,77 @@ void FramesTest::damagedFrameKeepsTheShownOne() {
   QCOMPARE(Items(), (QStringList{"1*", "2"}));
   QCOMPARE(Shown(), ExpectedShown(0));
   QVERIFY(dyeloom::test::SamePixels(Portrait()->Picture(), MakeFrame(0)));
+}
+
+// Only the chosen frame is read: a file with a bad frame loads, and choosing
+// that frame shows its own message and changes nothing.
+void FramesTest::aFrameThatCannotBeShownIsRefusedAndTheShownOneStays() {
+  using dyeloom::test::Fox5File;
+  using dyeloom::test::Fox5Frame;
+  using dyeloom::test::Fox5Sprite;
+  struct Case {
+    const char* what;
+    std::function<void(Fox5File&)> bend;  // breaks frame 2
+    QString caption;
+    QString text;
+  };
+  const Case cases[] = {
+      {"only a shadow sprite",
+       [](Fox5File& f) {
+         f.objects[0].shapes[0].frames[1] = Fox5Frame{{Fox5Sprite{0x40, 2}}};
+       },
+       QStringLiteral("Dyeloom"), QStringLiteral("FOX5 data is damaged.")},
+      {"an image past the list",
+       [](Fox5File& f) {
+         f.objects[0].shapes[0].frames[1] = Fox5Frame{{Fox5Sprite{0x30, 7}}};
+       },
+       QStringLiteral("Dyeloom"), QStringLiteral("FOX5 data is damaged.")},
+      {"image format 2", [](Fox5File& f) { f.images[1].format = 2; }, QStringLiteral("Dyeloom"),
+       QStringLiteral("FOX5 image format 2 is not supported.")},
+      {"120 x 120", [](Fox5File& f) { f.images[1] = dyeloom::test::MakeFox5Image32(120, 120, 1); },
+       QStringLiteral("Error"), QStringLiteral("Image is the wrong size!\n95x95 is required.")},
+  };
+  for (const Case& c : cases) {
+    Fox5File file =
+        dyeloom::test::MakeFox5Portrait({dyeloom::test::Fox5ImageFromBitmap(MakeFrame(0)),
+                                         dyeloom::test::Fox5ImageFromBitmap(MakeFrame(1)),
+                                         dyeloom::test::Fox5ImageFromBitmap(MakeFrame(2))});
+    c.bend(file);
+    seam_->messages.clear();
+    LoadPortrait(Write("bent.fox", dyeloom::test::EncodeFox5(file)));
+    QVERIFY2(seam_->messages.empty(), c.what);
+    QCOMPARE(Items(), (QStringList{"1*", "2", "3"}));
+    Find<QAction>("FrameItem3")->trigger();
+    QVERIFY2(seam_->messages.empty(), c.what);
+    QCOMPARE(Shown(), ExpectedShown(2));
+
+    Find<QAction>("FrameItem2")->trigger();
+    QVERIFY2(seam_->messages.size() == 1, c.what);
+    QCOMPARE(seam_->messages[0].caption, c.caption);
+    QCOMPARE(seam_->messages[0].icon, MessageIcon::Error);
+    QCOMPARE(seam_->messages[0].text, c.text);
+    QCOMPARE(Items(), (QStringList{"1", "2", "3*"}));
+    QCOMPARE(Shown(), ExpectedShown(2));
+    QVERIFY(dyeloom::test::SamePixels(Portrait()->Picture(), MakeFrame(2)));
+    QCOMPARE(Portrait()->accessibleDescription(), QStringLiteral("95 x 95 portrait, frame 3 of 3"));
+  }
+}
+
+// The sample blinks: each frame chosen is shown as itself, not as frame 1.
+void FramesTest::theSamplesFramesAreShownEachAsItsOwn() {
+  LoadPortrait(QStringLiteral(DYELOOM_SOURCE_DIR "/samples/portrait5.fox"));
+  QVERIFY(seam_->messages.empty());
+  QCOMPARE(Items(), (QStringList{"1*", "2", "3", "4"}));
+  const QImage first = Shown();
+  Find<QAction>("FrameItem2")->trigger();
+  QCOMPARE(Items(), (QStringList{"1", "2*", "3", "4"}));
+  const QImage second = Shown();
+  QVERIFY(second != first);
+  Find<QAction>("FrameItem4")->trigger();
+  QCOMPARE(Shown(), second);
+  Find<QAction>("FrameItem1")->trigger();
+  QCOMPARE(Shown(), first);
+  QVERIFY(seam_->messages.empty());
 }
 
 void FramesTest::refusedFileKeepsThePortraitAndItsFrames() {

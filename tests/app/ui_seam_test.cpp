@@ -6,8 +6,10 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
@@ -35,13 +37,18 @@ class UiSeamTest : public QObject {
 
  private:
   // Runs inspect on the modal dialog the next call opens, then closes it.
-  static void WhenModalOpens(const std::function<void(QDialog&)>& inspect) {
-    QTimer::singleShot(0, [inspect] {
+  // The flag it gives is set once the dialog has been inspected: a test that
+  // finds it unset has checked nothing.
+  static std::shared_ptr<bool> WhenModalOpens(const std::function<void(QDialog&)>& inspect) {
+    auto inspected = std::make_shared<bool>(false);
+    QTimer::singleShot(0, [inspect, inspected] {
       auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
       QVERIFY(dialog != nullptr);
       inspect(*dialog);
+      *inspected = true;
       dialog->reject();
     });
+    return inspected;
   }
 };
 
@@ -70,7 +77,7 @@ void UiSeamTest::messagesKeepTheirLinesWhateverTheFont() {
   const QString usage = QString::fromLatin1(texts::kUsageHelp);
   QString shown, title;
   bool wraps = true, cut = true;
-  WhenModalOpens([&](QDialog& dialog) {
+  const auto opened = WhenModalOpens([&](QDialog& dialog) {
     title = dialog.windowTitle();
     auto* label = dialog.findChild<QLabel*>(QStringLiteral("MessageText"));
     QVERIFY(label != nullptr);
@@ -85,6 +92,7 @@ void UiSeamTest::messagesKeepTheirLinesWhateverTheFont() {
   seam.ShowMessage(nullptr, QString::fromLatin1(texts::kUsageHelpCaption), MessageIcon::Information,
                    usage);
   QApplication::setFont(original);
+  QVERIFY2(*opened, "the message box never opened");
   QCOMPARE(title, QStringLiteral("Usage Help"));
   QCOMPARE(shown, usage);
   QVERIFY(!wraps);
@@ -111,12 +119,13 @@ void UiSeamTest::fileDialogsShowTheGivenFilterNames() {
     QVERIFY2(dialog != nullptr, c.dialog);
     QCOMPARE(dialog->FilterNames(), c.names);
     QStringList shown;
-    WhenModalOpens([&](QDialog& qt) {
+    const auto opened = WhenModalOpens([&](QDialog& qt) {
       auto* types = qt.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
       QVERIFY(types != nullptr);
       for (int i = 0; i < types->count(); ++i) shown.append(types->itemText(i));
     });
     QVERIFY(!dialog->Run(seam, &form).has_value());
+    QVERIFY2(*opened, c.dialog);
     QCOMPARE(shown, c.names);
   }
 }
@@ -128,13 +137,44 @@ void UiSeamTest::fileDialogsKeepNothingInTheUsersConfiguration() {
   QtUiSeam seam;
   TKromoForm form(random, seam);
   auto* dialog = form.findChild<FileDialog*>(QStringLiteral("OpenDialog1"));
-  WhenModalOpens([](QDialog& qt) {
-    if (auto* files = qobject_cast<QFileDialog*>(&qt)) files->setDirectory(QDir::tempPath());
+  const auto opened = WhenModalOpens([](QDialog& qt) {
+    auto* files = qobject_cast<QFileDialog*>(&qt);
+    QVERIFY(files != nullptr);
+    files->setDirectory(QDir::tempPath());
   });
+#ifdef Q_OS_WIN
+  // Qt's file dialog keeps its state in the registry on Windows: the
+  // registry must end as the dialog found it.
+  const auto registryState = [] {
+    const QSettings registry(QStringLiteral("HKEY_CURRENT_USER\\Software\\QtProject"),
+                             QSettings::NativeFormat);
+    QStringList state;
+    for (const QString& key : registry.allKeys()) {
+      state.append(key + QLatin1Char('=') + registry.value(key).toString());
+    }
+    return state;
+  };
+  const QStringList before = registryState();
+#endif
   QVERIFY(!dialog->Run(seam, &form).has_value());
+  QVERIFY2(*opened, "the file dialog never opened");
   // Qt's file dialog writes QtProject.conf when it closes; nothing may reach
   // the configuration or home folder.
-  for (const QString& folder : {config, home}) {
+  QStringList folders{config};
+#ifdef Q_OS_WIN
+  QCOMPARE(registryState(), before);
+  // Wine hands HOME to no Windows program, and a Windows user's settings
+  // live in the registry or under the roaming application data.
+  if (!home.isEmpty()) folders.append(home);
+  const QString roaming = qEnvironmentVariable("APPDATA");
+  QVERIFY(!roaming.isEmpty());
+  QVERIFY(!QFileInfo::exists(roaming + QStringLiteral("/QtProject.ini")));
+  QVERIFY(!QFileInfo::exists(roaming + QStringLiteral("/QtProject/QtProject.ini")));
+#else
+  QVERIFY(!home.isEmpty());
+  folders.append(home);
+#endif
+  for (const QString& folder : folders) {
     QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     QStringList written;
     while (it.hasNext()) written.append(it.next());

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "core/Error.h"
 #include "graphics/ImageReaders.h"
 #include "graphics/ImageWriters.h"
 #include "preview/PreviewFile.h"
@@ -176,7 +178,7 @@ TEST_F(CliBatch, SkippedPortraitsAreReportedAndTheOthersStillRendered) {
       dir.File("absent.png"),
       dir.Write("taken.png", test::EncodePng(Portrait(8))),
       dir.Write("locked.png", test::EncodePng(Portrait(10))),
-      dir.Write("good.gif", test::EncodeGif(good)),  // same sheet name as good.png
+      dir.File("good.png"),  // the same portrait again: its sheet's name is taken
       dir.Write("last.bmp", WriteBmp(Portrait(9))),
   };
   std::vector<std::string> argv(std::begin(args), std::end(args));
@@ -184,24 +186,26 @@ TEST_F(CliBatch, SkippedPortraitsAreReportedAndTheOthersStillRendered) {
   const CliResult run = Run(argv);
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(LastLine(run.err), "2 rendered, 7 refused") << run.err;
+  // Each report is one whole line.
   const struct {
     std::string name, message;
   } reports[] = {
       {"big.png", "Image is the wrong size!"},
       {"rgb.png", "Image is the wrong color depth!"},
-      {"broken.gif", ""},
-      {"absent.png", "Cannot open file"},
-      {"taken.png", "Cannot create file"},
+      {"broken.gif", "Invalid GIF file (header): No screen descriptor detected"},
+      {"absent.png",
+       "Cannot open file \"" + dir.File("absent.png") + "\". " + SystemErrorText(ENOENT)},
+      {"taken.png", "Cannot create file \"" + Out("taken.jpg") + "\". " + SystemErrorText(EISDIR)},
       {"locked.png", "Cannot create file \"" + Out("locked.jpg") + "\". Permission denied"},
-      {"good.gif",
+      {"good.png",
        "Not rendered: its sheet good.jpg would replace that of \"" + dir.File("good.png") + "\""},
   };
+  const std::vector<std::string> errLines = Lines(run.err);
   for (const auto& r : reports) {
-    const std::string prefix = "dyeloom-cli: " + dir.File(r.name) + ": ";
-    const std::size_t at = run.err.find(prefix);
-    ASSERT_NE(at, std::string::npos) << r.name << ": " << run.err;
-    EXPECT_EQ(run.err.compare(at + prefix.size(), r.message.size(), r.message), 0)
-        << r.name << ": " << run.err;
+    const std::string line = "dyeloom-cli: " + dir.File(r.name) + ": " + r.message;
+    EXPECT_NE(std::find(errLines.begin(), errLines.end(), line), errLines.end())
+        << line << "\nnot in:\n"
+        << run.err;
   }
   EXPECT_EQ(FileBytes(Out("good.jpg")), ExpectedSheet(good, ".jpg"));
   EXPECT_EQ(FolderNames(Out()),
@@ -209,6 +213,74 @@ TEST_F(CliBatch, SkippedPortraitsAreReportedAndTheOthersStillRendered) {
       << "no sheet of a skipped portrait, no temporary file left";
   EXPECT_TRUE(fs::is_directory(Out("taken.jpg")));
   EXPECT_EQ(ReadFileBytes(Out("locked.jpg")), "kept");
+}
+
+// Portraits that share a name, as an artist's exports of one portrait do:
+// each sheet keeps its portrait's extension, and one line says so.
+TEST_F(CliBatch, PortraitsThatShareANameKeepTheirExtensions) {
+  fs::create_directory(dir.File("in"));
+  const Bitmap gif = Portrait(2), png = Portrait(3), other = Portrait(4), bmp = Portrait(5);
+  dir.Write("in/cat.gif", test::EncodeGif(gif));
+  dir.Write("in/cat.png", test::EncodePng(png));
+  dir.Write("in/other.png", test::EncodePng(other));
+  const std::string capital = dir.Write("CAT.bmp", WriteBmp(bmp));  // the same name on Windows
+
+  const CliResult run = Run({dir.File("in"), capital, "-o", Out()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(FolderNames(Out()),
+            (std::vector<std::string>{"CAT.bmp.jpg", "cat.gif.jpg", "cat.png.jpg", "other.jpg"}));
+  EXPECT_EQ(FileBytes(Out("cat.gif.jpg")), ExpectedSheet(gif, ".jpg"));
+  EXPECT_EQ(FileBytes(Out("cat.png.jpg")), ExpectedSheet(png, ".jpg"));
+  EXPECT_EQ(FileBytes(Out("CAT.bmp.jpg")), ExpectedSheet(bmp, ".jpg"));
+  EXPECT_EQ(FileBytes(Out("other.jpg")), ExpectedSheet(other, ".jpg"));
+  EXPECT_EQ(Lines(run.out),
+            (std::vector<std::string>{
+                Out("cat.gif.jpg") + ": 285 x 190 JPEG", Out("cat.png.jpg") + ": 285 x 190 JPEG",
+                Out("other.jpg") + ": 285 x 190 JPEG", Out("CAT.bmp.jpg") + ": 285 x 190 JPEG"}));
+  EXPECT_EQ(run.err,
+            "3 sheets keep their portrait's extension in their names (such as cat.gif.jpg), as "
+            "their portraits share a name\n"
+            "4 rendered, 0 refused\n");
+
+  // With --bmp, and when one of the two is refused.
+  const CliResult bmpRun =
+      Run({dir.File("in/cat.png"), dir.Write("cat.fsh", "short"), "--bmp", "-o", Out("b/")});
+  EXPECT_EQ(bmpRun.exitCode, 1);
+  EXPECT_EQ(FolderNames(Out("b")), std::vector<std::string>{"cat.png.bmp"});
+  EXPECT_EQ(FileBytes(Out("b/cat.png.bmp")), ExpectedSheet(png, ".bmp"));
+  const std::vector<std::string> err = Lines(bmpRun.err);
+  ASSERT_GE(err.size(), 2u);
+  EXPECT_EQ(err[err.size() - 2],
+            "1 sheet keeps its portrait's extension in its name (cat.png.bmp), as another "
+            "portrait has the same name");
+  EXPECT_EQ(err.back(), "1 rendered, 1 refused");
+
+  // The same file name in another folder: its extension cannot tell the
+  // sheets apart, so the later one is skipped.
+  fs::create_directory(dir.File("more"));
+  const std::string twin = dir.Write("more/cat.png", test::EncodePng(other));
+  const CliResult twinRun =
+      Run({dir.File("in/cat.png"), dir.File("in/cat.gif"), twin, "-o", Out("t/")});
+  EXPECT_EQ(twinRun.exitCode, 1);
+  EXPECT_EQ(FolderNames(Out("t")), (std::vector<std::string>{"cat.gif.jpg", "cat.png.jpg"}));
+  EXPECT_EQ(FileBytes(Out("t/cat.png.jpg")), ExpectedSheet(png, ".jpg"));
+  EXPECT_NE(twinRun.err.find("dyeloom-cli: " + twin +
+                             ": Not rendered: its sheet cat.png.jpg would replace that of \"" +
+                             dir.File("in/cat.png") + "\"\n"),
+            std::string::npos)
+      << twinRun.err;
+  EXPECT_EQ(LastLine(twinRun.err), "2 rendered, 1 refused");
+}
+
+// What the README promises: every sample is rendered.
+TEST_F(CliBatch, TheSamplesFolderRendersEveryPortrait) {
+  const CliResult run = Run({std::string(DYELOOM_SOURCE_DIR) + "/samples", "-o", Out()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(FolderNames(Out()),
+            (std::vector<std::string>{"portrait.bmp.jpg", "portrait.fox.jpg", "portrait.fsh.jpg",
+                                      "portrait.gif.jpg", "portrait.png.jpg", "portrait5.jpg"}));
+  EXPECT_EQ(LastLine(run.err), "6 rendered, 0 refused");
+  EXPECT_EQ(Lines(run.err).size(), 2u) << run.err;
 }
 
 TEST_F(CliBatch, OneJobAndFourJobsWriteTheSameFiles) {

@@ -1,10 +1,12 @@
-// Frames and 32-bit portraits in dyeloom-cli: --frame for render and remap,
-// the 32-bit BMP that remap writes for a 32-bit frame, and frame numbers the
-// portrait does not have.
+// Frames and 32-bit portraits in dyeloom-cli: --frame for inspect, render and
+// remap, the 32-bit BMP that remap writes for a 32-bit frame, frame numbers
+// the portrait does not have, and frames that cannot be shown, which refuse
+// their own choice and nothing else.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -111,8 +113,7 @@ TEST_F(CliFrames, RenderComposesTheFrameChosen) {
                                      "--code", "2=w##########5;", "-o", out});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   TFox5Graphic portrait;
-  portrait.LoadFromBytes(MakeFox5File(0x30));
-  portrait.SelectFrame(3);
+  portrait.LoadFromBytes(MakeFox5File(0x30), 3);
   ASSERT_EQ(portrait.Pixels(), MakeFrame(2).Pixels());
   SheetRequest request;
   request.codes[0] = "t5";
@@ -156,6 +157,130 @@ TEST_F(CliFrames, FrameThePortraitDoesNotHaveExitsWithOneAndWritesNothing) {
   // A plain picture's only frame is 1.
   EXPECT_EQ(RunCliIn(dir, {"remap", bmp, "t", "--frame", "1", "-o", dir.File("ok.bmp")}).exitCode,
             0);
+}
+
+// Frame 1 is too large for a portrait, frame 2 is a good one: each command
+// reads the frame it is given and no other.
+TEST_F(CliFrames, EachCommandReadsTheFrameItIsGiven) {
+  const std::string file = dir.Write(
+      "mixed.fox",
+      test::EncodeFox5(test::MakeFox5Portrait(
+          {test::MakeFox5Image32(120, 120, 1), test::Fox5ImageFromBitmap(MakeFrame(1))})));
+  const std::string wrongSize = "Image is the wrong size!\n95x95 is required.";
+
+  const CliResult first = RunCliIn(dir, {"inspect", file});
+  EXPECT_EQ(first.exitCode, 1);
+  EXPECT_EQ(first.out, "120x120 32\n" + wrongSize + "\n");
+  const CliResult second = RunCliIn(dir, {"inspect", file, "--frame", "2"});
+  EXPECT_EQ(second.exitCode, 0) << second.err;
+  EXPECT_EQ(second.out, "95x95 32\nok\nframes 2\n");
+
+  const std::string sheetFile = dir.File("sheet.bmp");
+  const CliResult render =
+      RunCliIn(dir, {"render", file, "--frame", "2", "--code", "1=t5", "-o", sheetFile});
+  ASSERT_EQ(render.exitCode, 0) << render.err;
+  SheetRequest request;
+  request.codes[0] = "t5";
+  const Surface32 sheet =
+      ComposeSheet(test::EmbeddedTables(), MakeFrame(1), request, LoadWatermark(""), true);
+  const std::vector<std::uint8_t> expected = EncodeBmp32(sheet);
+  const std::string written = test::ReadFileBytes(sheetFile);
+  EXPECT_EQ(std::vector<std::uint8_t>(written.begin(), written.end()), expected);
+
+  const std::string frameFile = dir.File("frame.bmp");
+  ASSERT_EQ(RunCliIn(dir, {"remap", file, "t5", "--frame", "2", "-o", frameFile}).exitCode, 0);
+  EXPECT_EQ(test::ReadFileBytes(frameFile), WriteBmp(Shaded(1, "t5")));
+
+  const std::string never = dir.File("never.bmp");
+  const CliResult refused = RunCliIn(dir, {"render", file, "-o", never});
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_EQ(refused.err, "dyeloom-cli: " + wrongSize + "\n");
+  EXPECT_FALSE(fs::exists(never));
+}
+
+// A frame that cannot be shown refuses exactly its own choice, with its own
+// message: the file, and every other frame, stay usable.
+TEST_F(CliFrames, AFrameThatCannotBeShownRefusesOnlyItself) {
+  const auto noise = [](test::Fox5Image& image) {
+    image.block = test::EncodeLzmaBlock("").substr(0, 13) + std::string(300, '\x5a');
+  };
+  struct Case {
+    const char* what;
+    int bad;  // the frame, from 1
+    std::function<void(test::Fox5File&)> bend;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"frame 1 damaged", 1, [&](test::Fox5File& f) { noise(f.images[0]); },
+       "FOX5 data is damaged"},
+      {"frame 2 with only a shadow sprite", 2,
+       [](test::Fox5File& f) {
+         f.objects[0].shapes[0].frames[1] = test::Fox5Frame{{test::Fox5Sprite{0x40, 2}}};
+       },
+       "FOX5 data is damaged"},
+      {"frame 2 naming an image past the list", 2,
+       [](test::Fox5File& f) {
+         f.objects[0].shapes[0].frames[1] = test::Fox5Frame{{test::Fox5Sprite{0x30, 9}}};
+       },
+       "FOX5 data is damaged"},
+      {"frame 3 of image format 2", 3, [](test::Fox5File& f) { f.images[2].format = 2; },
+       "FOX5 image format 2 is not supported"},
+      {"frame 3 of 101 x 102", 3,
+       [](test::Fox5File& f) { f.images[2] = test::MakeFox5Image32(101, 102, 3); },
+       "Image is the wrong size!\n95x95 is required."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::Fox5File bent = test::MakeFox5Portrait({test::Fox5ImageFromBitmap(MakeFrame(0)),
+                                                  test::Fox5ImageFromBitmap(MakeFrame(1)),
+                                                  test::Fox5ImageFromBitmap(MakeFrame(2))});
+    c.bend(bent);
+    const std::string file = dir.Write("bent.fox", test::EncodeFox5(bent));
+    for (int frame = 1; frame <= 3; ++frame) {
+      SCOPED_TRACE("frame " + std::to_string(frame));
+      const std::string number = std::to_string(frame);
+      const CliResult inspect = RunCliIn(dir, {"inspect", file, "--frame", number});
+      const std::string out = dir.File("frame" + number + ".bmp");
+      fs::remove(out);  // from the case before
+      const CliResult remap = RunCliIn(dir, {"remap", file, "t5", "--frame", number, "-o", out});
+      if (frame == c.bad) {
+        EXPECT_EQ(inspect.exitCode, 1);
+        EXPECT_NE((inspect.out + inspect.err).find(c.message), std::string::npos) << inspect.err;
+        EXPECT_EQ(remap.exitCode, 1);
+        EXPECT_EQ(remap.err, "dyeloom-cli: " + c.message + "\n");
+        EXPECT_FALSE(fs::exists(out));
+        continue;
+      }
+      EXPECT_EQ(inspect.exitCode, 0) << inspect.err;
+      EXPECT_EQ(inspect.out, "95x95 32\nok\nframes 3\n");
+      ASSERT_EQ(remap.exitCode, 0) << remap.err;
+      EXPECT_EQ(test::ReadFileBytes(out), WriteBmp(Shaded(frame - 1, "t5")));
+    }
+    // inspect and render without --frame take frame 1.
+    const int good = c.bad == 1 ? 2 : 1;
+    EXPECT_EQ(RunCliIn(dir, {"inspect", file}).exitCode, c.bad == 1 ? 1 : 0);
+    const CliResult render = RunCliIn(
+        dir, {"render", file, "--frame", std::to_string(good), "-o", dir.File("sheet.jpg")});
+    EXPECT_EQ(render.exitCode, 0) << render.err;
+  }
+}
+
+// The sample blinks: a reader that gave frame 1 for every frame would show
+// no blink at all.
+TEST_F(CliFrames, TheSamplesFramesAreEachTheirOwn) {
+  const std::string sample = std::string(DYELOOM_SOURCE_DIR) + "/samples/portrait5.fox";
+  std::vector<std::string> frames;
+  for (int frame = 1; frame <= 4; ++frame) {
+    const std::string out = dir.File("sample" + std::to_string(frame) + ".bmp");
+    const CliResult r =
+        RunCliIn(dir, {"remap", sample, "", "--frame", std::to_string(frame), "-o", out});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    frames.push_back(test::ReadFileBytes(out));
+  }
+  EXPECT_NE(frames[1], frames[0]) << "frame 2 is frame 1";
+  EXPECT_NE(frames[2], frames[0]) << "frame 3 is frame 1";
+  EXPECT_NE(frames[2], frames[1]);
+  EXPECT_EQ(frames[3], frames[1]) << "frames 2 and 4 show one picture";
 }
 
 }  // namespace

@@ -144,25 +144,26 @@ TEST(SaveFile, AFileTheUserMayNotWriteIsRefusedAndKept) {
   struct Case {
     const char* what;
     fs::perms mode;
+    bool viaLink;             // saved through a symbolic link to the file
     bool ownedBySomeoneElse;  // only an administrator can set this up
   };
-  std::vector<Case> cases = {{"read-only file (0444)", fs::perms(0444), false},
-                             {"read-only file reached through a link", fs::perms(0444), false}};
+  std::vector<Case> cases = {
+      {"read-only file (0444)", fs::perms(0444), false, false},
+      {"read-only file reached through a link", fs::perms(0444), true, false}};
   if (test::RunningAsAdministrator()) {
-    cases.push_back({"someone else's file (0644)", fs::perms(0644), true});
+    cases.push_back({"someone else's file (0644)", fs::perms(0644), false, true});
   }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     test::TempDir dir;
     const std::string file = dir.Write("preview.jpg", "old picture");
-    const bool viaLink = std::string_view(c.what).find("link") != std::string_view::npos;
     const fs::path link = dir.Path() / "link.jpg";
-    if (viaLink) fs::create_symlink("preview.jpg", link);
+    if (c.viaLink) fs::create_symlink("preview.jpg", link);
     fs::permissions(file, c.mode);
     test::HandToOrdinaryUser(dir.Path());
     if (c.ownedBySomeoneElse) test::HandToAdministrator(file);
     const std::vector<fs::path> before = Listing(dir.Path());
-    const std::string saveAs = viaLink ? link.string() : file;
+    const std::string saveAs = c.viaLink ? link.string() : file;
 
     const std::string failure = test::RunAsOrdinaryUser([&]() -> std::string {
       try {

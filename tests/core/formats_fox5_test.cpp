@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Error.h"
@@ -13,9 +16,14 @@
 #include "graphics/ImageReaders.h"
 #include "graphics/PictureRegistry.h"
 #include "graphics/PortraitRules.h"
+#include "recolor/CodeSources.h"
+#include "recolor/Recolor.h"
+#include "recolor/Shading.h"
+#include "resources/Resources.h"
 #include "tests/core/formats_fixtures.h"
 #include "tests/support/Fox5Writer.h"
 #include "tests/support/ImageFixtures.h"
+#include "tests/support/RecolorFixtures.h"
 #include "tests/support/TempDir.h"
 
 namespace dyeloom {
@@ -33,9 +41,33 @@ using test::MakeFox5Portrait;
 
 constexpr const char* kDamaged = "FOX5 data is damaged";
 
+// A 32-bit image whose alpha runs through 0, 1, 128, 254 and 255 along each
+// row (shifted by one each row): a reader must keep every pixel's alpha, and
+// the colour under alpha 0, as stored.
+Fox5Image WithEveryAlpha(Fox5Image image) {
+  static constexpr std::uint8_t kAlphas[] = {0, 1, 128, 254, 255};
+  for (std::size_t p = 0; 4 * p < image.pixels.size(); ++p) {
+    const std::size_t x = p % static_cast<std::size_t>(image.width);
+    const std::size_t y = p / static_cast<std::size_t>(image.width);
+    image.pixels[4 * p] = static_cast<char>(kAlphas[(x + y) % std::size(kAlphas)]);
+  }
+  return image;
+}
+
 // Three distinct 95 x 95 images: a picture shows which one a frame names.
 std::vector<Fox5Image> ThreeImages32() {
-  return {MakeFox5Image32(95, 95, 1), MakeFox5Image32(95, 95, 2), MakeFox5Image32(95, 95, 3)};
+  return {WithEveryAlpha(MakeFox5Image32(95, 95, 1)), WithEveryAlpha(MakeFox5Image32(95, 95, 2)),
+          WithEveryAlpha(MakeFox5Image32(95, 95, 3))};
+}
+
+// The game palette as its bytes give it: red, green, blue per entry.
+std::vector<Rgb> GamePaletteBytes() {
+  const auto bytes = resources::GamePalette();
+  std::vector<Rgb> colours;
+  for (std::size_t i = 0; i + 3 <= bytes.size(); i += 3) {
+    colours.push_back({bytes[i], bytes[i + 1], bytes[i + 2]});
+  }
+  return colours;
 }
 
 Fox5Frame OneSprite(std::uint16_t purpose, std::uint16_t image) {
@@ -98,8 +130,9 @@ TEST(Fox5Reader, ReadsThePortraitShapesFirstFrame) {
   std::vector<Case> cases;
   cases.push_back({"8-bit, one frame", MakeFox5Portrait({MakeFox5Image8(95, 95, 7)}), 1, 1, true});
   cases.push_back({"32-bit, remap sprite", MakeFox5Portrait(ThreeImages32()), 1, 3, true});
-  cases.push_back(
-      {"32-bit, plain sprite", MakeFox5Portrait({MakeFox5Image32(90, 100, 5)}, 0x10), 1, 1, false});
+  cases.push_back({"32-bit, plain sprite",
+                   MakeFox5Portrait({WithEveryAlpha(MakeFox5Image32(90, 100, 5))}, 0x10), 1, 1,
+                   false});
   {
     Fox5File file = MakeFox5Portrait(ThreeImages32());
     std::swap(file.images[0], file.images[2]);
@@ -190,7 +223,8 @@ TEST(Fox5Reader, ReadsThePortraitShapesFirstFrame) {
     const Fox5Image& image = c.file.images[static_cast<std::size_t>(c.image - 1)];
     ExpectShowsImage(picture, image);
     if (image.format == 0) {
-      EXPECT_EQ(picture.Palette(), GamePaletteColors(picture.GamePalette()));
+      ASSERT_EQ(GamePaletteBytes().size(), 256u);
+      EXPECT_EQ(picture.Palette(), GamePaletteBytes());
     }
   }
 }
@@ -226,7 +260,7 @@ TEST(Fox5Reader, RefusesWithOneClearMessage) {
       {"compression 0", bytesOf([](Fox5File& f) { f.compression = 0; }),
        "FOX5 compression 0 is not supported"},
       {"no signature", sound.substr(0, sound.size() - 1) + "2", "Not a FOX5 file"},
-      {"signature only", "FOX5.1.1", "Not a FOX5 file"},
+      {"signature only", "FOX5.1.1", kDamaged},
       {"footer: decoded size one short", bytesOf([](Fox5File& f) {
          f.commandDecodedSize = static_cast<std::uint32_t>(EncodeFox5CommandBlock(f).size() - 1);
        }),
@@ -265,8 +299,10 @@ TEST(Fox5Reader, RefusesWithOneClearMessage) {
       {"bad properties byte", bytesOf([](Fox5File& f) { f.images[0].lzma.properties = 225; }),
        kDamaged},
       {"image past the footer", bytesOf([](Fox5File& f) {
-         f.images[2].listedStoredSize =
-             static_cast<std::uint32_t>(test::EncodeLzmaBlock(f.images[2].pixels).size() + 1);
+         f.images.resize(1);
+         f.objects[0].shapes[0].frames.resize(1);
+         f.images[0].listedStoredSize =
+             static_cast<std::uint32_t>(test::EncodeLzmaBlock(f.images[0].pixels).size() + 1);
        }),
        kDamaged},
       {"images lost, footer kept",
@@ -282,8 +318,6 @@ TEST(Fox5Reader, RefusesWithOneClearMessage) {
       {"unknown tag 0xFF", bytesOf([](Fox5File& f) { f.extraFileTags = std::string(1, '\xff'); }),
        "FOX5 data has an unknown tag (0xFF)"},
       {"image format 2", bytesOf([](Fox5File& f) { f.images[0].format = 2; }),
-       "FOX5 image format 2 is not supported"},
-      {"image format 2 on frame 3 only", bytesOf([](Fox5File& f) { f.images[2].format = 2; }),
        "FOX5 image format 2 is not supported"},
       {"image of 65535 x 65535",
        bytesOf([](Fox5File& f) { f.images[0].width = f.images[0].height = 65535; }),
@@ -303,10 +337,6 @@ TEST(Fox5Reader, RefusesWithOneClearMessage) {
        bytesOf([&](Fox5File& f) { f.objects = {{{portrait({Fox5Frame{}})}}}; }), kDamaged},
       {"image number beyond the list",
        bytesOf([&](Fox5File& f) { f.objects = {{{portrait({OneSprite(0x30, 4)})}}}; }), kDamaged},
-      {"frame 2 names an image beyond the list", bytesOf([&](Fox5File& f) {
-         f.objects = {{{portrait({OneSprite(0x30, 1), OneSprite(0x30, 9)})}}};
-       }),
-       kDamaged},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -384,70 +414,9 @@ TEST(Fox5Reader, RefusesBrokenStructure) {
   }
 }
 
-TEST(Fox5Reader, SelectFrameDecodesThatFrameOnly) {
-  Fox5File file = MakeFox5Portrait(ThreeImages32());
-  file.objects[0].shapes[0].frames = {OneSprite(0x30, 1), OneSprite(0x10, 2), OneSprite(0x30, 3),
-                                      OneSprite(0x30, 2)};
-  // Image 3's data is broken; only choosing frame 3 reads it.
-  file.images[2].block =
-      test::EncodeLzmaBlock(file.images[2].pixels).substr(0, 13) + std::string(200, '\x11');
-  TFox5Graphic picture;
-  picture.LoadFromBytes(EncodeFox5(file));
-  ASSERT_EQ(picture.FrameCount(), 4);
-
-  picture.SelectFrame(2);
-  EXPECT_EQ(picture.Frame(), 2);
-  EXPECT_FALSE(picture.Remappable());
-  ExpectShowsImage(picture, file.images[1]);
-
-  // A copy goes on by itself.
-  TFox5Graphic copy = picture;
-  copy.SelectFrame(1);
-  EXPECT_TRUE(copy.Remappable());
-  ExpectShowsImage(copy, file.images[0]);
-  ExpectShowsImage(picture, file.images[1]);
-
-  // Refused choices leave the picture, its frame and its remap flag as they were.
-  struct Refusal {
-    int frame;
-    std::string message;
-  };
-  const Refusal refusals[] = {{0, "There is no frame 0: the portrait has 4 frames"},
-                              {5, "There is no frame 5: the portrait has 4 frames"},
-                              {-1, "There is no frame -1: the portrait has 4 frames"},
-                              {3, kDamaged}};
-  for (const Refusal& r : refusals) {
-    SCOPED_TRACE(r.frame);
-    try {
-      picture.SelectFrame(r.frame);
-      ADD_FAILURE() << "no error";
-    } catch (const Error& e) {
-      EXPECT_EQ(e.what(), r.message);
-    }
-    EXPECT_EQ(picture.Frame(), 2);
-    EXPECT_FALSE(picture.Remappable());
-    ExpectShowsImage(picture, file.images[1]);
-  }
-  picture.SelectFrame(4);
-  ExpectShowsImage(picture, file.images[1]);
-  EXPECT_TRUE(picture.Remappable());
-
-  // A failed load keeps the portrait that was there.
-  EXPECT_THROW(picture.LoadFromBytes("FOX5.1.1"), Error);
-  EXPECT_EQ(picture.FrameCount(), 4);
-  EXPECT_EQ(picture.Frame(), 4);
-
-  TFox5Graphic empty;
-  try {
-    empty.SelectFrame(1);
-    ADD_FAILURE() << "no error";
-  } catch (const Error& e) {
-    EXPECT_STREQ(e.what(), "There is no frame 1: the portrait has 0 frames");
-  }
-}
-
 // Cut anywhere: a prefix has lost its signature; the body cut with the footer
-// kept loses blocks. Either is refused with our error.
+// kept loses blocks, the last frame's at least. Either is refused with our
+// error when that frame is read.
 TEST(Fox5Reader, FilesCutShortAnywhere) {
   Fox5File file = MakeFox5Portrait({MakeFox5Image32(95, 95, 1), MakeFox5Image8(95, 95, 2)});
   file.images[1].lzma.endMarker = false;
@@ -457,7 +426,7 @@ TEST(Fox5Reader, FilesCutShortAnywhere) {
     SCOPED_TRACE("cut at " + std::to_string(cut) + " of " + std::to_string(bytes.size()));
     for (const std::string& shortened : {bytes.substr(0, cut), bytes.substr(0, cut) + footer}) {
       TFox5Graphic picture;
-      EXPECT_THROW(picture.LoadFromBytes(shortened), Error);
+      EXPECT_THROW(picture.LoadFromBytes(shortened, 2), Error);
     }
   }
 }
@@ -507,45 +476,73 @@ TEST(Fox5Reader, PortraitRulesAcceptA32BitFrameOnly) {
   EXPECT_EQ(PortraitRefusal(rgb), kWrongDepthMessage);
 }
 
-// The FOX5 sample is the 8-bit sample in remap form: its first frame (eyes
-// open) carries, for each recolourable index, the slot in green and the shade
-// position in red with blue 0; every other pixel keeps its colour, blue at
-// least 1. The blink changes only the eyes.
-TEST(Fox5Sample, FrameOneIsTheSamplePortraitInRemapForm) {
+// The FOX5 sample is the 8-bit sample (portrait.bmp, drawn by the same tool)
+// in remap form: every recolourable pixel of its first frame sits exactly on
+// one of the eight shades (or, for eyes and badge, the one shade) its colour
+// takes from the game palette. So under any code that frame, shaded, shows
+// what the 8-bit sample shows recoloured by the same code. The one difference
+// allowed is in the pixels no code recolours: blue 0 marks a pixel to shade,
+// so those keep their colour with blue at least 1 (black stays black). Today's
+// sample has none such (its plain colours all have some blue), so the two
+// agree everywhere. The blink changes only the eyes.
+TEST(Fox5Sample, FrameOneShadesAsTheEightBitSampleIsRecoloured) {
   const std::string samples = std::string(DYELOOM_SOURCE_DIR) + "/samples/";
   const Bitmap indexed = ReadBmp(ReadWholeFile(samples + "portrait.bmp"));
+  ASSERT_EQ(indexed.Format(), PixelFormat::Bpp8);
   TFox5Graphic fox5;
   fox5.LoadFromFile(samples + "portrait5.fox");
   ASSERT_EQ(fox5.FrameCount(), 4);
   ASSERT_TRUE(fox5.Remappable());
-  struct Slot {
-    int green, first, shades;
-  };
-  const Slot slots[] = {{15, 199, 8}, {4, 136, 8}, {13, 128, 8}, {3, 50, 1},  {1, 11, 1},
-                        {6, 72, 8},   {9, 80, 8},  {2, 32, 8},   {14, 16, 8}, {12, 224, 8}};
-  const auto expected = [&](int x, int y) {
-    const int index = indexed.IndexAt(x, y);
-    for (const Slot& slot : slots) {
-      const int shade = index - slot.first;
-      if (shade >= 0 && shade < slot.shades) {
-        const int position = slot.shades == 1 ? 128 : 192 - 24 * shade;
-        return Rgba{static_cast<std::uint8_t>(position), static_cast<std::uint8_t>(slot.green), 0,
-                    255};
+  ASSERT_EQ(fox5.Format(), PixelFormat::Bpp32);
+  ASSERT_EQ(fox5.Width(), indexed.Width());
+  ASSERT_EQ(fox5.Height(), indexed.Height());
+
+  const TQuarnINIv2& tables = test::EmbeddedTables();
+  // No code, t and w codes, a blank (read as the default code) and a few
+  // random ones.
+  std::vector<std::string> codes = {"", "t58K#J;;;;;$%#", "w58K#J;;;;;$%#", " "};
+  RandomSource random(2024);
+  for (int i = 0; i < 4; ++i) codes.push_back(RandomColorCode(tables, random));
+  // The pixels shown with blue raised, and the colour they have in the
+  // 8-bit sample: the same under every code.
+  using Raised = std::map<std::pair<int, int>, Rgba>;
+  std::optional<Raised> plain;
+  for (const std::string& code : codes) {
+    SCOPED_TRACE("code \"" + code + "\"");
+    Bitmap shaded = fox5;
+    FrameShading(tables, code).Apply(shaded);
+    Bitmap recoloured = indexed;
+    RemapBitmap(tables, recoloured, code);
+    Raised raised;
+    int changedByCode = 0;
+    for (int y = 0; y < indexed.Height(); ++y) {
+      for (int x = 0; x < indexed.Width(); ++x) {
+        const Rgba want = recoloured.ColorAt(x, y);
+        if (want != indexed.ColorAt(x, y)) ++changedByCode;
+        const Rgba got = shaded.ColorAt(x, y);
+        if (got == want) continue;
+        const Rgba blueRaised{want.r, want.g, 1, want.a};
+        ASSERT_TRUE(want.b == 0 && (want.r != 0 || want.g != 0) && got == blueRaised)
+            << "pixel " << x << ", " << y;
+        raised[{x, y}] = want;
       }
     }
-    Rgba colour = indexed.ColorAt(x, y);
-    colour.b = std::max<std::uint8_t>(colour.b, 1);
-    return colour;
-  };
-  for (int y = 0; y < 95; ++y) {
-    for (int x = 0; x < 95; ++x) ASSERT_EQ(fox5.ColorAt(x, y), expected(x, y)) << x << ", " << y;
+    if (!code.empty()) {
+      EXPECT_GT(changedByCode, 2000) << "the code recolours the cat";
+    }
+    if (plain) {
+      EXPECT_EQ(raised, *plain);
+    } else {
+      plain = raised;
+    }
   }
+
   // Frames 2 and 4 show the same picture; frame 3 differs from frame 1 only
   // around the eyes.
   const Bitmap open = fox5;
   std::vector<Bitmap> frames;
   for (int frame = 2; frame <= 4; ++frame) {
-    fox5.SelectFrame(frame);
+    fox5.LoadFromFile(samples + "portrait5.fox", frame);
     frames.push_back(fox5);
   }
   EXPECT_TRUE(test::SamePixels(frames[0], frames[2]));

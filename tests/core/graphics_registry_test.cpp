@@ -117,7 +117,7 @@ TEST(PictureRegistry, ReaderErrorsPassThrough) {
 TEST(PictureRegistry, RegisterFindAndUnregisterByOwner) {
   PictureRegistry registry;
   const auto loaderGiving = [](int width) {
-    return [width](const std::string&) {
+    return [width](const std::string&, int) {
       return std::make_unique<Bitmap>(width, 1, PixelFormat::Bpp8);
     };
   };

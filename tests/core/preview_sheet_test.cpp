@@ -374,18 +374,38 @@ std::uint8_t WatermarkSample(int x, int y, int channel) {
 
 // A watermark far larger than a picture the program holds whole: it is read
 // row by row and reduced to the samples the large view takes, and the sheet
-// shows exactly those samples.
+// shows exactly those samples. Sheet column i takes watermark column
+// floor(i x (2600 / 190)), the ratio a 32-bit float (13.684211, a little
+// above 2600 / 190); for 3000 and 2300 the float lies a little below, so
+// column 95 takes 1499 and row 95 takes 1149, not 1500 and 1150.
 TEST(Sheet, LargeCustomWatermarkIsReducedAsItIsRead) {
+  struct Sample {
+    int sheet, mark;  // a sheet column (or row) of the large view and the one it takes
+  };
   struct Case {
     const char* what;
     int width, height, colorType;
     bool interlace;
+    std::array<Sample, 6> columns, rows;
   };
   const Case cases[] = {
-      {"2600 x 2600 RGBA", 2600, 2600, PNG_COLOR_TYPE_RGB_ALPHA, false},
-      {"3000 x 2300 grey with alpha, interlaced", 3000, 2300, PNG_COLOR_TYPE_GRAY_ALPHA, true},
+      {"2600 x 2600 RGBA",
+       2600,
+       2600,
+       PNG_COLOR_TYPE_RGB_ALPHA,
+       false,
+       {{{0, 0}, {1, 13}, {94, 1286}, {95, 1300}, {188, 2572}, {189, 2586}}},
+       {{{0, 0}, {1, 13}, {94, 1286}, {95, 1300}, {188, 2572}, {189, 2586}}}},
+      {"3000 x 2300 grey with alpha, interlaced",
+       3000,
+       2300,
+       PNG_COLOR_TYPE_GRAY_ALPHA,
+       true,
+       {{{0, 0}, {1, 15}, {94, 1484}, {95, 1499}, {188, 2968}, {189, 2984}}},
+       {{{0, 0}, {1, 12}, {94, 1137}, {95, 1149}, {188, 2275}, {189, 2287}}}},
   };
   const Bitmap portrait = MakePortrait();
+  const Bitmap mini = Recoloured(portrait, kDefaultField1);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     test::TempDir dir;
@@ -394,26 +414,29 @@ TEST(Sheet, LargeCustomWatermarkIsReducedAsItIsRead) {
     const Surface32 mark = LoadWatermark(file);
     ASSERT_EQ(mark.Width(), 190);
     ASSERT_EQ(mark.Height(), 190);
-    const std::vector<int> columns = Surface32::BlendSampleIndices(c.width, 190);
-    const std::vector<int> rows = Surface32::BlendSampleIndices(c.height, 190);
+    // Mini-image 1 (field 1's code) watermarked too: it takes every second
+    // sample.
+    const Surface32 sheet = ComposeSheet(
+        Tables(), portrait, Fields({kDefaultField1, "", "", "", "", ""}, 0, true), mark);
+    ASSERT_EQ(sheet.Width(), 285);
     const bool grey = c.colorType == PNG_COLOR_TYPE_GRAY_ALPHA;
-    for (int y = 0; y < 190; ++y) {
-      for (int x = 0; x < 190; ++x) {
-        const int sx = columns[static_cast<std::size_t>(x)];
-        const int sy = rows[static_cast<std::size_t>(y)];
+    for (const Sample& column : c.columns) {
+      for (const Sample& row : c.rows) {
+        const int x = column.sheet, y = row.sheet, sx = column.mark, sy = row.mark;
+        SCOPED_TRACE(testing::Message()
+                     << "sheet " << x << "," << y << ", mark " << sx << "," << sy);
         const std::uint32_t expected =
             grey ? PackArgb(255, WatermarkSample(sx, sy, 0), WatermarkSample(sx, sy, 0),
                             WatermarkSample(sx, sy, 0))
                  : PackArgb(WatermarkSample(sx, sy, 3), WatermarkSample(sx, sy, 0),
                             WatermarkSample(sx, sy, 1), WatermarkSample(sx, sy, 2));
-        ASSERT_EQ(mark.Pixel(x, y), expected) << x << "," << y;
+        EXPECT_EQ(mark.Pixel(x, y), expected);
+        EXPECT_EQ(sheet.Pixel(x, y), Blend(Colour(portrait, x / 2, y / 2), expected));
+        if (x % 2 == 0 && y % 2 == 0) {
+          EXPECT_EQ(sheet.Pixel(190 + x / 2, y / 2), Blend(Colour(mini, x / 2, y / 2), expected));
+        }
       }
     }
-    // The mini-images take every second sample, as they would of the whole.
-    const Surface32 sheet = ComposeSheet(
-        Tables(), portrait, Fields({kDefaultField1, "", "", "", "", ""}, 0, true), mark);
-    EXPECT_EQ(mark.Resampled(95, 95).Pixel(10, 20), mark.Pixel(20, 40));
-    EXPECT_EQ(sheet.Width(), 285);
   }
 }
 

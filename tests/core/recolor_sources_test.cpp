@@ -206,41 +206,8 @@ TEST(CharacterColors, UnreadableFilesGiveErrorsThatQuoteNoContents) {
 #endif
 }
 
-// Reads a character file holding a secret, in a frame of its own.
-[[gnu::noinline]] std::string ReadSecretCharacterFile(const std::string& file) {
-  return ReadCharacterColors(file);
-}
-
-// Whether the stack below the caller still holds the text: a frame as deep as
-// the reader's, left uninitialised, shows what the reader's frames left there.
-// Reading it uninitialised is the point of the check.
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wuninitialized"
-#if !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
-#endif
-[[gnu::noinline]] bool StackStillHolds(std::string_view text) {
-  volatile char frame[256 * 1024];
-  for (std::size_t i = 0; i + text.size() <= sizeof frame; ++i) {
-    std::size_t k = 0;
-    while (k < text.size() && frame[i + k] == text[k]) ++k;
-    if (k == text.size()) return true;
-  }
-  return false;
-}
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
-
-TEST(CharacterColors, TheFileLeavesNoCopyOnTheStack) {
-  test::TempDir dir;
-  const std::string secret = "Password=Zq8-unique-secret-4711";
-  const std::string file = dir.Write("secret.ini", secret + "\r\nColors=t#$%\r\n");
-  ASSERT_EQ(ReadSecretCharacterFile(file), "t#$%");
-  EXPECT_FALSE(StackStillHolds(secret));
-}
+// That no copy of the file's text is left in freed memory is checked by
+// tests/secrets, a program of its own.
 
 }  // namespace
 }  // namespace dyeloom

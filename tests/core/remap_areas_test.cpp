@@ -106,6 +106,7 @@ TEST(RemapAreas, EightBitPixelsAreInTheGroupOfTheirIndexOrFixed) {
       {12, RemapArea::Fixed, dimmed(12)},
       {15, RemapArea::Fixed, dimmed(15)},
       {0, RemapArea::Fixed, dimmed(0)},
+      {232, RemapArea::Fixed, dimmed(232)},
       // Beyond the palette: black, as the sheet shows it.
       {240, RemapArea::Fixed, Hex(0x000000)},
       {255, RemapArea::Fixed, Hex(0x000000)},
@@ -133,7 +134,7 @@ TEST(RemapAreas, EightBitPixelsAreInTheGroupOfTheirIndexOrFixed) {
   // 8-bit portraits have no Wings, Accent, blend, outline or no-group pixels.
   EXPECT_EQ(LegendText(areas),
             "Fur 4\nMarkings 4\nHair 4\nEyes 2\nBadge 2\nVest 4\nBracers 4\nCape 4\nBoots 4\n"
-            "Trousers 4\nfixed 24\n");
+            "Trousers 4\nfixed 26\n");
 }
 
 struct FramePixel {

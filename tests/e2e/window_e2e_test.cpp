@@ -4,11 +4,12 @@
 // are checked as a viewer would read them, and what the X server shows in the
 // preview area is compared with the sheet.
 //
-// Run it under Xvfb: xvfb-run -a ctest --test-dir build -L e2e. Without a
-// reachable X server it reports itself skipped (exit code 77). Set
-// DYELOOM_E2E_SCREENSHOT to a file name to keep a picture of the window with
-// a full preview, and DYELOOM_E2E_AREAS_SCREENSHOT for one of the Remap Areas
-// window over the animated sample portrait.
+// Run it under Xvfb: xvfb-run -a -s "-screen 0 1024x768x24" ctest -L e2e.
+// Without a reachable X server it reports itself skipped (exit code 77); a
+// screen of fewer than 24 bits fails it. Set DYELOOM_E2E_SCREENSHOT to a file
+// name to keep a picture of the window with a full preview, and
+// DYELOOM_E2E_AREAS_SCREENSHOT for one of the Remap Areas window over the
+// animated sample portrait.
 #include <xcb/xcb.h>
 
 #include <QAction>
@@ -96,6 +97,10 @@ void WindowEndToEndTest::initTestCase() {
   form_->show();
   QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
   QCOMPARE(form_->windowTitle(), QStringLiteral("Dyeloom"));
+  // Fewer bits would change the colours the server shows: the comparisons
+  // below could not be made, and the test would check too little.
+  QVERIFY2(form_->screen()->depth() >= 24,
+           "the colours need a screen of 24 bits (xvfb-run -s '-screen 0 1024x768x24')");
 }
 
 void WindowEndToEndTest::loadPortShowsThePortrait() {
@@ -140,9 +145,6 @@ int WindowEndToEndTest::PreviewPixelsOffScreen() const {
 }
 
 void WindowEndToEndTest::theXServerShowsTheSheet() {
-  if (form_->screen()->depth() < 24) {
-    QSKIP("the colours need a screen of 24 bits (xvfb-run -s '-screen 0 1024x768x24')");
-  }
   // The view paints on the next pass of the event loop; wait for the server
   // to hold the sheet, pixel for pixel.
   QTRY_COMPARE(PreviewPixelsOffScreen(), 0);
@@ -232,7 +234,7 @@ void WindowEndToEndTest::randomCodesFillTheSheet() {
   Click("ProcessBtn");
   QVERIFY(seam_.messages.empty());
   QCOMPARE(Preview()->Picture().Width(), 475);
-  if (form_->screen()->depth() >= 24) QTRY_COMPARE(PreviewPixelsOffScreen(), 0);
+  QTRY_COMPARE(PreviewPixelsOffScreen(), 0);
 
   const QByteArray screenshot = qgetenv("DYELOOM_E2E_SCREENSHOT");
   if (!screenshot.isEmpty()) {

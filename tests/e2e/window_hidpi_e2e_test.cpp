@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "app/KromoForm.h"
@@ -50,10 +51,14 @@ QSize NativeSize(WId window) {
   return size;
 }
 
-// Screen pixels of the area where view shows picture (its top-left corner at
-// the view's) whose colour is not that of the picture pixel they enlarge.
-// Where a block edge falls between screen pixels either neighbour counts.
-int BlendedPixels(const QWidget* view, const QImage& picture, double scale) {
+// The colour (0xRRGGBB) of a picture's pixel.
+using PixelColour = std::function<QRgb(int x, int y)>;
+
+// Screen pixels of the area where view shows a picture of the given size (its
+// top-left corner at the view's) whose colour is not that of the picture
+// pixel they enlarge. Where a block edge falls between screen pixels either
+// neighbour counts.
+int BlendedPixels(const QWidget* view, QSize picture, const PixelColour& colour, double scale) {
   const QImage screen =
       view->screen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
   const QPoint origin = view->mapToGlobal(QPoint(0, 0));
@@ -72,7 +77,7 @@ int BlendedPixels(const QWidget* view, const QImage& picture, double scale) {
         for (int dx = -1; dx <= 1 && !found; ++dx) {
           const int px = sx + dx, py = sy + dy;
           if (px < 0 || py < 0 || px >= picture.width() || py >= picture.height()) continue;
-          found = (picture.pixel(px, py) & 0xFFFFFF) == shown;
+          found = colour(px, py) == shown;
         }
       }
       if (!found) ++blended;
@@ -169,7 +174,14 @@ void WindowHiDpiTest::theLayoutScalesAsAWhole() {
 
 void WindowHiDpiTest::theSheetKeepsSharpPixels() {
   const auto* view = Find<app::SheetView>("IMGDisplay");
-  QTRY_COMPARE(BlendedPixels(view, view->ShownImage(), scale_), 0);
+  // The whole visible part is compared, with the sheet itself: the view
+  // shows 473 x 189 of the 475 x 190 sheet.
+  QCOMPARE(view->size(), QSize(473, 189));
+  QCOMPARE(view->ShownImage().size(), QSize(475, 190));
+  const Surface32& sheet = view->Picture();
+  QCOMPARE(QSize(sheet.Width(), sheet.Height()), QSize(475, 190));
+  const PixelColour sheetColour = [&sheet](int x, int y) { return sheet.Pixel(x, y) & 0xFFFFFF; };
+  QTRY_COMPARE(BlendedPixels(view, QSize(475, 190), sheetColour, scale_), 0);
   if (scale_ == 2) QCOMPARE(BrokenBlocks(view), 0);
 
   const QByteArray screenshot = qgetenv("DYELOOM_E2E_SCREENSHOT");
@@ -184,8 +196,12 @@ void WindowHiDpiTest::theSheetKeepsSharpPixels() {
 void WindowHiDpiTest::thePortraitKeepsSharpPixels() {
   // The portrait is 95 x 95, as its view: the screen shows it enlarged.
   const auto* view = Find<app::PortraitView>("OrigPort");
-  QCOMPARE(view->ShownImage().size(), QSize(95, 95));
-  QTRY_COMPARE(BlendedPixels(view, view->ShownImage(), scale_), 0);
+  const QImage& shown = view->ShownImage();
+  QCOMPARE(shown.size(), QSize(95, 95));
+  const PixelColour portraitColour = [&shown](int x, int y) {
+    return shown.pixel(x, y) & 0xFFFFFF;
+  };
+  QTRY_COMPARE(BlendedPixels(view, shown.size(), portraitColour, scale_), 0);
 }
 
 void WindowHiDpiTest::theRemapAreasKeepSharpPixels() {

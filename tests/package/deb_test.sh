@@ -96,7 +96,7 @@ if [ "$with_app" = 1 ]; then
   grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" \
     "$root/usr/share/metainfo/$app_id.metainfo.xml" || fail "the metainfo does not launch $app_id.desktop"
   grep -qx "Icon=$app_id" "$root/usr/share/applications/$app_id.desktop" || fail "the desktop entry names another icon"
-  grep -qx "Exec=dyeloom" "$root/usr/share/applications/$app_id.desktop" || fail "the desktop entry runs another program"
+  grep -qx "Exec=dyeloom %f" "$root/usr/share/applications/$app_id.desktop" || fail "the desktop entry runs another program"
   if command -v desktop-file-validate >/dev/null 2>&1; then
     desktop-file-validate "$root/usr/share/applications/$app_id.desktop" || fail "desktop-file-validate rejects the entry"
   fi

@@ -18,7 +18,7 @@ endforeach()
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}/linux" "${WORK_DIR}/windows")
 foreach(side linux windows)
-  foreach(name portrait.png portrait.fox portrait.fsh portrait.gif portrait.bmp)
+  foreach(name portrait.png portrait.fox portrait.fsh portrait.gif portrait.bmp portrait5.fox)
     file(COPY "${SOURCE_DIR}/samples/${name}" DESTINATION "${WORK_DIR}/${side}")
   endforeach()
   file(WRITE "${WORK_DIR}/${side}/crlf.ini" "Name=Quill\r\nColors=t58K#J%%%%%$%#\r\nDesc=x\r\n")
@@ -26,8 +26,11 @@ endforeach()
 
 # Codes without ";", which would split a CMake list.
 set(code "1=t58K#J%%%%%$%#")
-# Each case: a name, then "out:FILE" for a file to compare, "stdout" for binary
-# standard output or "text" for text output, then the arguments, split by commas.
+set(wcode "w58K#J%%%%%$%#AB")
+# Each case: a name, then "out:FILE" for a file to compare ("out32:FILE" for a
+# BMP file that must be 32-bit), "stdout" for binary standard output or "text"
+# for text output, then the arguments, split by commas. portrait5.fox is a
+# 32-bit FOX5 portrait of several frames (LZMA-compressed, shaded by w codes).
 set(cases
   "render-jpg|out:sheet.jpg|render,portrait.png,--code,${code},--code,2=tAAAAAAAAAA,--code,6=t,--large,1,-o,sheet.jpg"
   "render-bmp|out:sheet.bmp|render,portrait.fox,--code,${code},--code,4=t%%%%%%%%%%,-o,sheet.bmp"
@@ -39,7 +42,11 @@ set(cases
   "decode-map|text|decode,--map,t58K#J%%%%%$%#"
   "random|text|random,--count,20,--seed,42"
   "colors|text|colors,crlf.ini"
-  "inspect|text|inspect,portrait.fox")
+  "inspect|text|inspect,portrait.fox"
+  "render-fox5-jpg|out:sheet5.jpg|render,portrait5.fox,--code,1=${wcode},--code,3=tAAAAAAAAAA,--large,1,-o,sheet5.jpg"
+  "render-fox5-bmp|out:sheet5.bmp|render,portrait5.fox,--frame,3,--code,2=${wcode},--large,2,-o,sheet5.bmp"
+  "remap-fox5|out32:remapped5.bmp|remap,portrait5.fox,${wcode},--frame,2,-o,remapped5.bmp"
+  "inspect-fox5|text|inspect,portrait5.fox")
 
 set(failures "")
 set(compared 0)
@@ -63,9 +70,9 @@ foreach(case IN LISTS cases)
       list(APPEND failures "${name}: the ${side} cli failed (${status}): ${err}")
     endif()
   endforeach()
-  if(kind MATCHES "^out:(.*)$")
-    set(linux_file "${WORK_DIR}/linux/${CMAKE_MATCH_1}")
-    set(windows_file "${WORK_DIR}/windows/${CMAKE_MATCH_1}")
+  if(kind MATCHES "^out(32)?:(.*)$")
+    set(linux_file "${WORK_DIR}/linux/${CMAKE_MATCH_2}")
+    set(windows_file "${WORK_DIR}/windows/${CMAKE_MATCH_2}")
   else()
     set(linux_file "${WORK_DIR}/linux/${name}.stdout")
     set(windows_file "${WORK_DIR}/windows/${name}.stdout")
@@ -78,6 +85,14 @@ foreach(case IN LISTS cases)
   if(size EQUAL 0)
     list(APPEND failures "${name}: the Linux cli wrote nothing")
     continue()
+  endif()
+  if(kind MATCHES "^out32:")
+    # The bits per pixel of the BMP's info header, little-endian.
+    file(READ "${linux_file}" bits OFFSET 28 LIMIT 2 HEX)
+    if(NOT bits STREQUAL "2000")
+      list(APPEND failures "${name}: the Linux cli did not write a 32-bit BMP (${bits})")
+      continue()
+    endif()
   endif()
   if(kind STREQUAL "text")
     # file(READ) drops CRs as text; the bytes are read as hex, one "xx " per byte.

@@ -1,0 +1,19 @@
+#pragma once
+// Where a picture stands among the frames of its file. Most picture files
+// hold one picture; a FOX5 portrait may be animated, and one of its frames is
+// loaded at a time.
+#include <string>
+
+namespace dyeloom {
+
+struct PictureFrames {
+  bool framed = false;  // the format has frames (FOX5), even in a file of one
+  int frame = 1;        // the frame the picture holds, from 1
+  int count = 1;        // how many frames the file's portrait has
+};
+
+// "There is no frame N: the portrait has M frames" ("1 frame" for one): the
+// refusal of a frame outside 1..count.
+std::string NoSuchFrameMessage(int frame, int count);
+
+}  // namespace dyeloom
