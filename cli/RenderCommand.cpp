@@ -131,17 +131,11 @@ void AddRenderCommand(CLI::App& app) {
       "Several portraits, or a folder of them (its files with a picture extension,\n"
       "in name order), go into the folder OUT, created when missing: one sheet\n"
       "OUT/NAME.jpg (NAME.png or NAME.bmp with --format) per portrait, each with\n"
-<<<<<<< HEAD
-      "the same codes. OUT must then end in / or be an existing folder. A portrait\n"
-      "that is refused or cannot be read is reported and skipped; a last line on\n"
-      "standard error sums up, and the exit status is 1 when any was skipped.\n"
-=======
       "the same codes. Portraits whose sheets would share a name (a.png, a.gif)\n"
       "keep their extension in it: a.png.jpg, a.gif.jpg. OUT must then end in /\n"
       "or be an existing folder. A portrait that is refused or cannot be read is\n"
       "reported and skipped; a last line on standard error sums up, and the exit\n"
       "status is 1 when any was skipped.\n"
->>>>>>> main
       "\n"
       "Examples:\n"
       "  dyeloom-cli render portrait.fox --code '1=t58K#J;;;;;$%#' -o preview.jpg\n"
