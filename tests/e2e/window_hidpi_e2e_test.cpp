@@ -61,17 +61,24 @@ using PixelColour = std::function<QRgb(int x, int y)>;
 int BlendedPixels(const QWidget* view, QSize picture, const PixelColour& colour, double scale) {
   const QImage screen =
       view->screen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+  // Only the screen pixels wholly inside the view, less one at each edge: at a
+  // fractional scale the window system rounds the window's and the view's
+  // positions each on its own, so an edge may move by one screen pixel.
   const QPoint origin = view->mapToGlobal(QPoint(0, 0));
-  const int left = static_cast<int>(std::lround(origin.x() * scale));
-  const int top = static_cast<int>(std::lround(origin.y() * scale));
-  const int width = static_cast<int>(std::min(view->width(), picture.width()) * scale);
-  const int height = static_cast<int>(std::min(view->height(), picture.height()) * scale);
+  const double x0 = origin.x() * scale;
+  const double y0 = origin.y() * scale;
+  const int left = static_cast<int>(std::ceil(x0)) + 1;
+  const int top = static_cast<int>(std::ceil(y0)) + 1;
+  const int right =
+      static_cast<int>(std::floor(x0 + std::min(view->width(), picture.width()) * scale)) - 1;
+  const int bottom =
+      static_cast<int>(std::floor(y0 + std::min(view->height(), picture.height()) * scale)) - 1;
   int blended = 0;
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const QRgb shown = screen.pixel(left + x, top + y) & 0xFFFFFF;
-      const int sx = static_cast<int>((x + 0.5) / scale);
-      const int sy = static_cast<int>((y + 0.5) / scale);
+  for (int y = top; y < bottom; ++y) {
+    for (int x = left; x < right; ++x) {
+      const QRgb shown = screen.pixel(x, y) & 0xFFFFFF;
+      const int sx = static_cast<int>((x + 0.5 - x0) / scale);
+      const int sy = static_cast<int>((y + 0.5 - y0) / scale);
       bool found = false;
       for (int dy = -1; dy <= 1 && !found; ++dy) {
         for (int dx = -1; dx <= 1 && !found; ++dx) {
@@ -216,7 +223,10 @@ void WindowHiDpiTest::theRemapAreasKeepSharpPixels() {
   const QImage enlarged = view->Picture().scaled(view->Picture().size() * 3, Qt::IgnoreAspectRatio,
                                                  Qt::FastTransformation);
   QCOMPARE(view->size(), enlarged.size());
-  QTRY_COMPARE(BlendedPixels(view, enlarged, scale_), 0);
+  const PixelColour areaColour = [&enlarged](int x, int y) {
+    return enlarged.pixel(x, y) & 0xFFFFFF;
+  };
+  QTRY_COMPARE(BlendedPixels(view, enlarged.size(), areaColour, scale_), 0);
   window->close();
 }
 
