@@ -31,5 +31,6 @@ set(CMAKE_CXX_FLAGS_INIT -DLZMA_API_STATIC)
 
 find_program(DYELOOM_WINE wine)
 if(DYELOOM_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${DYELOOM_WINE})
+  # Through a script that starts a program again when Wine failed to start it.
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../tests/windows/wine-run.sh)
 endif()
