@@ -3,7 +3,9 @@
 #   1. Release build (warnings are errors) into build-test, and the whole
 #      ctest suite there
 #   2. clang build under AddressSanitizer + UndefinedBehaviorSanitizer
-#      (leak checking on) into build-asan, and the whole ctest suite there
+#      (leak checking on) into build-asan, and the whole ctest suite there;
+#      dyeloom-cli and the window built from combined files, as scripts/build.sh
+#      builds them, so that way of building is tested too
 #   3. every libFuzzer harness for a short bounded time (scripts/fuzz.sh)
 #   4. peak memory of loading hostile pictures (scripts/memcheck.sh)
 #   5. formatting (scripts/check-format.sh)
@@ -73,7 +75,8 @@ if [ ! -f build-asan/CMakeCache.txt ]; then
   CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" \
-    -DDYELOOM_WERROR=ON -DDYELOOM_SANITIZE=address,undefined -DDYELOOM_BUILD_BENCH=OFF >/dev/null
+    -DDYELOOM_WERROR=ON -DDYELOOM_SANITIZE=address,undefined -DDYELOOM_BUILD_BENCH=OFF \
+    -DDYELOOM_UNITY_BUILD=ON >/dev/null
 fi
 cmake --build build-asan --parallel "$jobs"
 stage "2/7 tests under the sanitizers"
