@@ -5,36 +5,13 @@
 #include <cstdint>
 #include <string>
 
+#include "bench/BenchFixtures.h"
 #include "graphics/Bitmap.h"
 #include "preview/RemapAreas.h"
 #include "resources/Resources.h"
 #include "tables/TQuarnINIv2.h"
 
 namespace {
-
-const dyeloom::TQuarnINIv2& EmbeddedTables() {
-  static const dyeloom::TQuarnINIv2* tables = [] {
-    auto* t = new dyeloom::TQuarnINIv2;
-    t->LoadFromBytes(dyeloom::resources::AsText(dyeloom::resources::RemapTable()));
-    return t;
-  }();
-  return *tables;
-}
-
-// Every index occurs, so every group and many fixed colours do.
-dyeloom::Bitmap EightBitPortrait() {
-  dyeloom::Bitmap portrait(95, 95, dyeloom::PixelFormat::Bpp8);
-  portrait.Palette().resize(256);
-  for (int i = 0; i < 256; ++i) {
-    const auto v = static_cast<std::uint8_t>(i);
-    portrait.Palette()[static_cast<std::size_t>(i)] = {v, static_cast<std::uint8_t>(255 - v),
-                                                       static_cast<std::uint8_t>(v * 5)};
-  }
-  for (int y = 0; y < 95; ++y) {
-    for (int x = 0; x < 95; ++x) portrait.Row(y)[x] = static_cast<std::uint8_t>(x * 3 + y * 17);
-  }
-  return portrait;
-}
 
 // Every green value on remap pixels, some plain colours, half-seen and
 // see-through pixels: every area occurs.
@@ -55,8 +32,9 @@ dyeloom::Bitmap RemapFrame() {
 // The index table of an 8-bit portrait is read from the remap table on
 // every call, as each call of the program does.
 void BM_RemapAreas95(benchmark::State& state, bool thirtyTwoBits) {
-  const auto& tables = EmbeddedTables();
-  const dyeloom::Bitmap portrait = thirtyTwoBits ? RemapFrame() : EightBitPortrait();
+  const auto& tables = dyeloom::bench::EmbeddedTables();
+  const dyeloom::Bitmap portrait =
+      thirtyTwoBits ? RemapFrame() : dyeloom::bench::EveryIndexPortrait();
   std::size_t legendBytes = 0;
   for (auto _ : state) {
     const dyeloom::RemapAreas areas = dyeloom::ComputeRemapAreas(tables, portrait, thirtyTwoBits);

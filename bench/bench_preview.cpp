@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "bench/BenchFixtures.h"
 #include "graphics/Bitmap.h"
 #include "graphics/ImageReaders.h"
 #include "preview/PreviewFile.h"
@@ -18,21 +19,6 @@
 
 namespace dyeloom {
 namespace {
-
-// A 95 x 95 portrait that uses every index, so every category's sources occur.
-Bitmap BenchPortrait() {
-  Bitmap portrait(95, 95, PixelFormat::Bpp8);
-  portrait.Palette().resize(256);
-  for (int i = 0; i < 256; ++i) {
-    const auto v = static_cast<std::uint8_t>(i);
-    portrait.Palette()[static_cast<std::size_t>(i)] = {v, static_cast<std::uint8_t>(255 - v),
-                                                       static_cast<std::uint8_t>(v * 5)};
-  }
-  for (int y = 0; y < 95; ++y) {
-    for (int x = 0; x < 95; ++x) portrait.Row(y)[x] = static_cast<std::uint8_t>(x * 3 + y * 17);
-  }
-  return portrait;
-}
 
 SheetRequest FullRequest() {
   SheetRequest request;
@@ -45,7 +31,7 @@ SheetRequest FullRequest() {
 
 struct Fixture {
   TQuarnINIv2 tables;
-  Bitmap portrait = BenchPortrait();
+  Bitmap portrait = bench::EveryIndexPortrait();
   Surface32 watermark = LoadWatermark("");
   Fixture() { tables.LoadFromBytes(resources::AsText(resources::RemapTable())); }
 };

@@ -2,6 +2,7 @@
 // for every filled colour code field.
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchFixtures.h"
 #include "graphics/Bitmap.h"
 #include "recolor/CodeSources.h"
 #include "recolor/Recolor.h"
@@ -11,14 +12,7 @@
 
 namespace {
 
-const dyeloom::TQuarnINIv2& EmbeddedTables() {
-  static const dyeloom::TQuarnINIv2* tables = [] {
-    auto* t = new dyeloom::TQuarnINIv2;
-    t->LoadFromBytes(dyeloom::resources::AsText(dyeloom::resources::RemapTable()));
-    return t;
-  }();
-  return *tables;
-}
+using dyeloom::bench::EmbeddedTables;
 
 constexpr const char* kWorkedExample = "t58K#J;;;;;$%#";
 

@@ -23,17 +23,9 @@ using dyeloom::Bitmap;
 using dyeloom::PixelFormat;
 using dyeloom::app::MessageIcon;
 using dyeloom::app::RemapAreasWindow;
+using dyeloom::test::SetRgba;
 
 namespace {
-
-void SetPixel(Bitmap& frame, int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t b,
-              std::uint8_t a) {
-  std::uint8_t* p = frame.Row(y) + 4 * x;
-  p[0] = r;
-  p[1] = g;
-  p[2] = b;
-  p[3] = a;
-}
 
 // Frame 1: fur, an outline along the top row, a 5 x 5 patch of no group at
 // (10, 10) and five see-through rows at the bottom. Frame 2: hair, the top
@@ -44,13 +36,13 @@ Bitmap MakeFrame(int frame) {
     for (int x = 0; x < 95; ++x) {
       if (frame == 1) {
         const bool patch = x >= 10 && x < 15 && y >= 10 && y < 15;
-        SetPixel(b, x, y, 100, y == 0 ? 255 : patch ? 5 : 15, 0, y >= 90 ? 0 : 255);
+        SetRgba(b, x, y, 100, y == 0 ? 255 : patch ? 5 : 15, 0, y >= 90 ? 0 : 255);
       } else {
-        SetPixel(b, x, y, 100, y == 0 ? 40 : 13, 0, 255);
+        SetRgba(b, x, y, 100, y == 0 ? 40 : 13, 0, 255);
       }
     }
   }
-  if (frame == 2) SetPixel(b, 50, 50, 200, 100, 9, 255);
+  if (frame == 2) SetRgba(b, 50, 50, 200, 100, 9, 255);
   return b;
 }
 

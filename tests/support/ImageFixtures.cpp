@@ -260,6 +260,15 @@ Bitmap MakeTrueColorBitmap(int width, int height, bool alpha) {
   return bitmap;
 }
 
+void SetRgba(Bitmap& bitmap, int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t b,
+             std::uint8_t a) {
+  std::uint8_t* p = bitmap.Row(y) + 4 * x;
+  p[0] = r;
+  p[1] = g;
+  p[2] = b;
+  p[3] = a;
+}
+
 bool SamePixels(const Bitmap& a, const Bitmap& b) {
   if (a.Width() != b.Width() || a.Height() != b.Height() || a.Format() != b.Format()) return false;
   for (int y = 0; y < a.Height(); ++y) {

@@ -54,6 +54,10 @@ Bitmap MakeIndexedBitmap(int width, int height);
 // Bpp24, or Bpp32 when alpha, with a deterministic pattern (alpha included).
 Bitmap MakeTrueColorBitmap(int width, int height, bool alpha);
 
+// Sets pixel (x, y) of a 32-bit bitmap (bytes red, green, blue, alpha).
+void SetRgba(Bitmap& bitmap, int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t b,
+             std::uint8_t a);
+
 // Whether two bitmaps have the same size, format and pixel bytes.
 bool SamePixels(const Bitmap& a, const Bitmap& b);
 
