@@ -38,9 +38,14 @@ uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Dyeloom'
 application_key='HKCU\Software\Classes\Applications\dyeloom.exe'
 installed_files=(LICENSE.txt README.txt dyeloom-cli.exe dyeloom.exe uninstall.exe)
 
+# Every Windows program of the check starts through wine-run.sh, which starts
+# it once more when Wine failed to start it at all (it ended at once, nonzero,
+# having written nothing). A `reg query` that fails so would otherwise read
+# as a value that is missing.
+wine_run="$source_dir/tests/windows/wine-run.sh"
 # Runs a Windows console program; its output with CR LF turned into LF.
-winrun() { wine "$@" </dev/null | tr -d '\r'; }
-key_exists() { wine reg query "$1" >/dev/null 2>&1 </dev/null; }
+winrun() { "$wine_run" "$@" </dev/null | tr -d '\r'; }
+key_exists() { "$wine_run" reg query "$1" >/dev/null 2>&1 </dev/null; }
 # The data of one registry value ("(Default)" for the key's own), as `reg
 # query` prints it; empty when there is no such value.
 reg_value() {
@@ -95,7 +100,7 @@ shortcut=$(winepath -u "$appdata\\Microsoft\\Windows\\Start Menu\\Programs\\Dyel
 
 # --- install ---------------------------------------------------------------------
 step "installing silently"
-wine "$setup" /S </dev/null || fail "the installer failed (exit $?)"
+"$wine_run" "$setup" /S </dev/null || fail "the installer failed (exit $?)"
 settle
 
 [ -d "$instdir" ] || fail "nothing was installed in $instdir_win"
@@ -147,9 +152,11 @@ step "installed: files, shortcut and Apps entry in place"
 # report (a second "Dyeloom"). Names beyond ASCII check that the arguments
 # reach the program in Unicode.
 titles() { winrun "$helper" list dyeloom.exe | sort | paste -sd '|'; }
+# Ends a window that would not close: wine-run.sh, and the program it started.
+stop_window() { kill "$1" 2>/dev/null; wineserver -k 2>/dev/null || true; }
 start_window() {  # PORTRAIT EXPECTED-TITLES ("A|B", sorted)
   local portrait=$1 expected=$2 pid status=0 shown="" tries
-  wine "$instdir/dyeloom.exe" "$(winepath -w "$portrait")" </dev/null >/dev/null 2>&1 &
+  "$wine_run" "$instdir/dyeloom.exe" "$(winepath -w "$portrait")" </dev/null >/dev/null 2>&1 &
   pid=$!
   for tries in $(seq 120); do
     kill -0 "$pid" 2>/dev/null || fail "dyeloom.exe ended by itself ($(basename "$portrait"))"
@@ -158,13 +165,13 @@ start_window() {  # PORTRAIT EXPECTED-TITLES ("A|B", sorted)
     sleep 0.5
   done
   [ "$shown" = "$expected" ] ||
-    { kill "$pid"; fail "dyeloom.exe shows '$shown', not '$expected' ($(basename "$portrait"))"; }
+    { stop_window "$pid"; fail "dyeloom.exe shows '$shown', not '$expected' ($(basename "$portrait"))"; }
   # It stays up, and nothing else shows.
   sleep 3
   kill -0 "$pid" 2>/dev/null || fail "dyeloom.exe ended by itself ($(basename "$portrait"))"
   shown=$(titles)
   [ "$shown" = "$expected" ] ||
-    { kill "$pid"; fail "dyeloom.exe shows '$shown' after 3 s, not '$expected'"; }
+    { stop_window "$pid"; fail "dyeloom.exe shows '$shown' after 3 s, not '$expected'"; }
   # Closed as by its close button: the message box first, then the window.
   for tries in $(seq 60); do
     kill -0 "$pid" 2>/dev/null || break
@@ -172,7 +179,7 @@ start_window() {  # PORTRAIT EXPECTED-TITLES ("A|B", sorted)
     sleep 0.5
   done
   if kill -0 "$pid" 2>/dev/null; then
-    kill "$pid"
+    stop_window "$pid"
     fail "dyeloom.exe did not close when asked"
   fi
   wait "$pid" || status=$?
@@ -192,7 +199,7 @@ settle
 step "uninstalling silently"
 # The uninstaller runs from a copy in the temporary folder and returns at
 # once; settle waits for the copy too.
-wine "$instdir/uninstall.exe" /S </dev/null || fail "the uninstaller failed (exit $?)"
+"$wine_run" "$instdir/uninstall.exe" /S </dev/null || fail "the uninstaller failed (exit $?)"
 settle
 # The copy has marked itself for deletion at the next start of Windows: the
 # prefix is restarted as Windows would be.
