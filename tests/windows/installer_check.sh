@@ -95,8 +95,8 @@ appdata=$(winrun cmd /c echo %APPDATA%)
 [[ $localappdata == [A-Z]:\\* && $appdata == [A-Z]:\\* ]] ||
   fail "cannot read the user's folders from Wine ('$localappdata', '$appdata')"
 instdir_win="$localappdata\\Programs\\Dyeloom"
-instdir=$(winepath -u "$instdir_win")
-shortcut=$(winepath -u "$appdata\\Microsoft\\Windows\\Start Menu\\Programs\\Dyeloom.lnk")
+instdir=$(winrun winepath -u "$instdir_win")
+shortcut=$(winrun winepath -u "$appdata\\Microsoft\\Windows\\Start Menu\\Programs\\Dyeloom.lnk")
 
 # --- install ---------------------------------------------------------------------
 step "installing silently"
@@ -156,7 +156,7 @@ titles() { winrun "$helper" list dyeloom.exe | sort | paste -sd '|'; }
 stop_window() { kill "$1" 2>/dev/null; wineserver -k 2>/dev/null || true; }
 start_window() {  # PORTRAIT EXPECTED-TITLES ("A|B", sorted)
   local portrait=$1 expected=$2 pid status=0 shown="" tries
-  "$wine_run" "$instdir/dyeloom.exe" "$(winepath -w "$portrait")" </dev/null >/dev/null 2>&1 &
+  "$wine_run" "$instdir/dyeloom.exe" "$(winrun winepath -w "$portrait")" </dev/null >/dev/null 2>&1 &
   pid=$!
   for tries in $(seq 120); do
     kill -0 "$pid" 2>/dev/null || fail "dyeloom.exe ended by itself ($(basename "$portrait"))"
@@ -203,7 +203,7 @@ step "uninstalling silently"
 settle
 # The copy has marked itself for deletion at the next start of Windows: the
 # prefix is restarted as Windows would be.
-wineboot -r </dev/null >/dev/null 2>&1 || fail "wineboot -r failed"
+"$wine_run" wineboot -r </dev/null >/dev/null 2>&1 || fail "wineboot -r failed"
 left=$(traces)
 # Nothing else new in the prefix either, but one thing: NSIS's uninstaller
 # runs from a copy of itself in a folder of its own in the temporary folder

@@ -11,7 +11,7 @@
 set -euo pipefail
 exe=$1 host_cli=$2 source_dir=$3 work=$4
 : "${DISPLAY:?window_e2e_wine.sh needs an X display}"
-for tool in wine xdotool cmp; do
+for tool in wine xdotool cmp pkill; do
   command -v "$tool" >/dev/null || { echo "window_e2e_wine.sh: $tool is missing" >&2; exit 1; }
 done
 unset QT_QPA_PLATFORM
@@ -23,9 +23,11 @@ cd "$work"
 "$host_cli" render portrait.png -o linux.jpg --code '1=t58K#J;;;;;$%#' --large none
 "$host_cli" render portrait.png -o linux.bmp --code '1=t58K#J;;;;;$%#' --large none
 
-wine "$exe" portrait.png >wine.log 2>&1 </dev/null &
+# Through wine-run.sh, which starts it once more if Wine could not start it.
+"$source_dir/tests/windows/wine-run.sh" "$exe" portrait.png >wine.log 2>&1 </dev/null &
 pid=$!
-stop() { kill "$pid" 2>/dev/null || true; }  # the window may have closed already
+# The window (wine-run.sh's child), then wine-run.sh; either may have ended.
+stop() { pkill -P "$pid" 2>/dev/null || true; kill "$pid" 2>/dev/null || true; }
 trap stop EXIT
 
 # The main window, and only it, has the caption "Dyeloom".
