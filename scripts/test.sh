@@ -35,19 +35,21 @@ trap 'status=$?; [ $status -ne 0 ] && printf "\n==== FAILED (exit %d) after %ds\
 # --allow-skip excepted (a test that was not built, or that skipped itself for
 # want of an X server or a tool, has checked nothing).
 ctest_required() {
-  local allowed=() log status=0 skipped
+  local -A allowed=()
+  local log status=0 found name skipped=()
   while [ "${1:-}" = --allow-skip ]; do
-    allowed+=("$2")
+    allowed[$2]=1
     shift 2
   done
   log=$(mktemp)
   ctest --no-tests=error --output-on-failure --output-log "$log" "$@" || status=$?
-  skipped=$(sed -nE 's/^.*Test +#[0-9]+: ([^ ]+) .*\*\*\*(Skipped|Not Run).*$/\1/p' "$log")
-  for name in "${allowed[@]}"; do
-    skipped=$(grep -vxF -e "$name" <<<"$skipped" || true)
-  done
-  if [ "$status" -eq 0 ] && [ -n "$skipped" ]; then
-    printf 'test.sh: skipped or not run: %s\n' $skipped >&2
+  [ -s "$log" ] || { echo "test.sh: ctest wrote no log" >&2; return 1; }
+  found=$(sed -nE 's/^.*Test +#[0-9]+: ([^ ]+) .*\*\*\*(Skipped|Not Run).*$/\1/p' "$log")
+  while IFS= read -r name; do
+    [ -z "$name" ] || [ -n "${allowed[$name]:-}" ] || skipped+=("$name")
+  done <<<"$found"
+  if [ "$status" -eq 0 ] && [ ${#skipped[@]} -gt 0 ]; then
+    printf 'test.sh: skipped or not run: %s\n' "${skipped[@]}" >&2
     status=1
   fi
   rm -f "$log"
@@ -66,7 +68,7 @@ cmake --build "$build" --parallel "$(nproc)"
 stage "1/7 Release tests"
 ctest_required --test-dir "$build" --parallel "$jobs" -LE 'e2e|package'
 stage "1/7 the window end to end on a real X server (Xvfb)"
-DYELOOM_E2E_REQUIRED=1 xvfb-run -a -s "-screen 0 1024x768x24" bash -c "$(declare -f ctest_required); ctest_required --test-dir $build -L e2e"
+DYELOOM_E2E_REQUIRED=1 xvfb-run -a -s "-screen 0 1024x768x24" bash -c "set -euo pipefail; $(declare -f ctest_required); ctest_required --test-dir $build -L e2e"
 stage "1/7 the Debian package"
 ctest_required --test-dir "$build" -L package
 
@@ -90,7 +92,7 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 ctest_required --allow-skip FoxReaderDeathTest.HugeDataLengthAllocatesNothingLarge \
   --test-dir build-asan --parallel "$jobs" -LE 'e2e|package'
 stage "2/7 the window end to end under the sanitizers (Xvfb)"
-DYELOOM_E2E_REQUIRED=1 xvfb-run -a -s "-screen 0 1024x768x24" bash -c "$(declare -f ctest_required); ctest_required --test-dir build-asan -L e2e"
+DYELOOM_E2E_REQUIRED=1 xvfb-run -a -s "-screen 0 1024x768x24" bash -c "set -euo pipefail; $(declare -f ctest_required); ctest_required --test-dir build-asan -L e2e"
 unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
 
 stage "3/7 fuzzing every harness for ${FUZZ_SECONDS:-20}s"

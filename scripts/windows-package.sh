@@ -68,7 +68,12 @@ packed=(LICENSE.txt README.txt dyeloom-cli.exe dyeloom.exe)
 zip=$out/$name.zip
 rm -f "$zip"
 # Every entry dated by the last commit, so the same sources give the same zip.
-stamp=$(git log -1 --format=%cd --date=format-local:'%Y-%m-%d %H:%M:%S' 2>/dev/null || true)
+# Sources without their git history (an unpacked archive) date them now.
+if ! stamp=$(git log -1 --format=%cd --date=format-local:'%Y-%m-%d %H:%M:%S' 2>/dev/null) ||
+   [ -z "$stamp" ]; then
+  stamp=
+  say "no git history: the zip's entries are dated now, so it will differ from run to run"
+fi
 (cd "$work" && TZ=UTC cmake -E tar cf "$zip" --format=zip ${stamp:+"--mtime=$stamp UTC"} \
   "$name/${packed[0]}" "$name/${packed[1]}" "$name/${packed[2]}" "$name/${packed[3]}")
 listing=$(cmake -E tar tf "$zip" | sort)

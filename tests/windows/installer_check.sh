@@ -45,9 +45,18 @@ installed_files=(LICENSE.txt README.txt dyeloom-cli.exe dyeloom.exe uninstall.ex
 wine_run="$source_dir/tests/windows/wine-run.sh"
 # Runs a Windows console program; its output with CR LF turned into LF.
 winrun() { "$wine_run" "$@" </dev/null | tr -d '\r'; }
-key_exists() { "$wine_run" reg query "$1" >/dev/null 2>&1 </dev/null; }
+# Whether a registry key exists. A query that fails for any other reason than
+# a missing key fails the check: it must not read as "no such key".
+key_exists() {
+  local out status=0
+  out=$("$wine_run" reg query "$1" 2>&1 </dev/null) || status=$?
+  [ "$status" -eq 0 ] && return 0
+  grep -q 'Unable to find the specified registry key' <<<"$out" && return 1
+  fail "reg query $1 failed (exit $status): $out"
+}
 # The data of one registry value ("(Default)" for the key's own), as `reg
-# query` prints it; empty when there is no such value.
+# query` prints it; empty when there is no such value (or the query failed),
+# which every caller compares with a value that is not empty.
 reg_value() {
   local which=(/v "$2")
   [ "$2" = "(Default)" ] && which=(/ve)
@@ -60,10 +69,16 @@ settle() { timeout 180 wineserver -w || fail "Wine did not settle within 3 minut
 
 # Everything of Dyeloom in the prefix: files and folders under drive_c, and
 # registry keys or values that name it.
+# A search that could not run fails the check: it would read as "nothing".
 traces() {
+  local status=0
   settle
-  find "$WINEPREFIX/drive_c" -iname '*dyeloom*' -printf 'file: %P\n' | sort
-  grep -ih 'dyeloom' "$WINEPREFIX"/user.reg "$WINEPREFIX"/system.reg | sed 's/^/registry: /' || true
+  find "$WINEPREFIX/drive_c" -iname '*dyeloom*' -printf 'file: %P\n' | sort ||
+    fail "cannot search $WINEPREFIX/drive_c"
+  # grep exits 1 when nothing matches, 2 when it cannot read a file.
+  grep -ih 'dyeloom' "$WINEPREFIX"/user.reg "$WINEPREFIX"/system.reg | sed 's/^/registry: /' ||
+    status=$?
+  [ "$status" -le 1 ] || fail "cannot read the registry of $WINEPREFIX"
 }
 
 # --- the prefix ----------------------------------------------------------------
