@@ -46,7 +46,8 @@ set(cases
   "render-fox5-jpg|out:sheet5.jpg|render,portrait5.fox,--code,1=${wcode},--code,3=tAAAAAAAAAA,--large,1,-o,sheet5.jpg"
   "render-fox5-bmp|out:sheet5.bmp|render,portrait5.fox,--frame,3,--code,2=${wcode},--large,2,-o,sheet5.bmp"
   "remap-fox5|out32:remapped5.bmp|remap,portrait5.fox,${wcode},--frame,2,-o,remapped5.bmp"
-  "inspect-fox5|text|inspect,portrait5.fox")
+  "inspect-fox5|text|inspect,portrait5.fox"
+  "timeline-fox5|text|timeline,portrait5.fox,--ms,10000")
 
 set(failures "")
 set(compared 0)
