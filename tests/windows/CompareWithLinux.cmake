@@ -48,7 +48,7 @@ set(cases
   "render-fox5-bmp|out:sheet5.bmp|render,portrait5.fox,--frame,3,--code,2=${wcode},--large,2,-o,sheet5.bmp"
   "remap-fox5|out32:remapped5.bmp|remap,portrait5.fox,${wcode},--frame,2,-o,remapped5.bmp"
   "inspect-fox5|text|inspect,portrait5.fox"
-  "timeline-fox5|text|timeline,portrait5.fox"
+  "timeline-fox5|text|timeline,portrait5.fox,--ms,10000"
   "animate-apng|out:blink.png|animate,portrait5.fox,--code,1=${wcode},--code,2=tAAAAAAAAAA,--large,1,-o,blink.png"
   "animate-gif|out:blink.gif|animate,portrait5.fox,--code,1=${wcode},--code,5=t,--watermark-minis,-o,blink.gif"
   "animate-still|out:still.png|animate,portrait.png,--code,${code},-o,still.png")
