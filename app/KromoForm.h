@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/UiSeam.h"
 #include "recolor/ColorCode.h"
@@ -26,12 +27,14 @@ class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QPushButton;
+class QTimer;
 
 namespace dyeloom {
 class Bitmap;
 class RandomSource;
 class TQuarnINIv2;
 struct SheetRequest;
+class Surface32;
 }  // namespace dyeloom
 
 namespace dyeloom::app {
@@ -42,6 +45,9 @@ class LivePreview;
 class PortraitView;
 class RemapAreasWindow;
 class SheetView;
+struct SheetBuild;
+struct WindowAnimation;
+class AnimationClock;
 
 class TKromoForm : public QMainWindow {
   Q_OBJECT
@@ -99,6 +105,12 @@ class TKromoForm : public QMainWindow {
   void RemapAreas1Click();
   // Options > Frame: shows frame `frame` (from 1) of the loaded portrait.
   void FrameClick(int frame);
+  // Options > Animate: plays the portrait's animation from its beginning, or
+  // stops it on the state shown.
+  void Animate1Click(bool play);
+  void SaveAnimation1Click();
+  // The animation's timer: shows the state due now and waits for the next.
+  void AnimationTimerTimeout();
 
  protected:
   // An image file dropped anywhere on the window loads as Load Port loads
@@ -158,6 +170,24 @@ class TKromoForm : public QMainWindow {
   // Composes the sheet from the window's state and shows it; the portrait
   // must be loaded. Process and Live Preview both build through this.
   void ShowNewSheet();
+  // The portrait's animation (app/KromoFormAnimation.cpp).
+  void CreateAnimation();
+  // Before a newly loaded portrait shows: its animation, when its pass has
+  // more than one entry and every frame on screen shows; otherwise none,
+  // and the refusal of a frame that cannot be shown in *refusal.
+  void PrepareAnimation(const Bitmap& picture, QString* refusal);
+  void ForgetAnimation();
+  void StartAnimation();
+  void StopAnimation();
+  void ShowDueState();
+  void ShowState(std::size_t entry);
+  void UpdateAnimationActions();
+  void SaveAnimation();
+  // The description's animation part: ", animated, playing" and so on.
+  QString AnimationDescription() const;
+  // The sheet of this request and watermark for the portrait as shown (the
+  // state on screen, or the still frame), kept as the shown sheet's build.
+  Surface32 ComposeShownSheet(const SheetRequest& request, const Surface32& watermark);
   QLineEdit* CodeField(int field) const { return codeFields_[static_cast<std::size_t>(field - 1)]; }
 
   RandomSource& random_;
@@ -192,6 +222,8 @@ class TKromoForm : public QMainWindow {
   QMenu* Frame1 = nullptr;
   QActionGroup* FrameGroup = nullptr;
   QAction* LivePreview1 = nullptr;
+  QAction* Animate1 = nullptr;
+  QAction* SaveAnimation1 = nullptr;
   // The preview's context menu.
   QAction* CopyPreview1 = nullptr;
   QAction* SavePreview2 = nullptr;
@@ -208,6 +240,19 @@ class TKromoForm : public QMainWindow {
   FileDialog* OpenDialog1 = nullptr;
   FileDialog* OpenDialog2 = nullptr;
   FileDialog* SweepSaveDialog = nullptr;
+
+  FileDialog* SaveAnimationDialog1 = nullptr;
+  QTimer* AnimationTimer = nullptr;
+  // The portrait's animation; null when it does not animate.
+  std::shared_ptr<WindowAnimation> animation_;
+  // While it plays; null once stopped.
+  std::unique_ptr<AnimationClock> animationClock_;
+  // The entry of the timeline on screen, or -1 for the still frame.
+  std::ptrdiff_t shownEntry_ = -1;
+  // The ops the portrait's program uses that are not played.
+  std::vector<int> unplayedOps_;
+  // What the sheet shown was built from; null before the first.
+  std::unique_ptr<SheetBuild> sheetBuild_;
 
   // Color Sweep's dialog starts from the choice made last.
   SweepChoice lastSweep_;

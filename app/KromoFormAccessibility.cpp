@@ -43,7 +43,8 @@ void TKromoForm::UpdatePortraitDescription() {
   UpdateAccessibleDescription(
       OrigPort,
       PortraitDescription(has, has ? OrigPort->Picture().Width() : 0,
-                          has ? OrigPort->Picture().Height() : 0, frames.frame, frames.count));
+                          has ? OrigPort->Picture().Height() : 0, frames.frame, frames.count) +
+          (has ? AnimationDescription() : QString()));
 }
 
 }  // namespace dyeloom::app

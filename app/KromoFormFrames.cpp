@@ -44,6 +44,7 @@ void TKromoForm::ShowPortrait(std::unique_ptr<Bitmap> picture) {
 }
 
 void TKromoForm::ClearPortrait() {
+  ForgetAnimation();
   portraitFile_.clear();
   OrigPort->Clear();
   UpdateFrameMenu();
@@ -77,7 +78,17 @@ void TKromoForm::FrameClick(int frame) {
 }
 
 void TKromoForm::ChooseFrame(int frame) {
-  if (!OrigPort->HasPicture() || OrigPort->Picture().Frames().frame == frame) return;
+  if (!OrigPort->HasPicture()) return;
+  // Any frame chosen, the one checked too, stops the animation and shows
+  // as a still.
+  StopAnimation();
+  if (OrigPort->Picture().Frames().frame == frame) {
+    if (shownEntry_ != -1) {
+      shownEntry_ = -1;
+      OrigPort->SetShownImage(ShownImage(*FColorTables, OrigPort->Picture()));
+    }
+    return;
+  }
   // The frame is read from the portrait's file as Load Port reads frame 1,
   // and nothing but that frame. One that cannot be shown (damaged, of
   // another size or depth) is refused with its message by the error report
@@ -87,6 +98,7 @@ void TKromoForm::ChooseFrame(int frame) {
     ShowUserError(std::string(load.refusal).c_str());
     return;
   }
+  shownEntry_ = -1;
   ShowPortrait(std::move(load.picture));
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/AppTexts.h"
+#include "app/ErrorReport.h"
 #include "app/FileDialog.h"
 #include "app/KromoForm.h"
 #include "app/PortraitView.h"
@@ -43,7 +44,13 @@ void TKromoForm::LoadPortraitFile(const QString& fileName) {
     return;
   }
   portraitFile_ = localName;
+  // An animated portrait plays as it loads; one whose frames cannot all be
+  // shown stays still on its first frame, and says why.
+  QString animationRefusal;
+  PrepareAnimation(*load.picture, &animationRefusal);
   ShowPortrait(std::move(load.picture));
+  ShowDueState();
+  if (!animationRefusal.isEmpty()) ShowErrorReport(seam_, this, animationRefusal);
 }
 
 void TKromoForm::ProcessBtnClick() {
@@ -79,7 +86,7 @@ void TKromoForm::ShowNewSheet() {
       FWatermarkFile.isEmpty() ? Surface32() : LoadWatermark(ToLocalFileName(FWatermarkFile));
   const Surface32& watermark = FWatermarkFile.isEmpty() ? BuiltInWatermark() : custom;
   const SheetRequest request = GatherSheetRequest();
-  Surface32 sheet = ComposeSheet(*FColorTables, OrigPort->Picture(), request, watermark);
+  Surface32 sheet = ComposeShownSheet(request, watermark);
   sheetMiniImages_ = static_cast<int>(std::count_if(request.codes.begin(), request.codes.end(),
                                                     [](auto& c) { return !c.empty(); }));
   IMGDisplay->SetPicture(std::move(sheet));
@@ -94,9 +101,11 @@ void TKromoForm::SavePreview() {
     ShowUserError(texts::kNothingToSave);
     return;
   }
+  // The sheet as shown now: an animation moves on while the dialog is open.
+  const Surface32 shown = IMGDisplay->Picture();
   const std::optional<QString> chosen = SaveDialog1->Run(seam_, this);
   if (!chosen) return;
-  SavePreviewFile(IMGDisplay->Picture(), ToLocalFileName(*chosen));
+  SavePreviewFile(shown, ToLocalFileName(*chosen));
 }
 
 void TKromoForm::LoadCustom1Click() {
