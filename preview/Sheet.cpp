@@ -20,7 +20,6 @@
 namespace dyeloom {
 namespace {
 
-constexpr int kSheetHeight = 190;
 constexpr int kLargeSize = 190;
 constexpr int kMiniSize = 95;
 constexpr Rect kLargeRect{0, 0, kLargeSize, kLargeSize};

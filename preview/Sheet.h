@@ -20,6 +20,9 @@ struct SheetRequest {
   bool watermarkMinis = false;
 };
 
+// Every sheet's height.
+inline constexpr int kSheetHeight = 190;
+
 // 190 + 95 x (number of mini-image columns in use).
 int SheetWidth(const std::array<std::string, 6>& codes);
 // The rectangle of mini-image field (1 to 6).
