@@ -8,6 +8,8 @@
 #include "app/ErrorReport.h"
 #include "app/QtConvert.h"
 #include "app/UiSeam.h"
+#include "graphics/HeldPortrait.h"
+#include "preview/Sheet.h"
 #include "recolor/CodeSources.h"
 #include "recolor/Recolor.h"
 #include "resources/Resources.h"
@@ -32,6 +34,7 @@ TKromoForm::TKromoForm(RandomSource& random, UiSeam& seam, QWidget* parent)
   SetFocusOrder();
   SetAccessibleTexts();
   CreateLivePreview();
+  CreatePortraitWatcher();
   CreatePreviewMenu();
   lastSweep_.baseCode = BytesToFieldText(kDefaultColorCode);
   setAcceptDrops(true);

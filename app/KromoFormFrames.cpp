@@ -9,8 +9,10 @@
 #include "app/AppTexts.h"
 #include "app/KromoForm.h"
 #include "app/PortraitView.h"
+#include "app/PortraitWatcher.h"
 #include "app/QtConvert.h"
 #include "graphics/Bitmap.h"
+#include "graphics/HeldPortrait.h"
 #include "graphics/PortraitRules.h"
 #include "preview/Sheet.h"
 
@@ -44,7 +46,9 @@ void TKromoForm::ShowPortrait(std::unique_ptr<Bitmap> picture) {
 }
 
 void TKromoForm::ClearPortrait() {
-  portraitFile_.clear();
+  portrait_.reset();
+  portraitWatcher_->Stop();
+  reloadNote_.clear();
   OrigPort->Clear();
   UpdateFrameMenu();
 }
@@ -77,12 +81,12 @@ void TKromoForm::FrameClick(int frame) {
 }
 
 void TKromoForm::ChooseFrame(int frame) {
-  if (!OrigPort->HasPicture() || OrigPort->Picture().Frames().frame == frame) return;
-  // The frame is read from the portrait's file as Load Port reads frame 1,
-  // and nothing but that frame. One that cannot be shown (damaged, of
-  // another size or depth) is refused with its message by the error report
-  // or here, and the frame shown before stays.
-  PortraitLoad load = dyeloom::LoadPortraitFile(portraitFile_, frame);
+  if (!portrait_ || !OrigPort->HasPicture() || OrigPort->Picture().Frames().frame == frame) return;
+  // The frame is decoded from the bytes Load Port read, as Load Port decoded
+  // frame 1, and nothing but that frame. One that cannot be shown (damaged,
+  // of another size or depth) is refused with its message by the error
+  // report or here, and the frame shown before stays.
+  PortraitLoad load = portrait_->Load(frame);
   if (!load.refusal.empty()) {
     ShowUserError(std::string(load.refusal).c_str());
     return;

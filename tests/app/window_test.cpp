@@ -241,8 +241,12 @@ void WindowTest::menuItems_data() {
   QTest::addColumn<QStringList>("items");  // "Name Caption", separators as "N1 -"
   QTest::newRow("MainMenu1") << QStringList{"File1 &File", "Options1 &Options", "ools1 &Tools",
                                             "Help1 &Help"};
-  QTest::newRow("File1") << QStringList{"LoadPort1 &Load Port...", "Process1 &Process!",
-                                        "SavePreview1 &Save Preview...", "N1 -", "Exit1 E&xit"};
+  QTest::newRow("File1") << QStringList{"LoadPort1 &Load Port...",
+                                        "ReloadPortrait1 &Reload Portrait",
+                                        "Process1 &Process!",
+                                        "SavePreview1 &Save Preview...",
+                                        "N1 -",
+                                        "Exit1 E&xit"};
   QTest::newRow("Options1") << QStringList{"RemapLargePreview1 Remap Large Preview",
                                            "Watermark1 Watermark", "Frame1 Frame", "N5 -",
                                            "LivePreview1 &Live Preview"};
