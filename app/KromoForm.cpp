@@ -10,6 +10,8 @@
 #include "app/QtConvert.h"
 #include "app/UiSeam.h"
 #include "app/WindowAnimation.h"
+#include "graphics/HeldPortrait.h"
+#include "preview/Sheet.h"
 #include "recolor/CodeSources.h"
 #include "recolor/Recolor.h"
 #include "resources/Resources.h"
@@ -34,6 +36,7 @@ TKromoForm::TKromoForm(RandomSource& random, UiSeam& seam, QWidget* parent)
   SetFocusOrder();
   SetAccessibleTexts();
   CreateLivePreview();
+  CreatePortraitWatcher();
   CreatePreviewMenu();
   CreateAnimation();
   lastSweep_.baseCode = BytesToFieldText(kDefaultColorCode);

@@ -31,6 +31,7 @@ class QTimer;
 
 namespace dyeloom {
 class Bitmap;
+class HeldPortrait;
 class RandomSource;
 class TQuarnINIv2;
 struct SheetRequest;
@@ -43,6 +44,7 @@ class CaptionPanel;
 class FileDialog;
 class LivePreview;
 class PortraitView;
+class PortraitWatcher;
 class RemapAreasWindow;
 class SheetView;
 struct SheetBuild;
@@ -80,6 +82,8 @@ class TKromoForm : public QMainWindow {
 
  public slots:
   void LoadPortBtnClick();
+  // File > Reload Portrait: reads the portrait's file again now.
+  void ReloadPortrait1Click();
   void ProcessBtnClick();
   void SaveBtnClick();
   void Exit1Click();
@@ -152,6 +156,13 @@ class TKromoForm : public QMainWindow {
   void UpdateFrameMenu();
   void ChooseFrame(int frame);
   void LoadPortraitFile(const QString& fileName);
+  // Reloading (app/KromoFormReload.cpp): the file read again, the chosen
+  // frame (or frame 1) shown from it and a shown sheet made again; the
+  // Portrait panel says how it went. Asked by the user, a failure is also
+  // thrown to the error report; from the watcher, it is only said.
+  void CreatePortraitWatcher();
+  void ReloadPortrait(bool askedByUser);
+  void SetReloadNote(const QString& note);
   void LoadDroppedPortrait(const QString& fileName);
   void Process();
   void SavePreview();
@@ -170,6 +181,9 @@ class TKromoForm : public QMainWindow {
   // Composes the sheet from the window's state and shows it; the portrait
   // must be loaded. Process and Live Preview both build through this.
   void ShowNewSheet();
+  // Composes and shows the sheet of this request, and keeps the request, so
+  // a reloaded portrait gets the sheet the user asked for again.
+  void ShowSheet(const SheetRequest& request, const QString& watermarkFile);
   // The portrait's animation (app/KromoFormAnimation.cpp).
   void CreateAnimation();
   // Before a newly loaded portrait shows: its animation, when its pass has
@@ -231,9 +245,16 @@ class TKromoForm : public QMainWindow {
   LivePreview* livePreview_ = nullptr;
   int sheetMiniImages_ = 0;  // of the sheet shown
 
-  // The file the portrait was read from, in the system's form; Options >
-  // Frame reads its other frames from it.
-  std::string portraitFile_;
+  // The portrait's file as it was read, in memory: Options > Frame decodes
+  // its other frames from these bytes, never from the file again.
+  std::unique_ptr<HeldPortrait> portrait_;
+  PortraitWatcher* portraitWatcher_ = nullptr;
+  // The last sentence of the Portrait panel's description, and its tooltip:
+  // how the last reload went. Empty until one happens.
+  QString reloadNote_;
+  // What the sheet shown was built from; null until one is shown.
+  std::unique_ptr<SheetRequest> shownSheet_;
+  QString shownSheetWatermark_;
 
   FileDialog* OpenPictureDialog1 = nullptr;
   FileDialog* SaveDialog1 = nullptr;
@@ -243,6 +264,8 @@ class TKromoForm : public QMainWindow {
 
   FileDialog* SaveAnimationDialog1 = nullptr;
   QTimer* AnimationTimer = nullptr;
+  // The portrait read that the animation below was prepared for.
+  const HeldPortrait* animationSource_ = nullptr;
   // The portrait's animation; null when it does not animate.
   std::shared_ptr<WindowAnimation> animation_;
   // While it plays; null once stopped.

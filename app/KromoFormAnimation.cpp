@@ -21,6 +21,7 @@
 #include "app/SheetView.h"
 #include "app/WindowAnimation.h"
 #include "graphics/Bitmap.h"
+#include "graphics/HeldPortrait.h"
 #include "preview/animation/AnimatedSheet.h"
 #include "preview/animation/PortraitAnimation.h"
 
@@ -106,11 +107,16 @@ void TKromoForm::PrepareAnimation(const Bitmap& picture, QString* refusal) {
   ForgetAnimation();
   const PictureFrames frames = picture.Frames();
   unplayedOps_ = frames.program ? animation::UnplayedOps(*frames.program) : std::vector<int>();
-  if (!frames.program || frames.program->empty()) return;
+  // Only FOX5 portraits have a program; their frames are decoded from the
+  // bytes Load Port read.
+  if (!frames.program || frames.program->empty() || !portrait_) return;
   std::shared_ptr<WindowAnimation> made;
   try {
-    made = std::make_shared<WindowAnimation>(WindowAnimation{
-        animation::LoadPortraitAnimation(portraitFile_), {}, picture.Width(), picture.Height()});
+    made = std::make_shared<WindowAnimation>(
+        WindowAnimation{animation::Fox5Animation(std::string(portrait_->Bytes())),
+                        {},
+                        picture.Width(),
+                        picture.Height()});
     made->timeline =
         animation::PlayOnePass(made->portrait.Steps(), made->portrait.frames.FrameCount());
     if (made->timeline.entries.size() < 2) return;

@@ -10,9 +10,12 @@
 #include "app/FileDialog.h"
 #include "app/KromoForm.h"
 #include "app/PortraitView.h"
+#include "app/PortraitWatcher.h"
 #include "app/QtConvert.h"
 #include "app/SheetView.h"
+#include "core/FileStamp.h"
 #include "graphics/Bitmap.h"
+#include "graphics/HeldPortrait.h"
 #include "graphics/PortraitRules.h"
 #include "preview/PreviewFile.h"
 #include "preview/Sheet.h"
@@ -34,8 +37,12 @@ void TKromoForm::LoadPortraitFile(const QString& fileName) {
   // outside the portrait range is refused as soon as the file's header gives
   // it; the size test comes before the depth test (8-bit indexed, or a 32-bit
   // FOX5 frame).
+  // The file is read once, and its bytes kept for its other frames; it is
+  // watched from how it stood before the read.
   const std::string localName = ToLocalFileName(fileName);
-  PortraitLoad load = dyeloom::LoadPortraitFile(localName);
+  const platform::FileStamp stamp = platform::StampOf(localName);
+  auto held = std::make_unique<HeldPortrait>(HeldPortrait::Read(localName));
+  PortraitLoad load = held->Load();
   if (!load.refusal.empty()) {
     // A refused picture leaves no portrait at all, and the view is empty
     // before the message shows.
@@ -43,14 +50,10 @@ void TKromoForm::LoadPortraitFile(const QString& fileName) {
     ShowUserError(std::string(load.refusal).c_str());
     return;
   }
-  portraitFile_ = localName;
-  // An animated portrait plays as it loads; one whose frames cannot all be
-  // shown stays still on its first frame, and says why.
-  QString animationRefusal;
-  PrepareAnimation(*load.picture, &animationRefusal);
+  portrait_ = std::move(held);
+  portraitWatcher_->Watch(localName, stamp);
+  reloadNote_.clear();
   ShowPortrait(std::move(load.picture));
-  ShowDueState();
-  if (!animationRefusal.isEmpty()) ShowErrorReport(seam_, this, animationRefusal);
 }
 
 void TKromoForm::ProcessBtnClick() {
@@ -78,17 +81,20 @@ void TKromoForm::Process() {
   ShowNewSheet();
 }
 
-void TKromoForm::ShowNewSheet() {
+void TKromoForm::ShowNewSheet() { ShowSheet(GatherSheetRequest(), FWatermarkFile); }
+
+void TKromoForm::ShowSheet(const SheetRequest& request, const QString& watermarkFile) {
   // A custom watermark is read on every run, so a changed or vanished file
   // shows at once; the built-in one is decoded once per run. The view
   // changes only when the sheet is complete.
   const Surface32 custom =
-      FWatermarkFile.isEmpty() ? Surface32() : LoadWatermark(ToLocalFileName(FWatermarkFile));
-  const Surface32& watermark = FWatermarkFile.isEmpty() ? BuiltInWatermark() : custom;
-  const SheetRequest request = GatherSheetRequest();
+      watermarkFile.isEmpty() ? Surface32() : LoadWatermark(ToLocalFileName(watermarkFile));
+  const Surface32& watermark = watermarkFile.isEmpty() ? BuiltInWatermark() : custom;
   Surface32 sheet = ComposeShownSheet(request, watermark);
   sheetMiniImages_ = static_cast<int>(std::count_if(request.codes.begin(), request.codes.end(),
                                                     [](auto& c) { return !c.empty(); }));
+  shownSheet_ = std::make_unique<SheetRequest>(request);
+  shownSheetWatermark_ = watermarkFile;
   IMGDisplay->SetPicture(std::move(sheet));
 }
 

@@ -242,6 +242,7 @@ void WindowTest::menuItems_data() {
   QTest::newRow("MainMenu1") << QStringList{"File1 &File", "Options1 &Options", "ools1 &Tools",
                                             "Help1 &Help"};
   QTest::newRow("File1") << QStringList{"LoadPort1 &Load Port...",
+                                        "ReloadPortrait1 &Reload Portrait",
                                         "Process1 &Process!",
                                         "SavePreview1 &Save Preview...",
                                         "SaveAnimation1 Save &Animation...",
