@@ -104,6 +104,7 @@ class AnimationTest : public QObject, dyeloom::test::FormFixture {
   void anyFrameChoiceStopsOnThatFrame();
   void aFrameThatCannotBeShownRefusesTheAnimation();
   void stillPortraitsCannotAnimate();
+  void aPortraitReadAgainPlaysWhatItHoldsNow();
   void descriptionsSayHowItPlays();
   void saveAnimationWritesWhatTheCliWrites();
   void saveAnimationCancelledWritesNothing();
@@ -384,6 +385,33 @@ void AnimationTest::stillPortraitsCannotAnimate() {
     Process();
     QVERIFY(!Action("SaveAnimation1")->isEnabled());
   }
+  QVERIFY(seam_->messages.empty());
+}
+
+void AnimationTest::aPortraitReadAgainPlaysWhatItHoldsNow() {
+  const QString file =
+      Write("blink.fox", ProgramFile(2, {{29, 0, 0}, {2, 500, 0}, {29, 1, 0}, {2, 100, 0}}));
+  LoadPortrait(file);
+  Advance(500);
+  QVERIFY(Action("Animate1")->isChecked());
+  // Saved again as a still portrait: read again, it no longer plays.
+  Write("blink.fox", ProgramFile(2, {{29, 1, 0}, {2, 100, 0}}));
+  Action("ReloadPortrait1")->trigger();
+  QVERIFY(!Action("Animate1")->isEnabled());
+  QVERIFY(!Action("Animate1")->isChecked());
+  QVERIFY(!Timer()->isActive());
+  QCOMPARE(Panel(), Rgb(dyeloom::app::SurfaceToQImage(
+                        dyeloom::PortraitPreview(dyeloom::test::EmbeddedTables(), MakeFrame(0)))));
+  // Saved again with another animation: it plays that one from its start.
+  const AnimationProgram other = {{29, 1, 0}, {2, 200, 0}, {29, 0, 0}, {2, 300, 0}};
+  Write("blink.fox", ProgramFile(2, other));
+  Expected e = Play(file);
+  Action("ReloadPortrait1")->trigger();
+  QVERIFY(Action("Animate1")->isChecked());
+  QCOMPARE(Panel(), PanelOf(e, 0));
+  QCOMPARE(Timer()->interval(), 200);
+  Advance(200);
+  QCOMPARE(Panel(), PanelOf(e, 1));
   QVERIFY(seam_->messages.empty());
 }
 
