@@ -26,6 +26,7 @@
 #include "preview/Sheet.h"
 #include "preview/animation/AnimationEncoding.h"
 #include "tests/support/CliRunner.h"
+#include "tests/support/PilReader.h"
 #include "tests/support/RecolorFixtures.h"
 #include "tests/support/TempDir.h"
 
@@ -127,80 +128,13 @@ Encoded Encode(const Timeline& timeline, const std::vector<Surface32>& sheets,
 // ---------------------------------------------------------------------------
 // Reading back.
 
-struct ReadBack {
-  std::string format;
-  int width = 0, height = 0;
-  std::string loop;  // "none" when the file has no loop count
-  std::vector<double> durations;
-  std::vector<std::string> frames;  // fully composed, RGB rows
-};
-
 #ifndef _WIN32
 // Fails (never skips) when /usr/bin/python3 or its PIL is missing: the
 // check would otherwise pass without having looked.
-void ReadWithPil(const test::TempDir& dir, const std::string& bytes, ReadBack& out) {
-  ASSERT_TRUE(std::filesystem::exists("/usr/bin/python3"))
-      << "These checks need /usr/bin/python3 with PIL (Debian's python3-pil)";
-  const std::string file = dir.Write("animation.bin", bytes);
-  const std::string frames = dir.File("frames");
-  std::filesystem::create_directories(frames);
-  const std::string command =
-      "/usr/bin/python3 " +
-      test::ShellQuote(DYELOOM_SOURCE_DIR "/tests/support/read_animation.py") + " " +
-      test::ShellQuote(file) + " " + test::ShellQuote(frames);
-  ASSERT_EQ(std::system(command.c_str()), 0)
-      << "PIL could not read the animation (is python3-pil installed?)";
-  std::istringstream info(test::ReadFileBytes(frames + "/info.txt"));
-  std::string key;
-  int count = -1;
-  while (info >> key) {
-    if (key == "format") info >> out.format;
-    if (key == "size") info >> out.width >> out.height;
-    if (key == "loop") info >> out.loop;
-    if (key == "frames") info >> count;
-    if (key == "duration") {
-      double d = 0;
-      info >> d;
-      out.durations.push_back(d);
-    }
-  }
-  ASSERT_EQ(static_cast<int>(out.durations.size()), count);
-  for (int k = 0; k < count; ++k) {
-    out.frames.push_back(test::ReadFileBytes(frames + "/frame" + std::to_string(k) + ".rgb"));
-    ASSERT_EQ(out.frames.back().size(), static_cast<std::size_t>(out.width) * out.height * 3);
-  }
-}
-
-std::string Rgb(const Surface32& sheet) {
-  std::string rgb;
-  for (std::uint32_t p : sheet.Pixels()) {
-    rgb += static_cast<char>(p >> 16);
-    rgb += static_cast<char>(p >> 8);
-    rgb += static_cast<char>(p);
-  }
-  return rgb;
-}
-
-// Per channel, the mean and the largest difference between a decoded frame
-// and the sheet it shows.
-struct ColourError {
-  std::array<double, 3> mean{};
-  int worst = 0;
-};
-ColourError Compare(const std::string& decoded, const Surface32& sheet) {
-  const std::string exact = Rgb(sheet);
-  ColourError e;
-  std::array<std::uint64_t, 3> sums{};
-  for (std::size_t i = 0; i < exact.size(); ++i) {
-    const int d = std::abs(static_cast<int>(static_cast<std::uint8_t>(decoded[i])) -
-                           static_cast<int>(static_cast<std::uint8_t>(exact[i])));
-    sums[i % 3] += static_cast<std::uint64_t>(d);
-    e.worst = std::max(e.worst, d);
-  }
-  for (std::size_t c = 0; c < 3; ++c) {
-    e.mean[c] = static_cast<double>(sums[c]) / static_cast<double>(exact.size() / 3);
-  }
-  return e;
+void ReadBackWithPil(const test::TempDir& dir, const std::string& bytes,
+                     test::DecodedAnimation& out) {
+  const std::string error = test::ReadWithPil(dir, dir.Write("animation.bin", bytes), out);
+  ASSERT_EQ(error, "");
 }
 #endif
 
@@ -364,9 +298,9 @@ TEST(AnimationFiles, ApngReadsBackAsTheStillSheetOfEveryState) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const test::TempDir dir;
-    ReadBack back;
+    test::DecodedAnimation back;
     ASSERT_NO_FATAL_FAILURE(
-        ReadWithPil(dir, Encode(c.pass, *c.sheets, AnimationFormat::Apng).bytes, back));
+        ReadBackWithPil(dir, Encode(c.pass, *c.sheets, AnimationFormat::Apng).bytes, back));
     EXPECT_EQ(back.format, "PNG");
     EXPECT_EQ(back.width, c.sheets->front().Width());
     EXPECT_EQ(back.height, 190);
@@ -374,7 +308,7 @@ TEST(AnimationFiles, ApngReadsBackAsTheStillSheetOfEveryState) {
     EXPECT_EQ(back.durations, c.durations);
     ASSERT_EQ(back.frames.size(), c.shown.size());
     for (std::size_t k = 0; k < c.shown.size(); ++k) {
-      EXPECT_TRUE(back.frames[k] == Rgb((*c.sheets)[static_cast<std::size_t>(c.shown[k])]))
+      EXPECT_TRUE(back.frames[k] == test::RgbOf((*c.sheets)[static_cast<std::size_t>(c.shown[k])]))
           << "frame " << k;
     }
   }
@@ -418,9 +352,9 @@ TEST(AnimationFiles, GifDelaysCarryTheRoundingAndLoopsAsThePassEnds) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const test::TempDir dir;
-    ReadBack back;
+    test::DecodedAnimation back;
     ASSERT_NO_FATAL_FAILURE(
-        ReadWithPil(dir, Encode(c.pass, sheets, AnimationFormat::Gif).bytes, back));
+        ReadBackWithPil(dir, Encode(c.pass, sheets, AnimationFormat::Gif).bytes, back));
     EXPECT_EQ(back.format, "GIF");
     EXPECT_EQ(back.width, sheets[0].Width());
     EXPECT_EQ(back.height, 190);
@@ -455,10 +389,11 @@ TEST(AnimationFiles, GifOfFewColoursIsExact) {
       Pass({{Showing(0), 100}, {Showing(1), 100}, {Showing(2), 100}, {Showing(3), 100}},
            PassEnd::Repeat);
   const test::TempDir dir;
-  ReadBack back;
-  ASSERT_NO_FATAL_FAILURE(ReadWithPil(dir, Encode(pass, sheets, AnimationFormat::Gif).bytes, back));
+  test::DecodedAnimation back;
+  ASSERT_NO_FATAL_FAILURE(
+      ReadBackWithPil(dir, Encode(pass, sheets, AnimationFormat::Gif).bytes, back));
   ASSERT_EQ(back.frames.size(), 4u);
-  for (std::size_t k = 0; k < 4; ++k) EXPECT_TRUE(back.frames[k] == Rgb(sheets[k])) << k;
+  for (std::size_t k = 0; k < 4; ++k) EXPECT_TRUE(back.frames[k] == test::RgbOf(sheets[k])) << k;
 }
 
 // Sheets of many colours (a shaded 32-bit portrait under the watermark) get
@@ -470,13 +405,15 @@ TEST(AnimationFiles, GifOfManyColoursKeepsItsErrorBounds) {
       Pass({{Showing(0), 100}, {Showing(1), 100}, {Showing(2), 100}, {Showing(0), 100}},
            PassEnd::Repeat);
   const test::TempDir dir;
-  ReadBack back;
-  ASSERT_NO_FATAL_FAILURE(ReadWithPil(dir, Encode(pass, sheets, AnimationFormat::Gif).bytes, back));
+  test::DecodedAnimation back;
+  ASSERT_NO_FATAL_FAILURE(
+      ReadBackWithPil(dir, Encode(pass, sheets, AnimationFormat::Gif).bytes, back));
   ASSERT_EQ(back.frames.size(), 4u);
   const int shown[] = {0, 1, 2, 0};
   for (std::size_t k = 0; k < 4; ++k) {
     SCOPED_TRACE(k);
-    const ColourError e = Compare(back.frames[k], sheets[static_cast<std::size_t>(shown[k])]);
+    const test::ChannelError e =
+        test::CompareRgb(back.frames[k], test::RgbOf(sheets[static_cast<std::size_t>(shown[k])]));
     for (double mean : e.mean) EXPECT_LE(mean, 4.0);
     EXPECT_LE(e.worst, 48);
   }
