@@ -42,6 +42,7 @@ struct Item {
   bool rendered = false;
   int width = 0, height = 0;
   std::size_t ticket = 0;  // of the sheet's file in the batch save
+  std::vector<std::string> notes;
 };
 
 // The signal that interrupted the batch, or 0. Lock-free, so the handler may
@@ -144,8 +145,8 @@ std::string FoldCase(std::string text) {
 // keep their extension in it instead: a.png.jpg, a.gif.jpg. A portrait whose
 // sheet would still take an earlier one's name (the same file name given
 // twice, or in two folders) is skipped rather than overwrite it.
-void NameOutputs(std::vector<Item>& items, const std::string& folder, SheetFormat format) {
-  const std::string suffix(FormatExtension(format));
+void NameOutputs(std::vector<Item>& items, const std::string& folder, const std::string& suffix,
+                 const std::string& done) {
   const auto fileName = [](const Item& item) { return PathOf(item.input).filename(); };
   const auto shortName = [&](const Item& item) { return PathText(fileName(item).stem()) + suffix; };
   // The file names behind each short sheet name.
@@ -166,7 +167,7 @@ void NameOutputs(std::vector<Item>& items, const std::string& folder, SheetForma
     item.output = PathText(PathOf(folder) / PathOf(name));
     const auto [at, fresh] = taken.emplace(FoldCase(name), &item);
     if (!fresh) {
-      item.error = "Not rendered: its sheet " + name + " would replace that of \"" +
+      item.error = "Not " + done + ": its sheet " + name + " would replace that of \"" +
                    at->second->input + "\"";
     }
   }
@@ -214,33 +215,20 @@ class TraceTo {
   TraceSink previous_;
 };
 
-// What every worker reads and none changes.
-struct Shared {
-  BatchSave& save;
-  const TQuarnINIv2& tables;
-  const Surface32& watermark;
-  const SheetRequest& sheet;
-  SheetFormat format;
-  int frame;  // of every FOX5 portrait
-};
-
-void RenderOne(const Shared& shared, Item& item) {
-  const std::unique_ptr<Bitmap> portrait = LoadPortrait(item.input, shared.frame);
-  const Surface32 sheet = ComposeSheet(shared.tables, *portrait, shared.sheet, shared.watermark);
-  const std::vector<std::uint8_t> bytes = EncodeSheet(sheet, shared.format);
-  item.ticket = shared.save.Stage(item.output, bytes);
-  item.width = sheet.Width();
-  item.height = sheet.Height();
-  item.rendered = true;
-}
-
-void Work(const Shared& shared, std::vector<Item>& items, std::atomic<std::size_t>& next,
-          Progress& progress) {
+void Work(const BatchJob& job, BatchSave& save, std::vector<Item>& items,
+          std::atomic<std::size_t>& next, Progress& progress) {
   for (std::size_t i = next++; i < items.size() && interruption == 0; i = next++) {
     Item& item = items[i];
     if (item.error.empty()) {
       try {
-        RenderOne(shared, item);
+        const BatchResult result = job.make(item.input, item.output, save);
+        item.ticket = result.ticket;
+        item.width = result.width;
+        item.height = result.height;
+        item.rendered = true;
+        for (const std::string& note : result.notes) {
+          progress.Print("dyeloom-cli: " + item.input + ": " + note);
+        }
       } catch (const std::exception& e) {
         item.error = e.what();
       }
@@ -272,9 +260,29 @@ int RenderBatch(const BatchRequest& request) {
   const Surface32 watermark = LoadWatermark(request.watermark);
   TQuarnINIv2 tables;
   tables.LoadFromBytes(resources::AsText(resources::RemapTable()));
+  BatchJob job;
+  job.inputs = request.inputs;
+  job.outputFolder = request.outputFolder;
+  job.jobs = request.jobs;
+  job.extension = FormatExtension(request.format);
+  job.formatName = FormatName(request.format);
+  job.done = "rendered";
+  job.make = [&](const std::string& input, const std::string& output, BatchSave& save) {
+    const std::unique_ptr<Bitmap> portrait = LoadPortrait(input, request.frame);
+    const Surface32 sheet = ComposeSheet(tables, *portrait, request.sheet, watermark);
+    const std::vector<std::uint8_t> bytes = EncodeSheet(sheet, request.format);
+    BatchResult result;
+    result.ticket = save.Stage(output, bytes);
+    result.width = sheet.Width();
+    result.height = sheet.Height();
+    return result;
+  };
+  return RunBatch(job);
+}
 
+int RunBatch(const BatchJob& request) {
   std::vector<Item> items = ListItems(request.inputs);
-  NameOutputs(items, request.outputFolder, request.format);
+  NameOutputs(items, request.outputFolder, request.extension, request.done);
   CreateFolder(request.outputFolder);
 
   BatchSave save;
@@ -283,7 +291,6 @@ int RenderBatch(const BatchRequest& request) {
   Progress progress(stderr, items.size(), items.size() > 1 && IsTerminal(stderr));
   {
     const TraceTo trace(progress);
-    const Shared shared{save, tables, watermark, request.sheet, request.format, request.frame};
     std::atomic<std::size_t> next{0};
     jobs = request.jobs != 0 ? request.jobs : std::thread::hardware_concurrency();
     jobs = static_cast<unsigned>(
@@ -293,12 +300,12 @@ int RenderBatch(const BatchRequest& request) {
     // to those that could.
     try {
       for (unsigned k = 1; k < jobs; ++k) {
-        workers.emplace_back(Work, std::cref(shared), std::ref(items), std::ref(next),
-                             std::ref(progress));
+        workers.emplace_back(Work, std::cref(request), std::ref(save), std::ref(items),
+                             std::ref(next), std::ref(progress));
       }
     } catch (const std::system_error&) {
     }
-    Work(shared, items, next, progress);
+    Work(request, save, items, next, progress);
     for (std::thread& worker : workers) worker.join();
   }
   if (const int signal = interruption.load(); signal != 0) {
@@ -319,7 +326,7 @@ int RenderBatch(const BatchRequest& request) {
   }
 
   std::size_t rendered = 0;
-  const std::string_view formatName = FormatName(request.format);
+  const std::string& formatName = request.formatName;
   for (const Item& item : items) {
     if (!item.rendered) continue;
     ++rendered;
@@ -332,7 +339,7 @@ int RenderBatch(const BatchRequest& request) {
   }
   const std::size_t skipped = items.size() - rendered;
   const std::string summary =
-      std::to_string(rendered) + " rendered, " + std::to_string(skipped) + " refused";
+      std::to_string(rendered) + " " + request.done + ", " + std::to_string(skipped) + " refused";
   std::fprintf(stderr, "%s\n", summary.c_str());
   return skipped == 0 ? 0 : 1;
 }

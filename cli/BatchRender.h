@@ -1,10 +1,13 @@
 #pragma once
 // dyeloom-cli render with several portraits, or folders of them: one sheet
 // per portrait, rendered in parallel into an output folder.
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "cli/SheetOutput.h"
+#include "core/BatchSave.h"
 #include "preview/Sheet.h"
 
 namespace dyeloom::cli {
@@ -35,5 +38,30 @@ void CheckBatchOutput(const std::string& output);
 // Throws Error when nothing can be rendered at all (the watermark or the
 // output folder fails).
 int RenderBatch(const BatchRequest& request);
+
+// What a batch made of one portrait: its file, staged in the batch's save.
+struct BatchResult {
+  int width = 0, height = 0;  // of the picture written
+  std::size_t ticket = 0;     // of the file in the save
+  // Lines for standard error after the portrait's name ("cut at 900 ms").
+  std::vector<std::string> notes;
+};
+
+// A batch of any kind: how its files are named and summed up, and the work
+// done for each portrait (called from several threads at once).
+struct BatchJob {
+  std::vector<std::string> inputs;  // portraits and folders of them
+  std::string outputFolder;         // created when missing
+  unsigned jobs = 0;                // worker threads; 0: one per core
+  std::string extension;            // of the files written: ".jpg"
+  std::string formatName;           // on each file's line: "JPEG"
+  std::string done;                 // in the summary, "N done, M refused": "rendered"
+  std::function<BatchResult(const std::string& input, const std::string& output, BatchSave& save)>
+      make;
+};
+
+// Runs the batch as RenderBatch does (names, progress, interruption, one
+// flush for all files, the summary). Returns the exit status.
+int RunBatch(const BatchJob& job);
 
 }  // namespace dyeloom::cli

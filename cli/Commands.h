@@ -15,6 +15,7 @@ void AddColorsCommand(CLI::App& app);
 void AddInspectCommand(CLI::App& app);
 void AddRemapCommand(CLI::App& app);
 void AddRenderCommand(CLI::App& app);
+void AddAnimateCommand(CLI::App& app);
 void AddSweepCommand(CLI::App& app);
 void AddAreasCommand(CLI::App& app);
 void AddTimelineCommand(CLI::App& app);

@@ -6,6 +6,7 @@
 #include "cli/BatchRender.h"
 #include "cli/Commands.h"
 #include "cli/PortraitInput.h"
+#include "cli/SheetOptions.h"
 #include "cli/SheetOutput.h"
 #include "graphics/Bitmap.h"
 #include "preview/Sheet.h"
@@ -17,59 +18,26 @@ namespace {
 
 struct RenderOptions {
   std::vector<std::string> portraits;
-  unsigned jobs = 0;
   SheetOutput output;
-  std::vector<std::string> codes;  // "K=TEXT"
-  std::string large = "none";
-  bool watermarkMinis = false;
-  std::string watermark;
+  SheetOptions sheet;
   int frame = 1;
 };
-
-// "K=TEXT" into the request's field K; the text after the first "=" is kept
-// byte for byte, so "2=" names field 2 and leaves it empty.
-void PutCode(const std::string& arg, SheetRequest& request, std::vector<bool>& seen) {
-  const std::size_t eq = arg.find('=');
-  const std::string field = arg.substr(0, eq);
-  if (eq == std::string::npos || field.size() != 1 || field[0] < '1' || field[0] > '6') {
-    throw CLI::ValidationError("--code", "expected K=TEXT with K from 1 to 6, got \"" + arg + "\"");
-  }
-  const std::size_t k = static_cast<std::size_t>(field[0] - '1');
-  if (seen[k]) throw CLI::ValidationError("--code", "field " + field + " is given twice");
-  seen[k] = true;
-  request.codes[k] = arg.substr(eq + 1);
-}
-
-int ParseLarge(const std::string& value) {
-  std::string lower = value;
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  if (lower == "none") return 0;
-  if (value.size() == 1 && value[0] >= '1' && value[0] <= '6') return value[0] - '0';
-  throw CLI::ValidationError("--large",
-                             "expected none or a field from 1 to 6, got \"" + value + "\"");
-}
 
 void Render(const RenderOptions& options) {
   const bool batch = IsBatch(options.portraits, options.output.target);
   if (batch) CheckBatchOutput(options.output.target);
   CheckSheetOutput(options.output, batch);
-  SheetRequest request;
-  std::vector<bool> seen(6, false);
-  for (const std::string& code : options.codes) PutCode(code, request, seen);
-  request.largeRemap = ParseLarge(options.large);
-  request.watermarkMinis = options.watermarkMinis;
+  const SheetRequest request = MakeSheetRequest(options.sheet);
   if (batch) {
     const int status =
         RenderBatch({options.portraits, options.output.target, ChosenFormat(options.output),
-                     options.jobs, request, options.watermark, options.frame});
+                     options.sheet.jobs, request, options.sheet.watermark, options.frame});
     if (status != 0) throw ExitCode{status};
     return;
   }
 
   const std::unique_ptr<Bitmap> portrait = LoadPortrait(options.portraits.front(), options.frame);
-  const Surface32 watermark = LoadWatermark(options.watermark);
+  const Surface32 watermark = LoadWatermark(options.sheet.watermark);
   TQuarnINIv2 tables;
   tables.LoadFromBytes(resources::AsText(resources::RemapTable()));
   const Surface32 sheet = ComposeSheet(tables, *portrait, request, watermark);
@@ -96,31 +64,13 @@ void AddRenderCommand(CLI::App& app) {
   render->get_option("--format")
       ->description(
           "With -o - or a folder: write this format (default jpg; --bmp is --format bmp)");
-  render
-      ->add_option("--code", options->codes,
-                   "Colour code of mini-image field K (1 to 6); repeat for more fields")
-      ->type_name("K=TEXT")
-      ->transform(CodeArgument())
-      ->allow_extra_args(false)
-      ->take_all();
-  render->add_option("--large", options->large, "Recolour the large preview by field K")
-      ->type_name("none|K");
+  AddCodeOptions(*render, options->sheet);
   render
       ->add_option("--frame", options->frame,
                    "The frame of a FOX5 portrait to use, from 1; no other frame is read")
       ->type_name("N")
       ->default_val(1);
-  render->add_flag("--watermark-minis", options->watermarkMinis,
-                   "Blend the watermark over the mini-images too");
-  render
-      ->add_option("--watermark", options->watermark,
-                   "Custom watermark picture (PNG with alpha) instead of the built-in one")
-      ->type_name("FILE");
-  render
-      ->add_option("--jobs", options->jobs,
-                   "Several portraits: render N at a time (default: one per core)")
-      ->check(CLI::Range(1u, 1024u).description(""))
-      ->type_name("N");
+  AddWatermarkAndJobOptions(*render, options->sheet, "render");
   render->footer(
       "The sheet is 190 pixels high: the portrait enlarged to 190 x 190, then one\n"
       "95 x 95 mini-image per field given, three columns of two. A JPEG file is\n"

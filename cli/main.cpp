@@ -28,12 +28,14 @@ constexpr const char* kFooter =
     "  dyeloom-cli decode 't58K#J;;;;;$%#'\n"
     "  dyeloom-cli render portrait.fox --code '1=t58K#J;;;;;$%#' -o preview.jpg\n"
     "  dyeloom-cli render portrait.png --code 1=t --bmp -o - > preview.bmp\n"
+    "  dyeloom-cli animate portrait5.fox --code '1=w58K#J;;;;;$%#' -o blink.png\n"
     "  dyeloom-cli sweep portrait.fsh Hair -o hair.bmp\n"
     "  dyeloom-cli areas portrait.fox -o areas.png --scale 3\n"
     "  dyeloom-cli timeline portrait5.fox\n"
     "\n"
     "Pictures are written as PNG when the output name ends in .png, BMP for .bmp,\n"
-    "and JPEG otherwise (remap: BMP otherwise).\n"
+    "and JPEG otherwise (remap: BMP otherwise; animate: an animated PNG for .png,\n"
+    "a GIF for .gif, and nothing else).\n"
     "\n"
     "Colour codes are read as UTF-8 text and become bytes as the window's fields\n"
     "make them: a character up to U+00FF is that byte, any other the byte 0x1A,\n"
@@ -71,6 +73,7 @@ int main(int argc, char** argv) try {
   dyeloom::cli::AddInspectCommand(app);
   dyeloom::cli::AddRemapCommand(app);
   dyeloom::cli::AddRenderCommand(app);
+  dyeloom::cli::AddAnimateCommand(app);
   dyeloom::cli::AddSweepCommand(app);
   dyeloom::cli::AddAreasCommand(app);
   dyeloom::cli::AddTimelineCommand(app);

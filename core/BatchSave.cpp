@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "core/Error.h"
 #include "core/PlatformFiles.h"
@@ -13,9 +14,14 @@
 namespace dyeloom {
 
 std::size_t BatchSave::Stage(const std::string& fileName, std::span<const std::uint8_t> bytes) {
-  SaveTarget target = ResolveSaveTarget(fileName);
-  TempFile temp = TempFile::CreateFor(target);
-  temp.Write(bytes);
+  AtomicFileWriter writer(fileName);
+  writer.Write(bytes);
+  return Stage(std::move(writer));
+}
+
+std::size_t BatchSave::Stage(AtomicFileWriter&& written) {
+  SaveTarget target = written.Target();
+  TempFile temp = std::move(written.Temp());
   if constexpr (platform::kCanSyncFileSystem) {
     temp.CloseForBatchFlush();  // Commit flushes them all at once
   } else {

@@ -35,6 +35,9 @@ class BatchSave {
   // Safe to call from several threads at once. Throws WriteError (a target
   // that may not be replaced included), leaving nothing behind.
   std::size_t Stage(const std::string& fileName, std::span<const std::uint8_t> bytes);
+  // The same for a file already written through a writer, not committed:
+  // it joins the batch as the bytes above would.
+  std::size_t Stage(AtomicFileWriter&& written);
 
   // Flushes every staged file to the disk, then renames each over its name,
   // with up to `threads` renames at a time: replacing a file waits on the

@@ -205,12 +205,23 @@ void TempFile::CommitOver(const SaveTarget& target, FolderFlush folder) {
   if (folder == FolderFlush::kNow) platform::SyncFolder(target.file.parent_path());
 }
 
+AtomicFileWriter::AtomicFileWriter(const std::string& fileName)
+    : target_(ResolveSaveTarget(fileName)), temp_(TempFile::CreateFor(target_)) {}
+
+void AtomicFileWriter::Write(std::span<const std::uint8_t> bytes) {
+  temp_.Write(bytes);
+  size_ += bytes.size();
+}
+
+void AtomicFileWriter::Commit() {
+  temp_.Flush();
+  temp_.CommitOver(target_);
+}
+
 void WriteFileAtomically(const std::string& fileName, std::span<const std::uint8_t> bytes) {
-  const SaveTarget target = ResolveSaveTarget(fileName);
-  TempFile temp = TempFile::CreateFor(target);
-  temp.Write(bytes);
-  temp.Flush();
-  temp.CommitOver(target);
+  AtomicFileWriter writer(fileName);
+  writer.Write(bytes);
+  writer.Commit();
 }
 
 }  // namespace dyeloom

@@ -30,7 +30,8 @@ void WipeBytes(std::string& bytes);
 // Writes the bytes to a temporary file beside the target and renames it over
 // the target only when everything is written and flushed. On failure the
 // target is untouched, no temporary file remains, and WriteError is thrown
-// ("Cannot create file "<name>". <reason>"). It runs the stages below.
+// ("Cannot create file "<name>". <reason>"). It runs the stages below,
+// through an AtomicFileWriter.
 void WriteFileAtomically(const std::string& fileName, std::span<const std::uint8_t> bytes);
 
 // ---------------------------------------------------------------------------
@@ -112,6 +113,38 @@ class TempFile {
   bool flushed_ = false;
   bool closedForBatchFlush_ = false;
   bool committed_ = false;
+};
+
+// The streaming form of WriteFileAtomically, for a file written as it is
+// made: the target is resolved and its temporary file created at once,
+// chunks are appended as they come, and Commit puts the file in the
+// target's place. Destroyed without Commit (an error, a cancel), it removes
+// the temporary file and the target stays as it was. Every step throws
+// WriteError naming the file asked for.
+class AtomicFileWriter {
+ public:
+  explicit AtomicFileWriter(const std::string& fileName);
+  AtomicFileWriter(AtomicFileWriter&&) noexcept = default;
+  AtomicFileWriter& operator=(AtomicFileWriter&&) = delete;
+  AtomicFileWriter(const AtomicFileWriter&) = delete;
+  AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+  ~AtomicFileWriter() = default;  // the TempFile removes an uncommitted file
+
+  void Write(std::span<const std::uint8_t> bytes);
+  // How many bytes were written so far.
+  std::uint64_t Size() const { return size_; }
+  // Flushes the file to the disk and renames it over the target.
+  void Commit();
+
+  // For a batch that commits many files together (BatchSave): the target and
+  // its temporary file, handed over with the writer.
+  const SaveTarget& Target() const { return target_; }
+  TempFile& Temp() { return temp_; }
+
+ private:
+  SaveTarget target_;
+  TempFile temp_;
+  std::uint64_t size_ = 0;
 };
 
 }  // namespace dyeloom

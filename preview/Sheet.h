@@ -20,6 +20,9 @@ struct SheetRequest {
   bool watermarkMinis = false;
 };
 
+// Every sheet's height.
+inline constexpr int kSheetHeight = 190;
+
 // 190 + 95 x (number of mini-image columns in use).
 int SheetWidth(const std::array<std::string, 6>& codes);
 // The rectangle of mini-image field (1 to 6).
@@ -36,6 +39,25 @@ Surface32 LoadWatermark(const std::string& customPath);
 // frame laid over black. What the window's Portrait panel shows.
 Surface32 PortraitPreview(const TQuarnINIv2& tables, const Bitmap& portrait);
 
+// What an animated portrait shows at one moment: up to four layers drawn
+// bottom to top, then the whole portrait's opacity.
+struct LayeredPortrait {
+  // BG, BEHIND, FRONT, FG; null for an empty layer. Every frame given is the
+  // portrait's size (one larger or smaller is drawn from its top left corner).
+  std::array<const Bitmap*, 4> layers{};
+  int opacity = 255;  // 0 to 255
+  // The portrait's size: what a state with every layer empty shows as black.
+  int width = 0, height = 0;
+};
+
+// The Portrait panel's picture of a layered portrait: each layer as
+// PortraitPreview shows it alone; over the lowest, an 8-bit layer's index 0
+// shows what is below and a 32-bit pixel of alpha A blends over channel d as
+// ((256 - A) x d + A x c + 128) >> 8; then, below opacity 255, every channel
+// becomes (c x a + 127) / 255. Every layer empty gives black. One frame at
+// opacity 255 gives exactly PortraitPreview of that frame.
+Surface32 PortraitPreview(const TQuarnINIv2& tables, const LayeredPortrait& portrait);
+
 // The built-in watermark, decoded once per run.
 const Surface32& BuiltInWatermark();
 
@@ -49,5 +71,12 @@ Surface32 ComposeSheet(const TQuarnINIv2& tables, const Bitmap& portrait,
 // (IsRemappableFrame): for 32-bit bitmaps that are not FOX5 pictures.
 Surface32 ComposeSheet(const TQuarnINIv2& tables, const Bitmap& portrait,
                        const SheetRequest& request, const Surface32& watermark, bool remappable);
+// The sheet of a layered portrait: every view (the large one, each
+// mini-image) composes the layers as the layered PortraitPreview does, each
+// layer recoloured by that view's code as a frame alone is, and the
+// watermark is drawn afterwards. One frame at opacity 255 gives exactly the
+// sheet of that frame.
+Surface32 ComposeSheet(const TQuarnINIv2& tables, const LayeredPortrait& portrait,
+                       const SheetRequest& request, const Surface32& watermark);
 
 }  // namespace dyeloom

@@ -7,7 +7,8 @@
 #   bash scripts/setup.sh --test   that, and what the tests need: GoogleTest
 #                                  and Google Benchmark, clang and its
 #                                  sanitizers, clang-format and clang-tidy,
-#                                  Xvfb, the package check, and the Windows
+#                                  Xvfb, Python's PIL (reads animations
+#                                  back), the package check, and the Windows
 #                                  cross build with Wine (scripts/test.sh)
 set -euo pipefail
 
@@ -23,7 +24,7 @@ run_packages=(
 test_packages=(
   clang libclang-rt-14-dev clang-format clang-tidy time
   libxcb1-dev libgtest-dev libgmock-dev libbenchmark-dev
-  libjpeg-turbo-progs xvfb xauth
+  libjpeg-turbo-progs python3-pil xvfb xauth
   dpkg-dev appstream groff-base
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev nasm wine wine64 fonts-wine xdotool nsis
 )

@@ -10,6 +10,7 @@
 
 #include "graphics/Surface32.h"
 #include "preview/Sheet.h"
+#include "preview/animation/AnimationEncoding.h"
 #include "preview/animation/Frames.h"
 #include "preview/animation/Player.h"
 
@@ -18,14 +19,6 @@ class TQuarnINIv2;
 }
 
 namespace dyeloom::animation {
-
-enum class AnimationFormat { Apng, Gif };
-
-// APNG for a name ending in ".png", GIF for ".gif" (any case); nothing else.
-std::optional<AnimationFormat> AnimationFormatOfName(std::string_view fileName);
-
-// Thrown when the progress callback asks to stop: nothing was written.
-struct SaveCancelled {};
 
 struct AnimationSave {
   const TQuarnINIv2& tables;
@@ -38,8 +31,11 @@ struct AnimationSave {
 // Writes the file all or nothing (a temporary file, then renamed over the
 // name). progress(done, total) is called after each picture; returning
 // false cancels. Throws FrameRefusal, WriteError, Error, SaveCancelled.
-void SaveAnimatedSheet(
-    const AnimationSave& save, const std::string& fileName, AnimationFormat format,
-    const std::function<bool(std::size_t done, std::size_t total)>& progress = {});
+void SaveAnimatedSheet(const AnimationSave& save, const std::string& fileName,
+                       AnimationFormat format, const SaveProgress& progress = {});
+
+// The state's sheet, as SaveAnimatedSheet composes it: the layers of
+// frames.Layers(state) at the state's opacity.
+Surface32 ComposeStateSheet(const AnimationSave& save, const State& state);
 
 }  // namespace dyeloom::animation

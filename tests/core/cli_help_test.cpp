@@ -62,14 +62,19 @@ TEST(CliHelp, HelpAndVersionPrintOnStandardOutputAndSucceed) {
   const Case cases[] = {
       {{"--help"},
        {"Usage: dyeloom-cli COMMAND [ARGS]...\n", "Commands:\n", "  decode ", "  random ",
-        "  colors ", "  render ", "  sweep ", "  areas ", "  timeline ", "  -h, --help ",
-        "  --version ", "Examples:\n", "PNG when the output name ends in .png", "Exit status: 0"}},
+        "  colors ", "  render ", "  animate ", "  sweep ", "  areas ", "  timeline ",
+        "  -h, --help ", "  --version ", "Examples:\n", "PNG when the output name ends in .png",
+        "Exit status: 0"}},
       {{"-h"}, {"Usage: dyeloom-cli COMMAND [ARGS]...\n", "  sweep "}},
       {{"render", "--help"},
        {"Usage: dyeloom-cli render [OPTIONS] PORTRAIT... -o OUT\n", "  PORTRAIT ",
         "  -o, --output OUT ", "  --bmp ", "  --code K=TEXT ", "  --large none|K ",
         "  --watermark-minis ", "  --watermark FILE ", "  --jobs N ", "  --format png|jpg|bmp\n",
         "standard output", "Examples:\n"}},
+      {{"animate", "--help"},
+       {"Usage: dyeloom-cli animate [OPTIONS] PORTRAIT... -o OUT\n", "  PORTRAIT ",
+        "  -o, --output OUT ", "  --code K=TEXT ", "  --large none|K ", "  --watermark-minis ",
+        "  --watermark FILE ", "  --ms N ", "  --format png|gif ", "  --jobs N ", "Examples:\n"}},
       {{"areas", "--help"},
        {"Usage: dyeloom-cli areas [OPTIONS] PORTRAIT\n", "  PORTRAIT ", "  --frame N ",
         "  -o, --output OUT ", "  --scale K ", "  --strict ",
@@ -110,8 +115,8 @@ TEST(CliHelp, HelpAndVersionPrintOnStandardOutputAndSucceed) {
 
 TEST(CliHelp, EveryListedCommandHasItsOwnUsageWithinEightyColumns) {
   const std::vector<std::string> commands = ListedCommands();
-  for (const char* expected :
-       {"decode", "random", "colors", "inspect", "remap", "render", "sweep", "areas", "timeline"}) {
+  for (const char* expected : {"decode", "random", "colors", "inspect", "remap", "render",
+                               "animate", "sweep", "areas", "timeline"}) {
     EXPECT_NE(std::find(commands.begin(), commands.end(), expected), commands.end()) << expected;
   }
   for (const std::string& command : commands) {

@@ -201,6 +201,41 @@ TEST(SaveFile, TheCommandLineRefusesAReadOnlyOutputWithExitCodeOne) {
 }
 #endif
 
+// The streaming writer: chunks go to the temporary file as they come; the
+// name takes them only at Commit, and a writer dropped before it (an error,
+// a cancel) leaves the old file and nothing else.
+TEST(SaveFile, AStreamedFileTakesItsNameOnlyWhenCommitted) {
+  test::TempDir dir;
+  const std::string file = dir.Write("sheet.png", "old picture");
+  const std::vector<fs::path> before = Listing(dir.Path());
+  {
+    AtomicFileWriter writer(file);
+    writer.Write(AsBytes("half "));
+    writer.Write(AsBytes("written"));
+    EXPECT_EQ(writer.Size(), 12u);
+    EXPECT_EQ(Listing(dir.Path()).size(), before.size() + 1);  // the temporary file
+    EXPECT_EQ(Contents(file), "old picture");
+  }
+  EXPECT_EQ(Listing(dir.Path()), before);
+  EXPECT_EQ(Contents(file), "old picture");
+
+  AtomicFileWriter writer(file);
+  for (const char* chunk : {"new ", "", "picture"}) writer.Write(AsBytes(chunk));
+  writer.Commit();
+  EXPECT_EQ(Contents(file), "new picture");
+  EXPECT_EQ(Listing(dir.Path()), before);
+
+  // A new name is created only at the commit, too.
+  const std::string fresh = dir.File("fresh.gif");
+  AtomicFileWriter second(fresh);
+  second.Write(AsBytes("GIF89a"));
+  EXPECT_FALSE(fs::exists(fresh));
+  second.Commit();
+  EXPECT_EQ(Contents(fresh), "GIF89a");
+  // A folder is refused before anything is written.
+  EXPECT_THROW(AtomicFileWriter{dir.Path().string()}, WriteError);
+}
+
 TEST(SaveFile, StagesLeaveNothingBehindUntilTheCommit) {
   test::TempDir dir;
   const std::string file = dir.Write("preview.jpg", "old picture");
