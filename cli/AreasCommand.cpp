@@ -16,6 +16,7 @@
 #include "core/FileIo.h"
 #include "graphics/ImageWriters.h"
 #include "graphics/Surface32.h"
+#include "preview/PreviewFile.h"
 #include "preview/RemapAreas.h"
 #include "resources/Resources.h"
 #include "tables/TQuarnINIv2.h"
@@ -32,9 +33,10 @@ struct AreasOptions {
 };
 
 // The areas picture in the format its name asks for; BMP and PNG keep its 24
-// bits, JPEG is written as a sheet would be.
+// bits, JPEG has a sheet's quality but not its trailer, which marks preview
+// sheets alone.
 std::vector<std::uint8_t> EncodeAreasFile(const Bitmap& picture, SheetFormat format) {
-  if (format == SheetFormat::Jpeg) return EncodeSheet(Surface32::FromBitmap(picture), format);
+  if (format == SheetFormat::Jpeg) return EncodeJpeg(Surface32::FromBitmap(picture));
   const std::string file = format == SheetFormat::Png ? WritePng(picture) : WriteBmp(picture);
   return {file.begin(), file.end()};
 }
@@ -81,8 +83,8 @@ void AddAreasCommand(CLI::App& app) {
       ->type_name("N")
       ->default_val(1);
   cmd->add_option("-o,--output", options->output,
-                  "Also write the areas picture: PNG when the name ends in .png, BMP for .bmp, "
-                  "else JPEG")
+                  "Also write the areas picture: 24-bit PNG when the name ends in .png, 24-bit "
+                  "BMP for .bmp, else JPEG")
       ->type_name("OUT");
   cmd->add_option("--scale", options->scale,
                   "Enlarge the picture K times, every pixel a K x K block (1 to 8, default 1)")
@@ -106,7 +108,8 @@ void AddAreasCommand(CLI::App& app) {
       "\n"
       "The picture is the portrait's size (times K): each group in a flat colour,\n"
       "outlines black, pixels of no group white, fixed pixels a quarter as bright\n"
-      "as their own colour.\n"
+      "as their own colour. It is a plain picture, not a preview sheet: PNG or BMP\n"
+      "of 24 bits, or JPEG of quality 75 without the sheet's \"<DL-KWS>\" trailer.\n"
       "\n"
       "Examples:\n"
       "  dyeloom-cli areas portrait.fox\n"
