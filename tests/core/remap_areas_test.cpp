@@ -17,6 +17,7 @@
 #include "formats/Fox5Graphic.h"
 #include "graphics/Bitmap.h"
 #include "preview/RemapAreas.h"
+#include "recolor/ColorCode.h"
 #include "tables/TQuarnINIv2.h"
 #include "tests/support/Fox5Writer.h"
 #include "tests/support/ImageFixtures.h"
@@ -60,6 +61,51 @@ TEST(RemapAreas, GroupIndicesComeFromTheRemapTable) {
   }
   EXPECT_TRUE(CategorySourceIndices(Tables(), -1).empty());
   EXPECT_TRUE(CategorySourceIndices(Tables(), 10).empty());
+}
+
+// The colours of any category whose sources differ from those of the
+// category's colour 0, as "Category N (NAME)".
+std::vector<std::string> ColoursUnlikeColourZero(const TQuarnINIv2& tables) {
+  std::vector<std::string> unlike;
+  for (std::size_t category = 0; category < kCategoryNames.size(); ++category) {
+    const std::string name(kCategoryNames[category]);
+    const std::vector<int> sources = CategorySourceIndices(tables, static_cast<int>(category));
+    std::vector<std::string> indices;
+    tables.ReadSection(name, indices);
+    for (const std::string& index : indices) {
+      const std::string color = tables.ReadString(name, index, "");
+      if (color.empty()) continue;
+      std::vector<std::string> keys;
+      tables.ReadSection(color, keys);
+      std::vector<int> own;
+      for (const std::string& key : keys) {
+        const std::int32_t source = StrToInt(key);
+        if (source >= 0 && source <= 255) own.push_back(source);
+      }
+      std::sort(own.begin(), own.end());
+      own.erase(std::unique(own.begin(), own.end()), own.end());
+      if (own != sources) unlike.push_back(name + " " + index + " (" + color + ")");
+    }
+  }
+  return unlike;
+}
+
+// The areas take a category's source indices from its colour 0 alone, which
+// holds only while every colour of the category replaces the same indices.
+// The embedded table keeps to that; a table that broke it would show pixels
+// in the wrong group, so it fails here first.
+TEST(RemapAreas, EveryColourOfACategoryReplacesTheIndicesOfItsColourZero) {
+  EXPECT_EQ(ColoursUnlikeColourZero(Tables()), std::vector<std::string>{});
+  std::vector<std::string> colors;
+  Tables().ReadSection("Fur", colors);
+  EXPECT_GT(colors.size(), 20u) << "the check saw the table's colours";
+
+  // The check itself: a second colour that replaces one index more.
+  TQuarnINIv2 table;
+  table.LoadFromBytes(
+      "[Fur]\r\n0=FUR A\r\n1=FUR B\r\n\r\n[FUR A]\r\n10=1\r\n11=1\r\n\r\n"
+      "[FUR B]\r\n10=2\r\n11=2\r\n12=2\r\n");
+  EXPECT_EQ(ColoursUnlikeColourZero(table), std::vector<std::string>{"Fur 1 (FUR B)"});
 }
 
 // One 8-bit pixel per case, over a palette of 240 colours, so the last cases
