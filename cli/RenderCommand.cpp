@@ -8,6 +8,7 @@
 #include "cli/PortraitInput.h"
 #include "cli/SheetOutput.h"
 #include "graphics/Bitmap.h"
+#include "graphics/FileExtension.h"
 #include "preview/Sheet.h"
 #include "resources/Resources.h"
 #include "tables/TQuarnINIv2.h"
@@ -41,11 +42,7 @@ void PutCode(const std::string& arg, SheetRequest& request, std::vector<bool>& s
 }
 
 int ParseLarge(const std::string& value) {
-  std::string lower = value;
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  if (lower == "none") return 0;
+  if (ToLowerAscii(value) == "none") return 0;
   if (value.size() == 1 && value[0] >= '1' && value[0] <= '6') return value[0] - '0';
   throw CLI::ValidationError("--large",
                              "expected none or a field from 1 to 6, got \"" + value + "\"");

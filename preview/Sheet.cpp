@@ -9,6 +9,7 @@
 
 #include "core/FileIo.h"
 #include "graphics/Bitmap.h"
+#include "graphics/FileExtension.h"
 #include "graphics/ImageReaders.h"
 #include "graphics/Limits.h"
 #include "graphics/PictureRegistry.h"
@@ -57,13 +58,6 @@ std::vector<int> WatermarkSamples(int size) {
   std::vector<int> all(static_cast<std::size_t>(size));
   for (int i = 0; i < size; ++i) all[static_cast<std::size_t>(i)] = i;
   return all;
-}
-
-std::string ToLowerAscii(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
 }
 
 }  // namespace
