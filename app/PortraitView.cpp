@@ -1,13 +1,12 @@
 #include "app/PortraitView.h"
 
-#include <QPainter>
 #include <utility>
 
 #include "app/QtConvert.h"
 
 namespace dyeloom::app {
 
-PortraitView::PortraitView(const QString& objectName, QWidget* parent) : QWidget(parent) {
+PortraitView::PortraitView(const QString& objectName, QWidget* parent) : PixelView(0, parent) {
   setObjectName(objectName);
 }
 
@@ -22,20 +21,11 @@ void PortraitView::SetPicture(std::unique_ptr<Bitmap> picture, QImage shown) {
 }
 
 void PortraitView::SetShownImage(QImage shown) {
-  shown_ = std::move(shown);
-  update();
+  SetImage(std::move(shown));
   // A new picture or another frame of it.
   emit PictureChanged();
 }
 
 void PortraitView::Clear() { SetPicture(nullptr); }
-
-void PortraitView::paintEvent(QPaintEvent*) {
-  if (shown_.isNull()) return;
-  QPainter painter(this);
-  // Whole pixels, no smoothing: the portrait's own pixels are what matter.
-  painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-  painter.drawImage(rect(), shown_);
-}
 
 }  // namespace dyeloom::app

@@ -35,10 +35,16 @@ struct AreasOptions {
 // The areas picture in the format its name asks for; BMP and PNG keep its 24
 // bits, JPEG has a sheet's quality but not its trailer, which marks preview
 // sheets alone.
-std::vector<std::uint8_t> EncodeAreasFile(const Bitmap& picture, SheetFormat format) {
-  if (format == SheetFormat::Jpeg) return EncodeJpeg(Surface32::FromBitmap(picture));
-  const std::string file = format == SheetFormat::Png ? WritePng(picture) : WriteBmp(picture);
-  return {file.begin(), file.end()};
+std::vector<std::uint8_t> EncodeAreasFile(const Surface32& picture, SheetFormat format) {
+  switch (format) {
+    case SheetFormat::Png: return EncodePng(picture);
+    case SheetFormat::Bmp: {
+      const std::string file = WriteBmp(picture.ToBitmap24());
+      return {file.begin(), file.end()};
+    }
+    case SheetFormat::Jpeg: break;
+  }
+  return EncodeJpeg(picture);
 }
 
 void RunAreas(const AreasOptions& options) {
@@ -54,7 +60,11 @@ void RunAreas(const AreasOptions& options) {
 
   // The file first: a legend on standard output means the picture is saved.
   if (!options.output.empty()) {
-    const Bitmap picture = EnlargeNearest(areas.picture, options.scale);
+    // Every pixel a K x K block, by the sheet's own nearest-neighbour stretch.
+    const int width = areas.picture.Width() * options.scale;
+    const int height = areas.picture.Height() * options.scale;
+    Surface32 picture(width, height);
+    picture.StretchDraw(areas.picture, {0, 0, width, height});
     WriteFileAtomically(options.output, EncodeAreasFile(picture, FormatOfFileName(options.output)));
   }
   const std::string legend = LegendText(areas);

@@ -133,7 +133,15 @@ TEST_F(CliAreas, PictureIsWrittenInTheFormatItsNameAsksFor) {
     }
     const Bitmap picture = c.magic[0] == 'B' ? ReadBmp(file) : ReadPng(file);
     ASSERT_EQ(picture.Format(), PixelFormat::Bpp24);
-    EXPECT_TRUE(test::SamePixels(picture, EnlargeNearest(expected, c.scale)));
+    ASSERT_EQ(picture.Width(), size);
+    ASSERT_EQ(picture.Height(), size);
+    int differing = 0;
+    for (int y = 0; y < size; ++y) {
+      for (int x = 0; x < size; ++x) {
+        differing += picture.ColorAt(x, y) != expected.ColorAt(x / c.scale, y / c.scale);
+      }
+    }
+    EXPECT_EQ(differing, 0);
     EXPECT_EQ(picture.ColorAt(50 * c.scale + c.scale - 1, 50 * c.scale), (Rgba{50, 25, 2, 255}));
   }
 }

@@ -131,7 +131,7 @@ int WindowEndToEndTest::PreviewPixelsOffScreen() const {
                            ->grabWindow(0, origin.x(), origin.y(), view->width(), view->height())
                            .toImage()
                            .convertToFormat(QImage::Format_RGB32);
-  const Surface32& sheet = view->Picture();
+  const Surface32& sheet = view->Image();
   int differing = 0;
   for (int y = 0; y < view->height(); ++y) {
     for (int x = 0; x < view->width(); ++x) {
@@ -257,8 +257,8 @@ void WindowEndToEndTest::remapAreasReachTheScreenInBlocks() {
   QVERIFY(window);
   QVERIFY(QTest::qWaitForWindowExposed(window));
   QVERIFY(seam_.messages.empty());
-  const app::AreasView* view = window->View();
-  const QImage& picture = view->Picture();
+  const app::PixelView* view = window->View();
+  const QImage& picture = view->Image();
   QCOMPARE(view->size(), picture.size() * 3);
   if (form_->screen()->depth() >= 24) {
     // Every picture pixel a 3 x 3 block of its own colour on the server.

@@ -99,7 +99,7 @@ int BrokenBlocks(const app::SheetView* view) {
   const QImage screen =
       view->screen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
   const QPoint origin = view->mapToGlobal(QPoint(0, 0)) * 2;
-  const Surface32& sheet = view->Picture();
+  const Surface32& sheet = view->Image();
   int broken = 0;
   for (int y = 0; y < std::min(view->height(), sheet.Height()); ++y) {
     for (int x = 0; x < std::min(view->width(), sheet.Width()); ++x) {
@@ -185,7 +185,7 @@ void WindowHiDpiTest::theSheetKeepsSharpPixels() {
   // shows 473 x 189 of the 475 x 190 sheet.
   QCOMPARE(view->size(), QSize(473, 189));
   QCOMPARE(view->ShownImage().size(), QSize(475, 190));
-  const Surface32& sheet = view->Picture();
+  const Surface32& sheet = view->Image();
   QCOMPARE(QSize(sheet.Width(), sheet.Height()), QSize(475, 190));
   const PixelColour sheetColour = [&sheet](int x, int y) { return sheet.Pixel(x, y) & 0xFFFFFF; };
   QTRY_COMPARE(BlendedPixels(view, QSize(475, 190), sheetColour, scale_), 0);
@@ -219,9 +219,9 @@ void WindowHiDpiTest::theRemapAreasKeepSharpPixels() {
   QVERIFY(seam_.messages.empty());
   // Three logical pixels per picture pixel, each a block of whole screen
   // pixels of its colour.
-  const app::AreasView* view = window->View();
-  const QImage enlarged = view->Picture().scaled(view->Picture().size() * 3, Qt::IgnoreAspectRatio,
-                                                 Qt::FastTransformation);
+  const app::PixelView* view = window->View();
+  const QImage enlarged =
+      view->Image().scaled(view->Image().size() * 3, Qt::IgnoreAspectRatio, Qt::FastTransformation);
   QCOMPARE(view->size(), enlarged.size());
   const PixelColour areaColour = [&enlarged](int x, int y) {
     return enlarged.pixel(x, y) & 0xFFFFFF;
