@@ -205,8 +205,8 @@ void UiSeamTest::fileDialogsKeepNothingInTheUsersConfiguration() {
   // registry must end as the dialog found it. A known state first, lists
   // included, so that what the dialog reads and writes can be seen.
   const RestoreFileDialogState restore;
-  const QString folder = QCoreApplication::applicationDirPath();
-  const QString folderUrl = QUrl::fromLocalFile(folder).toString();
+  const QString programFolder = QCoreApplication::applicationDirPath();
+  const QString folderUrl = QUrl::fromLocalFile(programFolder).toString();
   const QVariantMap seeded{
       {QStringLiteral("history"),
        QStringList{folderUrl, QUrl::fromLocalFile(QDir::rootPath()).toString()}},
@@ -225,7 +225,7 @@ void UiSeamTest::fileDialogsKeepNothingInTheUsersConfiguration() {
     // Qt's own dialog, left to itself, changes that state when it closes.
     QFileDialog bare;
     bare.setOption(QFileDialog::DontUseNativeDialog, true);
-    QVERIFY(bare.history().contains(folder));  // it read the seeded state
+    QVERIFY(bare.history().contains(programFolder));  // it read the seeded state
     bare.setDirectory(QDir::tempPath());
   }
   QVERIFY(RegistryState() != before);
@@ -254,7 +254,7 @@ void UiSeamTest::fileDialogsKeepNothingInTheUsersConfiguration() {
   QStringList folders{config};
 #ifdef Q_OS_WIN
   // The program's dialog read the same state, and left it as it found it.
-  QVERIFY2(history.contains(folder), qPrintable(history.join(QLatin1Char(' '))));
+  QVERIFY2(history.contains(programFolder), qPrintable(history.join(QLatin1Char(' '))));
   QCOMPARE(RegistryState(), before);
   // Wine hands HOME to no Windows program, and a Windows user's settings
   // live in the registry or under the roaming application data.
