@@ -216,7 +216,7 @@ RemapAreas ComputeRemapAreas(const TQuarnINIv2& tables, const Bitmap& portrait, 
 }
 
 RemapAreas ComputeRemapAreas(const TQuarnINIv2& tables, const Bitmap& portrait) {
-  return ComputeRemapAreas(tables, portrait, IsRemappableFrame(portrait));
+  return ComputeRemapAreas(tables, portrait, portrait.Remappable());
 }
 
 std::vector<RemapArea> LegendAreas(const RemapAreas& areas) {

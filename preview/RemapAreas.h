@@ -71,7 +71,7 @@ struct RemapAreas {
 // each channel divided by 4. A table value that is not a number raises
 // ConvertError.
 RemapAreas ComputeRemapAreas(const TQuarnINIv2& tables, const Bitmap& portrait, bool remappable);
-// The same with the remappability asked of the picture (IsRemappableFrame).
+// The same with the remappability asked of the picture (Bitmap::Remappable).
 RemapAreas ComputeRemapAreas(const TQuarnINIv2& tables, const Bitmap& portrait);
 
 // The areas the legend lists, in legend order: every area with pixels but

@@ -106,14 +106,14 @@ Surface32 LoadWatermark(const std::string& customPath) {
 
 Surface32 PortraitPreview(const TQuarnINIv2& tables, const Bitmap& portrait) {
   Surface32 shown(portrait.Width(), portrait.Height());
-  shown.StretchDraw(RecolouredView(tables, portrait, "", IsRemappableFrame(portrait)),
+  shown.StretchDraw(RecolouredView(tables, portrait, "", portrait.Remappable()),
                     {0, 0, portrait.Width(), portrait.Height()});
   return shown;
 }
 
 Surface32 ComposeSheet(const TQuarnINIv2& tables, const Bitmap& portrait,
                        const SheetRequest& request, const Surface32& watermark) {
-  return ComposeSheet(tables, portrait, request, watermark, IsRemappableFrame(portrait));
+  return ComposeSheet(tables, portrait, request, watermark, portrait.Remappable());
 }
 
 Surface32 ComposeSheet(const TQuarnINIv2& tables, const Bitmap& portrait,
