@@ -1,15 +1,15 @@
 #pragma once
 // The portrait view: holds the loaded portrait and shows it stretched to the
-// view's size. Without a portrait it paints nothing.
+// view's size, with sharp pixels. Without a portrait it paints nothing.
 #include <QImage>
-#include <QWidget>
 #include <memory>
 
+#include "app/PixelView.h"
 #include "graphics/Bitmap.h"
 
 namespace dyeloom::app {
 
-class PortraitView : public QWidget {
+class PortraitView : public PixelView {
   Q_OBJECT
 
  public:
@@ -18,7 +18,7 @@ class PortraitView : public QWidget {
   bool HasPicture() const { return picture_ != nullptr; }
   // The portrait itself, as loaded; only valid while HasPicture().
   const Bitmap& Picture() const { return *picture_; }
-  const QImage& ShownImage() const { return shown_; }
+  const QImage& ShownImage() const { return Image(); }
 
   void SetPicture(std::unique_ptr<Bitmap> picture);
   // The same with the image to show given rather than made from the picture.
@@ -33,12 +33,8 @@ class PortraitView : public QWidget {
   // A portrait was set or cleared.
   void PictureChanged();
 
- protected:
-  void paintEvent(QPaintEvent* event) override;
-
  private:
   std::unique_ptr<Bitmap> picture_;
-  QImage shown_;
 };
 
 }  // namespace dyeloom::app

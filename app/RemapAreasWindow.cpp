@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <span>
+#include <string_view>
 #include <utility>
 
 #include "app/AccessibleTexts.h"
@@ -48,6 +49,12 @@ QPixmap Swatch(RemapArea area, qreal ratio) {
   return pixmap;
 }
 
+// The legend's name for an area ("Fur", ..., "Outline", "No group", "Fixed").
+QString Label(RemapArea area) {
+  const std::string_view label = RemapAreaLabel(area);
+  return QString::fromLatin1(label.data(), static_cast<qsizetype>(label.size()));
+}
+
 QString PixelsText(int count) {
   return QStringLiteral("%1 pixel%2").arg(count).arg(count == 1 ? QString() : QStringLiteral("s"));
 }
@@ -64,37 +71,6 @@ QString StatusFor(const RemapAreas& areas) {
 
 }  // namespace
 
-AreasView::AreasView(QWidget* parent) : QWidget(parent) {
-  setObjectName(QStringLiteral("RemapAreasView"));
-  setAccessibleName(QStringLiteral("Remap areas"));
-  setFixedSize(0, 0);
-}
-
-void AreasView::SetPicture(QImage picture) {
-  picture_ = std::move(picture);
-  setFixedSize(picture_.size() * kRemapAreasZoom);
-  update();
-}
-
-void AreasView::paintEvent(QPaintEvent*) {
-  if (picture_.isNull()) return;
-  QPainter painter(this);
-  // Whole blocks of one colour, as the preview shows its sheet: no smoothing
-  // at any display scale.
-  painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-  painter.drawImage(QRect(QPoint(0, 0), picture_.size() * kRemapAreasZoom), picture_);
-}
-
-QString RemapAreaLabel(RemapArea area) {
-  switch (area) {
-    case RemapArea::Outline: return QStringLiteral("Outline");
-    case RemapArea::NoGroup: return QStringLiteral("No group");
-    case RemapArea::Fixed: return QStringLiteral("Fixed");
-    case RemapArea::Transparent: return QStringLiteral("Transparent");
-    default: return TableText(RemapAreaName(area));
-  }
-}
-
 RemapAreasWindow::RemapAreasWindow(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("RemapAreasWindow"));
   setWindowTitle(QStringLiteral("Remap Areas"));
@@ -102,7 +78,9 @@ RemapAreasWindow::RemapAreasWindow(QWidget* parent) : QDialog(parent) {
 
   caption_ = new QLabel(this);
   caption_->setObjectName(QStringLiteral("RemapAreasCaption"));
-  view_ = new AreasView(this);
+  view_ = new PixelView(kRemapAreasZoom, this);
+  view_->setObjectName(QStringLiteral("RemapAreasView"));
+  view_->setAccessibleName(QStringLiteral("Remap areas"));
   legend_ = new QWidget(this);
   legend_->setObjectName(QStringLiteral("RemapAreasLegend"));
   legend_->setAccessibleName(QStringLiteral("Legend"));
@@ -140,12 +118,12 @@ RemapAreasWindow::RemapAreasWindow(QWidget* parent) : QDialog(parent) {
 
 void RemapAreasWindow::ShowAreas(const RemapAreas& areas, const QString& portraitText) {
   caption_->setText(portraitText);
-  view_->SetPicture(BitmapToQImage(areas.picture));
+  view_->SetImage(BitmapToQImage(areas.picture));
   ClearLegend();
   QStringList counted;
   for (RemapArea area : LegendAreas(areas)) {
     AddLegendLine(area, areas.Count(area));
-    counted << QStringLiteral("%1 %2").arg(RemapAreaLabel(area), PixelsText(areas.Count(area)));
+    counted << QStringLiteral("%1 %2").arg(Label(area), PixelsText(areas.Count(area)));
   }
   status_->setText(StatusFor(areas));
   UpdateAccessibleDescription(view_, QStringLiteral("Remap areas of the %1: %2.")
@@ -154,22 +132,10 @@ void RemapAreasWindow::ShowAreas(const RemapAreas& areas, const QString& portrai
 
 void RemapAreasWindow::ShowNoPortrait() {
   caption_->setText(QStringLiteral("No portrait"));
-  view_->SetPicture({});
+  view_->SetImage({});
   ClearLegend();
   status_->setText(QStringLiteral("No portrait loaded."));
   UpdateAccessibleDescription(view_, QStringLiteral("No portrait"));
-}
-
-QStringList RemapAreasWindow::LegendLines() const {
-  QStringList lines;
-  for (int row = 0; row < legendGrid_->rowCount(); ++row) {
-    const QLayoutItem* name = legendGrid_->itemAtPosition(row, 1);
-    const QLayoutItem* count = legendGrid_->itemAtPosition(row, 2);
-    if (!name || !count) continue;
-    lines << qobject_cast<QLabel*>(name->widget())->text() + QLatin1Char(' ') +
-                 qobject_cast<QLabel*>(count->widget())->text();
-  }
-  return lines;
 }
 
 QString RemapAreasWindow::StatusText() const { return status_->text(); }
@@ -186,7 +152,7 @@ void RemapAreasWindow::AddLegendLine(RemapArea area, int count) {
   auto* swatch = new QLabel(legend_);
   swatch->setObjectName(QStringLiteral("RemapAreasSwatch%1").arg(row + 1));
   swatch->setPixmap(Swatch(area, devicePixelRatioF()));
-  auto* name = new QLabel(RemapAreaLabel(area), legend_);
+  auto* name = new QLabel(Label(area), legend_);
   name->setObjectName(QStringLiteral("RemapAreasName%1").arg(row + 1));
   auto* number = new QLabel(QString::number(count), legend_);
   number->setObjectName(QStringLiteral("RemapAreasCount%1").arg(row + 1));

@@ -5,11 +5,10 @@
 // status line tells whether any pixel has no colour group. The main window
 // keeps it up to date while it is open.
 #include <QDialog>
-#include <QImage>
 #include <QString>
-#include <QStringList>
 #include <QWidget>
 
+#include "app/PixelView.h"
 #include "preview/RemapAreas.h"
 
 class QGridLayout;
@@ -17,29 +16,9 @@ class QLabel;
 
 namespace dyeloom::app {
 
+// Every pixel of the areas picture a block of kRemapAreasZoom x
+// kRemapAreasZoom logical pixels.
 inline constexpr int kRemapAreasZoom = 3;
-
-// The areas picture with every pixel a block of kRemapAreasZoom x
-// kRemapAreasZoom logical pixels, never smoothed at any display scale.
-class AreasView : public QWidget {
-  Q_OBJECT
-
- public:
-  explicit AreasView(QWidget* parent = nullptr);
-
-  // The picture at its own size; null when there is none.
-  const QImage& Picture() const { return picture_; }
-  void SetPicture(QImage picture);
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-
- private:
-  QImage picture_;
-};
-
-// The legend's name for an area ("Fur", ..., "Outline", "No group", "Fixed").
-QString RemapAreaLabel(RemapArea area);
 
 class RemapAreasWindow : public QDialog {
   Q_OBJECT
@@ -53,9 +32,8 @@ class RemapAreasWindow : public QDialog {
   // No portrait: no picture and an empty legend.
   void ShowNoPortrait();
 
-  AreasView* View() const { return view_; }
-  // The legend as it reads: "NAME COUNT" per line, in order.
-  QStringList LegendLines() const;
+  // The areas picture, at kRemapAreasZoom.
+  PixelView* View() const { return view_; }
   QString StatusText() const;
 
  private:
@@ -63,7 +41,7 @@ class RemapAreasWindow : public QDialog {
   void AddLegendLine(RemapArea area, int count);
 
   QLabel* caption_ = nullptr;
-  AreasView* view_ = nullptr;
+  PixelView* view_ = nullptr;
   QWidget* legend_ = nullptr;
   QGridLayout* legendGrid_ = nullptr;
   QLabel* status_ = nullptr;

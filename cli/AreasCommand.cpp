@@ -16,6 +16,7 @@
 #include "core/FileIo.h"
 #include "graphics/ImageWriters.h"
 #include "graphics/Surface32.h"
+#include "preview/PreviewFile.h"
 #include "preview/RemapAreas.h"
 #include "resources/Resources.h"
 #include "tables/TQuarnINIv2.h"
@@ -32,11 +33,18 @@ struct AreasOptions {
 };
 
 // The areas picture in the format its name asks for; BMP and PNG keep its 24
-// bits, JPEG is written as a sheet would be.
-std::vector<std::uint8_t> EncodeAreasFile(const Bitmap& picture, SheetFormat format) {
-  if (format == SheetFormat::Jpeg) return EncodeSheet(Surface32::FromBitmap(picture), format);
-  const std::string file = format == SheetFormat::Png ? WritePng(picture) : WriteBmp(picture);
-  return {file.begin(), file.end()};
+// bits, JPEG has a sheet's quality but not its trailer, which marks preview
+// sheets alone.
+std::vector<std::uint8_t> EncodeAreasFile(const Surface32& picture, SheetFormat format) {
+  switch (format) {
+    case SheetFormat::Png: return EncodePng(picture);
+    case SheetFormat::Bmp: {
+      const std::string file = WriteBmp(picture.ToBitmap24());
+      return {file.begin(), file.end()};
+    }
+    case SheetFormat::Jpeg: break;
+  }
+  return EncodeJpeg(picture);
 }
 
 void RunAreas(const AreasOptions& options) {
@@ -52,7 +60,11 @@ void RunAreas(const AreasOptions& options) {
 
   // The file first: a legend on standard output means the picture is saved.
   if (!options.output.empty()) {
-    const Bitmap picture = EnlargeNearest(areas.picture, options.scale);
+    // Every pixel a K x K block, by the sheet's own nearest-neighbour stretch.
+    const int width = areas.picture.Width() * options.scale;
+    const int height = areas.picture.Height() * options.scale;
+    Surface32 picture(width, height);
+    picture.StretchDraw(areas.picture, {0, 0, width, height});
     WriteFileAtomically(options.output, EncodeAreasFile(picture, FormatOfFileName(options.output)));
   }
   const std::string legend = LegendText(areas);
@@ -81,8 +93,8 @@ void AddAreasCommand(CLI::App& app) {
       ->type_name("N")
       ->default_val(1);
   cmd->add_option("-o,--output", options->output,
-                  "Also write the areas picture: PNG when the name ends in .png, BMP for .bmp, "
-                  "else JPEG")
+                  "Also write the areas picture: 24-bit PNG when the name ends in .png, 24-bit "
+                  "BMP for .bmp, else JPEG")
       ->type_name("OUT");
   cmd->add_option("--scale", options->scale,
                   "Enlarge the picture K times, every pixel a K x K block (1 to 8, default 1)")
@@ -106,7 +118,8 @@ void AddAreasCommand(CLI::App& app) {
       "\n"
       "The picture is the portrait's size (times K): each group in a flat colour,\n"
       "outlines black, pixels of no group white, fixed pixels a quarter as bright\n"
-      "as their own colour.\n"
+      "as their own colour. It is a plain picture, not a preview sheet: PNG or BMP\n"
+      "of 24 bits, or JPEG of quality 75 without the sheet's \"<DL-KWS>\" trailer.\n"
       "\n"
       "Examples:\n"
       "  dyeloom-cli areas portrait.fox\n"

@@ -22,6 +22,7 @@
 #include "core/NativeFile.h"
 #include "core/Trace.h"
 #include "graphics/Bitmap.h"
+#include "graphics/FileExtension.h"
 #include "graphics/PictureRegistry.h"
 #include "resources/Resources.h"
 #include "tables/TQuarnINIv2.h"
@@ -130,15 +131,6 @@ std::vector<Item> ListItems(const std::vector<std::string>& inputs) {
   return items;
 }
 
-// Lower-case ASCII, so that names differing only in case, which are the
-// same file on Windows and macOS, count as one.
-std::string FoldCase(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
-}
-
 // NAME.jpg, NAME.bmp or NAME.png, NAME being the portrait's file name
 // without its extension. Portraits whose sheets would share that name but
 // whose file names differ (a.png and a.gif, as an artist's exports often are)
@@ -149,23 +141,25 @@ void NameOutputs(std::vector<Item>& items, const std::string& folder, const std:
                  const std::string& done) {
   const auto fileName = [](const Item& item) { return PathOf(item.input).filename(); };
   const auto shortName = [&](const Item& item) { return PathText(fileName(item).stem()) + suffix; };
-  // The file names behind each short sheet name.
+  // The file names behind each short sheet name. Names are compared in
+  // lower-case ASCII: names differing only in case are the same file on
+  // Windows and macOS.
   std::map<std::string, std::set<std::string>> sharing;
   for (const Item& item : items) {
     if (item.error.empty()) {
-      sharing[FoldCase(shortName(item))].insert(FoldCase(PathText(fileName(item))));
+      sharing[ToLowerAscii(shortName(item))].insert(ToLowerAscii(PathText(fileName(item))));
     }
   }
   std::map<std::string, const Item*> taken;
   for (Item& item : items) {
     if (!item.error.empty()) continue;
     std::string name = shortName(item);
-    if (sharing[FoldCase(name)].size() > 1) {
+    if (sharing[ToLowerAscii(name)].size() > 1) {
       name = PathText(fileName(item)) + suffix;
       item.keepsExtension = true;
     }
     item.output = PathText(PathOf(folder) / PathOf(name));
-    const auto [at, fresh] = taken.emplace(FoldCase(name), &item);
+    const auto [at, fresh] = taken.emplace(ToLowerAscii(name), &item);
     if (!fresh) {
       item.error = "Not " + done + ": its sheet " + name + " would replace that of \"" +
                    at->second->input + "\"";

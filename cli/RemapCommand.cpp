@@ -34,7 +34,7 @@ void RunRemap(const RemapOptions& options) {
   TQuarnINIv2 tables;
   tables.LoadFromBytes(resources::AsText(resources::RemapTable()));
   Bitmap copy = *portrait;
-  RecolourPortrait(tables, copy, options.code, IsRemappableFrame(*portrait));
+  RecolourPortrait(tables, copy, options.code, portrait->Remappable());
   const std::string file = IsPngFileName(options.output) ? WritePng(copy) : WriteBmp(copy);
   WriteFileAtomically(options.output,
                       {reinterpret_cast<const std::uint8_t*>(file.data()), file.size()});

@@ -9,6 +9,7 @@
 #include "cli/SheetOptions.h"
 #include "cli/SheetOutput.h"
 #include "graphics/Bitmap.h"
+#include "graphics/FileExtension.h"
 #include "preview/Sheet.h"
 #include "resources/Resources.h"
 #include "tables/TQuarnINIv2.h"

@@ -4,6 +4,7 @@
 
 #include "core/Error.h"
 #include "core/FileIo.h"
+#include "graphics/FileExtension.h"
 #include "preview/PreviewFile.h"
 
 #ifdef _WIN32
@@ -26,19 +27,12 @@ bool StandardOutputIsTerminal() {
 #endif
 }
 
-std::string Lower(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
-}
-
 // Checked while parsing, so a format the program cannot write is a usage
 // error before any portrait is read.
 CLI::Validator FormatValidator() {
   return CLI::Validator(
       [](std::string& text) -> std::string {
-        const std::string lower = Lower(text);
+        const std::string lower = ToLowerAscii(text);
         if (lower == "png" || lower == "jpg" || lower == "bmp") return {};
         return "expected png, jpg or bmp, got \"" + text + "\"";
       },
@@ -89,7 +83,7 @@ void CheckSheetOutput(const SheetOutput& output, bool folder) {
       }
     }
   }
-  if (output.bmp && !output.format.empty() && Lower(output.format) != "bmp") {
+  if (output.bmp && !output.format.empty() && ToLowerAscii(output.format) != "bmp") {
     throw CLI::ValidationError("--bmp", "and --format " + output.format + " disagree");
   }
 }
@@ -101,7 +95,7 @@ SheetFormat FormatOfFileName(std::string_view fileName) {
 }
 
 SheetFormat ChosenFormat(const SheetOutput& output) {
-  const std::string format = Lower(output.format);
+  const std::string format = ToLowerAscii(output.format);
   if (format == "png") return SheetFormat::Png;
   if (format == "bmp" || (format.empty() && output.bmp)) return SheetFormat::Bmp;
   return SheetFormat::Jpeg;

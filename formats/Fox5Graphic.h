@@ -44,15 +44,11 @@ class TFox5Graphic : public Bitmap {
   int FrameCount() const { return FFrameCount; }
   // The frame the bitmap holds, from 1.
   int Frame() const { return FFrame; }
-  // True when the frame's sprite purpose has the remap bit (0x20): only
-  // such 32-bit frames are recoloured.
-  bool Remappable() const { return FRemappable; }
-
-  // The frame, the count and the portrait shape's animation program.
   PictureFrames Frames() const override { return {true, FFrame, FFrameCount, FProgram}; }
   // The game draws a FOX5 frame's 32-bit pixels as they are.
   bool TrueColourPortrait() const override { return true; }
-  bool CarriesRecolouring() const override { return FRemappable && Format() == PixelFormat::Bpp32; }
+  // The frame's sprite purpose has the remap bit (0x20).
+  bool Remappable() const override { return FRemappable; }
 
   const TLogPalette& GamePalette() const { return FGamePalette; }
 

@@ -82,9 +82,11 @@ class Bitmap {
   // True when the picture's 32-bit pixels may stand as a portrait: a frame
   // of a format the game itself draws in true colour (FOX5).
   virtual bool TrueColourPortrait() const { return false; }
-  // True when the picture's 32-bit pixels carry their recolouring (a FOX5
-  // frame marked remappable) rather than finished colours.
-  virtual bool CarriesRecolouring() const { return false; }
+  // True when the picture is marked remappable, as the game marks a FOX5
+  // frame's sprite: its 32-bit pixels then carry their recolouring (the
+  // colour group in green, blue 0) rather than finished colours. An 8-bit
+  // picture is recoloured by its indices either way.
+  virtual bool Remappable() const { return false; }
 
  private:
   void Reallocate();

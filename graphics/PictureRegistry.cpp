@@ -1,7 +1,6 @@
 #include "graphics/PictureRegistry.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "core/Error.h"
 #include "core/FileIo.h"
@@ -12,12 +11,6 @@ namespace dyeloom {
 namespace {
 
 constexpr std::string_view kStandardOwner = "standard";
-
-std::string ToLowerAscii(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
 
 // Every header of these formats lies well inside this many bytes.
 constexpr std::size_t kHeaderProbeBytes = std::size_t{64} << 10;
@@ -149,15 +142,6 @@ void RequireFirstFrame(const std::string& fileName, int frame) {
 
 void RequireFirstFrame(int frame) {
   if (frame != 1) throw Error(NoSuchFrameMessage(frame, 1));
-}
-
-std::string PictureExtension(std::string_view fileName) {
-  const std::size_t slash = fileName.find_last_of('/');
-  const std::string_view name =
-      slash == std::string_view::npos ? fileName : fileName.substr(slash + 1);
-  const std::size_t dot = name.find_last_of('.');
-  if (dot == std::string_view::npos) return {};
-  return std::string(name.substr(dot + 1));
 }
 
 void RegisterStandardFormats(PictureRegistry& registry) {

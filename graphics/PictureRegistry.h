@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "graphics/Bitmap.h"
+#include "graphics/FileExtension.h"
 
 namespace dyeloom {
 
@@ -60,10 +61,6 @@ class PictureRegistry {
  private:
   std::vector<Entry> entries_;
 };
-
-// The extension of a file name as the registry sees it: the text after the
-// last "." of the last path component, without the dot; empty when none.
-std::string PictureExtension(std::string_view fileName);
 
 // For the readers of formats of one picture: throws the frame refusal for
 // any frame but 1, before anything is decoded (a file that cannot be opened

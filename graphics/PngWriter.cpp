@@ -34,12 +34,16 @@ void OnPngWarning(png_structp, png_const_charp) {}
 
 void WritePngBytes(png_structp png, png_bytep data, std::size_t length) {
   auto* output = static_cast<PngOutput*>(png_get_io_ptr(png));
-  // No C++ exception may cross libpng's C frames.
+  // No C++ exception may cross libpng's C frames, and png_error's longjmp
+  // may not leave a handler unfinished: the error is raised once the
+  // handler is over.
+  bool kept = true;
   try {
     output->bytes.append(reinterpret_cast<const char*>(data), length);
   } catch (const std::exception&) {
-    png_error(png, "Out of system resources");
+    kept = false;
   }
+  if (!kept) png_error(png, "Out of system resources");
 }
 
 void FlushPngBytes(png_structp) {}

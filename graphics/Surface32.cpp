@@ -133,14 +133,6 @@ std::uint32_t OverBlack(const Rgba& c) {
 
 }  // namespace
 
-Rgb LaidOverBlack(const Rgba& c) {
-  if (c.a == 255) return {c.r, c.g, c.b};
-  const auto over = [a = unsigned{c.a}](std::uint8_t v) {
-    return static_cast<std::uint8_t>((a * v + 128) >> 8);
-  };
-  return {over(c.r), over(c.g), over(c.b)};
-}
-
 void Surface32::SetSize(int width, int height) {
   if (width < 0 || height < 0 || width > kMaxBitmapDimension || height > kMaxBitmapDimension) {
     throw GraphicsError("Invalid bitmap size " + std::to_string(width) + " x " +
@@ -170,6 +162,20 @@ Surface32 Surface32::FromBitmap(const Bitmap& bitmap) {
     }
   }
   return surface;
+}
+
+Bitmap Surface32::ToBitmap24() const {
+  Bitmap bitmap(width_, height_, PixelFormat::Bpp24);
+  for (int y = 0; y < height_; ++y) {
+    const std::uint32_t* in = Row(y);
+    std::uint8_t* out = bitmap.Row(y);
+    for (int x = 0; x < width_; ++x, out += 3) {
+      out[0] = static_cast<std::uint8_t>(in[x] >> 16);
+      out[1] = static_cast<std::uint8_t>(in[x] >> 8);
+      out[2] = static_cast<std::uint8_t>(in[x]);
+    }
+  }
+  return bitmap;
 }
 
 void Surface32::StretchDraw(const Bitmap& source, const Rect& dst) {

@@ -20,8 +20,14 @@ inline constexpr std::uint32_t PackArgb(std::uint8_t a, std::uint8_t r, std::uin
 
 // A pixel laid over black by its alpha, as StretchDraw puts it on a sheet:
 // alpha 255 keeps its colour, 0 gives black, any other alpha a gives
-// (a * c + 128) >> 8 per channel.
-Rgb LaidOverBlack(const Rgba& color);
+// (a * c + 128) >> 8 per channel. Inline: pixel loops call it for each pixel.
+inline Rgb LaidOverBlack(const Rgba& c) {
+  if (c.a == 255) return {c.r, c.g, c.b};
+  const auto over = [a = unsigned{c.a}](std::uint8_t v) {
+    return static_cast<std::uint8_t>((a * v + 128) >> 8);
+  };
+  return {over(c.r), over(c.g), over(c.b)};
+}
 
 class Surface32 {
  public:
@@ -46,6 +52,8 @@ class Surface32 {
   // A 32-bit bitmap keeps its colour and alpha as stored; any other depth
   // becomes opaque (alpha 255).
   static Surface32 FromBitmap(const Bitmap& bitmap);
+  // The colours as a 24-bit bitmap; alpha is left out.
+  Bitmap ToBitmap24() const;
 
   // Nearest-neighbour stretch of a bitmap into dst: each written pixel takes
   // the source's colour and alpha 0. A pixel with alpha is first laid over

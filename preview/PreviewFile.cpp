@@ -2,6 +2,7 @@
 
 #include "core/Error.h"
 #include "core/FileIo.h"
+#include "graphics/FileExtension.h"
 #include "graphics/PngWriter.h"
 #include "preview/JpegWriter.h"
 
@@ -21,25 +22,15 @@ void PutU32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) out[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
-// Whether the extension of the name's last component, in upper case, is upper.
-bool HasExtension(std::string_view fileName, std::string_view upper) {
-  const std::size_t slash = fileName.find_last_of('/');
-  const std::string_view name =
-      slash == std::string_view::npos ? fileName : fileName.substr(slash + 1);
-  const std::size_t dot = name.find_last_of('.');
-  if (dot == std::string_view::npos) return false;
-  std::string extension(name.substr(dot));
-  for (char& c : extension) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return extension == upper;
-}
-
 }  // namespace
 
-bool IsBmpFileName(std::string_view fileName) { return HasExtension(fileName, ".BMP"); }
+bool IsBmpFileName(std::string_view fileName) {
+  return ToLowerAscii(PictureExtension(fileName)) == "bmp";
+}
 
-bool IsPngFileName(std::string_view fileName) { return HasExtension(fileName, ".PNG"); }
+bool IsPngFileName(std::string_view fileName) {
+  return ToLowerAscii(PictureExtension(fileName)) == "png";
+}
 
 std::vector<std::uint8_t> EncodeJpeg(const Surface32& sheet, int quality) {
   // The encoder sees the colours only: red, green, blue, top row first.

@@ -1,10 +1,5 @@
 #include "preview/RemapAreas.h"
 
-#include <algorithm>
-#include <cstring>
-
-#include "core/Error.h"
-#include "graphics/Limits.h"
 #include "graphics/Surface32.h"
 #include "recolor/ColorCode.h"
 #include "recolor/Recolor.h"
@@ -39,10 +34,32 @@ constexpr std::array<Rgb, 16> kMarkingsHairColors = {
 constexpr std::array<Rgb, 1> kBlack = {Hex(0x000000)};
 constexpr std::array<Rgb, 1> kWhite = {Hex(0xffffff)};
 
-constexpr std::array<std::string_view, kRemapAreaCount> kAreaNames = {
-    "Fur",           "Markings", "Hair",     "Eyes",  "Badge",      "Vest",         "Bracers",
-    "Cape",          "Boots",    "Trousers", "Wings", "Accent",     "Fur-Markings", "Fur-Hair",
-    "Markings-Hair", "outline",  "no-group", "fixed", "transparent"};
+// Each area's label in the window's legend and token in dyeloom-cli's.
+struct AreaNames {
+  std::string_view label;
+  std::string_view token;
+};
+constexpr std::array<AreaNames, kRemapAreaCount> kAreaNames = {{
+    {"Fur", "Fur"},
+    {"Markings", "Markings"},
+    {"Hair", "Hair"},
+    {"Eyes", "Eyes"},
+    {"Badge", "Badge"},
+    {"Vest", "Vest"},
+    {"Bracers", "Bracers"},
+    {"Cape", "Cape"},
+    {"Boots", "Boots"},
+    {"Trousers", "Trousers"},
+    {"Wings", "Wings"},
+    {"Accent", "Accent"},
+    {"Fur-Markings", "Fur-Markings"},
+    {"Fur-Hair", "Fur-Hair"},
+    {"Markings-Hair", "Markings-Hair"},
+    {"Outline", "outline"},
+    {"No group", "no-group"},
+    {"Fixed", "fixed"},
+    {"Transparent", "transparent"},
+}};
 
 constexpr std::uint8_t AreaByte(RemapArea area) { return static_cast<std::uint8_t>(area); }
 
@@ -78,8 +95,8 @@ const GreenRule& RemapGreenRule() {
   return rule;
 }
 
-// A fixed pixel: laid over black as on the sheet, then a quarter as bright,
-// so the recolourable areas stand out.
+// A fixed pixel: laid over black by its alpha as on the sheet, then a
+// quarter as bright, so the recolourable areas stand out.
 Rgb Dimmed(const Rgba& color) {
   const Rgb shown = LaidOverBlack(color);
   return {static_cast<std::uint8_t>(shown.r / 4), static_cast<std::uint8_t>(shown.g / 4),
@@ -129,13 +146,6 @@ void IndexedAreas(const TQuarnINIv2& tables, const Bitmap& portrait, RemapAreas&
   for (std::size_t i = 0; i < perIndex.size(); ++i) areas.counts[areaOf[i]] += perIndex[i];
 }
 
-// A fixed pixel's channel: laid over black by alpha as on the sheet (an
-// opaque pixel keeps its value: 256 stands for alpha 255), then a quarter as
-// bright, so the recolourable areas stand out.
-inline std::uint8_t DimmedChannel(unsigned weight, std::uint8_t v) {
-  return static_cast<std::uint8_t>(((weight * v + 128) >> 8) >> 2);
-}
-
 void FrameAreas(const Bitmap& portrait, bool remappable, RemapAreas& areas) {
   const GreenRule& rule = RemapGreenRule();
   std::array<int, kRemapAreaCount> counts{};
@@ -157,10 +167,7 @@ void FrameAreas(const Bitmap& portrait, bool remappable, RemapAreas& areas) {
         Put(out, kBlack[0]);
       } else {
         ++counts[AreaByte(RemapArea::Fixed)];
-        const unsigned weight = a == 255 ? 256u : a;
-        out[0] = DimmedChannel(weight, r);
-        out[1] = DimmedChannel(weight, g);
-        out[2] = DimmedChannel(weight, b);
+        Put(out, Dimmed({r, g, b, a}));
       }
     }
   }
@@ -180,7 +187,9 @@ void FixedAreas(const Bitmap& portrait, RemapAreas& areas) {
 
 }  // namespace
 
-std::string_view RemapAreaName(RemapArea area) { return kAreaNames[AreaByte(area)]; }
+std::string_view RemapAreaLabel(RemapArea area) { return kAreaNames[AreaByte(area)].label; }
+
+std::string_view RemapAreaToken(RemapArea area) { return kAreaNames[AreaByte(area)].token; }
 
 std::span<const Rgb> RemapAreaColors(RemapArea area) {
   const auto index = AreaByte(area);
@@ -195,25 +204,6 @@ std::span<const Rgb> RemapAreaColors(RemapArea area) {
   }
 }
 
-std::vector<int> CategorySourceIndices(const TQuarnINIv2& tables, int category) {
-  if (category < 0 || category >= static_cast<int>(kCategoryNames.size())) return {};
-  // Every colour of a category replaces the same sources; colour 0 is the
-  // one every category has.
-  const std::string color =
-      ResolveColorName(tables, kCategoryNames[static_cast<std::size_t>(category)], 0);
-  if (color.empty()) return {};
-  std::vector<std::string> keys;
-  tables.ReadSection(color, keys);
-  std::vector<int> sources;
-  for (const std::string& key : keys) {
-    const std::int32_t source = StrToInt(key);
-    if (source >= 0 && source <= 255) sources.push_back(source);
-  }
-  std::sort(sources.begin(), sources.end());
-  sources.erase(std::unique(sources.begin(), sources.end()), sources.end());
-  return sources;
-}
-
 RemapAreas ComputeRemapAreas(const TQuarnINIv2& tables, const Bitmap& portrait, bool remappable) {
   RemapAreas areas;
   areas.picture = Bitmap(portrait.Width(), portrait.Height(), PixelFormat::Bpp24);
@@ -226,7 +216,7 @@ RemapAreas ComputeRemapAreas(const TQuarnINIv2& tables, const Bitmap& portrait, 
 }
 
 RemapAreas ComputeRemapAreas(const TQuarnINIv2& tables, const Bitmap& portrait) {
-  return ComputeRemapAreas(tables, portrait, IsRemappableFrame(portrait));
+  return ComputeRemapAreas(tables, portrait, portrait.Remappable());
 }
 
 std::vector<RemapArea> LegendAreas(const RemapAreas& areas) {
@@ -241,39 +231,12 @@ std::vector<RemapArea> LegendAreas(const RemapAreas& areas) {
 std::string LegendText(const RemapAreas& areas) {
   std::string text;
   for (RemapArea area : LegendAreas(areas)) {
-    text += RemapAreaName(area);
+    text += RemapAreaToken(area);
     text += ' ';
     text += std::to_string(areas.Count(area));
     text += '\n';
   }
   return text;
-}
-
-Bitmap EnlargeNearest(const Bitmap& picture, int factor) {
-  const int bits = picture.BitsPerPixel();
-  if (bits != 8 && bits != 24 && bits != 32) {
-    throw GraphicsError("Cannot enlarge a picture of " + std::to_string(bits) + " bits");
-  }
-  const std::int64_t width = std::int64_t{picture.Width()} * factor;
-  const std::int64_t height = std::int64_t{picture.Height()} * factor;
-  if (factor < 1 || width > kMaxBitmapDimension || height > kMaxBitmapDimension) {
-    throw GraphicsError("Cannot enlarge a picture " + std::to_string(factor) + " times");
-  }
-  Bitmap large(static_cast<int>(width), static_cast<int>(height), picture.Format());
-  large.Palette() = picture.Palette();
-  const auto pixelBytes = static_cast<std::size_t>(bits / 8);
-  for (int y = 0; y < picture.Height(); ++y) {
-    const std::uint8_t* in = picture.Row(y);
-    std::uint8_t* first = large.Row(y * factor);
-    for (int x = 0; x < picture.Width(); ++x, in += pixelBytes) {
-      for (int k = 0; k < factor; ++k, first += pixelBytes) std::memcpy(first, in, pixelBytes);
-    }
-    // The other rows of the block repeat the first.
-    for (int k = 1; k < factor; ++k) {
-      std::memcpy(large.Row(y * factor + k), large.Row(y * factor), large.Stride());
-    }
-  }
-  return large;
 }
 
 }  // namespace dyeloom

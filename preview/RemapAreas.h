@@ -2,7 +2,8 @@
 // The remap areas of a portrait: which colour group each pixel belongs to,
 // as a picture of flat colours and a count per area, so an artist sees at a
 // glance whether every pixel landed in the right group. The window's Remap
-// Areas and dyeloom-cli areas both use this.
+// Areas and dyeloom-cli areas both use this; each shows the picture at its
+// own scale (graphics/Surface32 stretches, the window zooms).
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -41,21 +42,19 @@ enum class RemapArea : std::uint8_t {
 };
 inline constexpr std::size_t kRemapAreaCount = 19;
 
-// The name dyeloom-cli prints: "Fur" ... "Accent", "Fur-Markings",
-// "Fur-Hair", "Markings-Hair", "outline", "no-group", "fixed", "transparent".
-std::string_view RemapAreaName(RemapArea area);
+// The area's name in the window's legend: "Fur" ... "Accent",
+// "Fur-Markings", "Fur-Hair", "Markings-Hair", "Outline", "No group",
+// "Fixed", "Transparent".
+std::string_view RemapAreaLabel(RemapArea area);
+// The area's token in dyeloom-cli's legend, which scripts read: the label
+// for a group or a blend; "outline", "no-group", "fixed", "transparent".
+std::string_view RemapAreaToken(RemapArea area);
 
 // The colours an area's pixels take in the areas picture: one for a group,
 // the outline, no group and transparent; one per colour step for a blend
 // (by green value from the blend's first); none for fixed pixels, which keep
 // a quarter of their own colour.
 std::span<const Rgb> RemapAreaColors(RemapArea area);
-
-// The source indices of a category (0 to 9, code order) in the remap table:
-// the keys of the colour section its colour 0 names, ascending, those outside
-// 0 to 255 left out. Empty for a category the table lacks. A key that is not
-// a number raises ConvertError.
-std::vector<int> CategorySourceIndices(const TQuarnINIv2& tables, int category);
 
 struct RemapAreas {
   // The portrait's size, 24 bits: each pixel in its area's colour.
@@ -72,18 +71,13 @@ struct RemapAreas {
 // each channel divided by 4. A table value that is not a number raises
 // ConvertError.
 RemapAreas ComputeRemapAreas(const TQuarnINIv2& tables, const Bitmap& portrait, bool remappable);
-// The same with the remappability asked of the picture (IsRemappableFrame).
+// The same with the remappability asked of the picture (Bitmap::Remappable).
 RemapAreas ComputeRemapAreas(const TQuarnINIv2& tables, const Bitmap& portrait);
 
 // The areas the legend lists, in legend order: every area with pixels but
 // transparent.
 std::vector<RemapArea> LegendAreas(const RemapAreas& areas);
-// The legend as dyeloom-cli prints it: "NAME COUNT" per listed area.
+// The legend as dyeloom-cli prints it: "TOKEN COUNT" per listed area.
 std::string LegendText(const RemapAreas& areas);
-
-// The picture enlarged by a whole factor (1 or more), every pixel a factor x
-// factor block; for pictures of 8, 24 or 32 bits. Throws GraphicsError for
-// another depth or when the result would pass the bitmap limits.
-Bitmap EnlargeNearest(const Bitmap& picture, int factor);
 
 }  // namespace dyeloom

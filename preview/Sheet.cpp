@@ -10,6 +10,7 @@
 
 #include "core/FileIo.h"
 #include "graphics/Bitmap.h"
+#include "graphics/FileExtension.h"
 #include "graphics/ImageReaders.h"
 #include "graphics/Limits.h"
 #include "graphics/PictureRegistry.h"
@@ -57,13 +58,6 @@ std::vector<int> WatermarkSamples(int size) {
   std::vector<int> all(static_cast<std::size_t>(size));
   for (int i = 0; i < size; ++i) all[static_cast<std::size_t>(i)] = i;
   return all;
-}
-
-std::string ToLowerAscii(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
 }
 
 bool LargeRecoloured(const SheetRequest& request) {
@@ -183,7 +177,7 @@ Bitmap ComposedView(const TQuarnINIv2& tables, const LayeredPortrait& portrait,
   bool lowest = true;
   for (const Bitmap* layer : portrait.layers) {
     if (layer == nullptr) continue;
-    LayOver(shown, width, height, RecolouredView(tables, *layer, code, IsRemappableFrame(*layer)),
+    LayOver(shown, width, height, RecolouredView(tables, *layer, code, layer->Remappable()),
             lowest);
     lowest = false;
   }
@@ -251,14 +245,14 @@ Surface32 LoadWatermark(const std::string& customPath) {
 
 Surface32 PortraitPreview(const TQuarnINIv2& tables, const Bitmap& portrait) {
   Surface32 shown(portrait.Width(), portrait.Height());
-  shown.StretchDraw(RecolouredView(tables, portrait, "", IsRemappableFrame(portrait)),
+  shown.StretchDraw(RecolouredView(tables, portrait, "", portrait.Remappable()),
                     {0, 0, portrait.Width(), portrait.Height()});
   return shown;
 }
 
 Surface32 ComposeSheet(const TQuarnINIv2& tables, const Bitmap& portrait,
                        const SheetRequest& request, const Surface32& watermark) {
-  return ComposeSheet(tables, portrait, request, watermark, IsRemappableFrame(portrait));
+  return ComposeSheet(tables, portrait, request, watermark, portrait.Remappable());
 }
 
 Surface32 ComposeSheet(const TQuarnINIv2& tables, const Bitmap& portrait,

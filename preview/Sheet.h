@@ -68,7 +68,7 @@ const Surface32& BuiltInWatermark();
 Surface32 ComposeSheet(const TQuarnINIv2& tables, const Bitmap& portrait,
                        const SheetRequest& request, const Surface32& watermark);
 // The same with the portrait's remappability given rather than asked of it
-// (IsRemappableFrame): for 32-bit bitmaps that are not FOX5 pictures.
+// (Bitmap::Remappable): for 32-bit bitmaps that are not FOX5 pictures.
 Surface32 ComposeSheet(const TQuarnINIv2& tables, const Bitmap& portrait,
                        const SheetRequest& request, const Surface32& watermark, bool remappable);
 // The sheet of a layered portrait: every view (the large one, each

@@ -71,7 +71,7 @@ Surface32 ComposeSweep(const TQuarnINIv2& tables, const Bitmap& portrait, int ca
   const int columns = std::min(count, kSweepViewsPerRow);
   const int rows = (count + kSweepViewsPerRow - 1) / kSweepViewsPerRow;
   Surface32 sheet(kSweepViewSize * columns, kSweepViewSize * rows);
-  const bool remappable = IsRemappableFrame(portrait);
+  const bool remappable = portrait.Remappable();
   for (int index = 0; index < count; ++index) {
     // A fresh copy for every view, so no recolouring reaches another.
     Bitmap working = portrait;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "graphics/Bitmap.h"
@@ -34,6 +35,26 @@ std::string ResolveColorName(const TQuarnINIv2& tables, std::string_view categor
   std::string name = tables.ReadString(category, std::to_string(index), "");
   if (name.empty()) name = tables.ReadString(category, "0", "");
   return name;
+}
+
+std::vector<int> CategorySourceIndices(const TQuarnINIv2& tables, int category) {
+  if (category < 0 || category >= static_cast<int>(kCategoryNames.size())) return {};
+  // Every colour of a category replaces the same sources (the remap areas
+  // test holds the embedded table to it); colour 0 is the one every
+  // category has.
+  const std::string color =
+      ResolveColorName(tables, kCategoryNames[static_cast<std::size_t>(category)], 0);
+  if (color.empty()) return {};
+  std::vector<std::string> keys;
+  tables.ReadSection(color, keys);
+  std::vector<int> sources;
+  for (const std::string& key : keys) {
+    const std::int32_t source = StrToInt(key);
+    if (source >= 0 && source <= 255) sources.push_back(source);
+  }
+  std::sort(sources.begin(), sources.end());
+  sources.erase(std::unique(sources.begin(), sources.end()), sources.end());
+  return sources;
 }
 
 void AddCategoryMap(const TQuarnINIv2& tables, std::string_view category, int index,

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "recolor/ColorCode.h"
 
@@ -29,6 +30,12 @@ std::array<int, kColorNames.size()> CodeColorIndices(std::string_view code);
 // index 0 when the index has no name (or an empty one); empty text when
 // neither has a name.
 std::string ResolveColorName(const TQuarnINIv2& tables, std::string_view category, int index);
+
+// The source indices of a category (0 to 9, code order) in the remap table:
+// the keys of the colour section its colour 0 names, ascending, those outside
+// 0 to 255 left out. Empty for a category the table lacks. A key that is not
+// a number raises ConvertError.
+std::vector<int> CategorySourceIndices(const TQuarnINIv2& tables, int category);
 
 // The map for the code (a code starting with neither "t" nor "w" decodes as
 // the default; Wings and Accent play no part in it).

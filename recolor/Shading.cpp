@@ -189,10 +189,6 @@ void FrameShading::Apply(Bitmap& frame) const {
   }
 }
 
-bool IsRemappableFrame(const Bitmap& picture) {
-  return picture.Format() == PixelFormat::Bpp32 && picture.CarriesRecolouring();
-}
-
 void RecolourPortrait(const TQuarnINIv2& tables, Bitmap& portrait, const std::string& code,
                       bool remappable) {
   if (portrait.Format() == PixelFormat::Bpp8) {

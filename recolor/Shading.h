@@ -47,10 +47,6 @@ class FrameShading {
   std::vector<Rgb> table_;  // one row of 256 per distinct pixel rule
 };
 
-// True for a picture whose 32-bit pixels carry their recolouring: a FOX5
-// frame whose sprite is marked remappable.
-bool IsRemappableFrame(const Bitmap& picture);
-
 // Recolours a portrait by a code in place: an 8-bit one as RemapBitmap does
 // (nothing for an empty code), a 32-bit one through FrameShading when
 // `remappable` (an empty code still shades it), anything else not at all.

@@ -67,15 +67,26 @@ packed=(LICENSE.txt README.txt dyeloom-cli.exe dyeloom.exe)
 # --- 2. The zip ---------------------------------------------------------------------
 zip=$out/$name.zip
 rm -f "$zip"
-# Every entry dated by the last commit, so the same sources give the same zip.
-# Sources without their git history (an unpacked archive) date them now.
-if ! stamp=$(git log -1 --format=%cd --date=format-local:'%Y-%m-%d %H:%M:%S' 2>/dev/null) ||
+# Every entry dated by the last commit, in UTC, so the same sources give the
+# same zip wherever it is made. Sources without their git history (an
+# unpacked archive) date them now.
+if ! stamp=$(TZ=UTC git log -1 --format=%cd --date=format-local:'%Y-%m-%d %H:%M:%S' 2>/dev/null) ||
    [ -z "$stamp" ]; then
   stamp=
   say "no git history: the zip's entries are dated now, so it will differ from run to run"
 fi
 (cd "$work" && TZ=UTC cmake -E tar cf "$zip" --format=zip ${stamp:+"--mtime=$stamp UTC"} \
   "$name/${packed[0]}" "$name/${packed[1]}" "$name/${packed[2]}" "$name/${packed[3]}")
+# The first entry's time, as the zip holds it (DOS date and time, to 2
+# seconds), is the commit's in UTC, worked out from the commit's own count of
+# seconds.
+if [ -n "$stamp" ]; then
+  read -r y mo d h mi sec < <(date -u -d "@$(git log -1 --format=%ct)" '+%Y %-m %-d %-H %-M %-S')
+  want="$((((y - 1980) << 9) | (mo << 5) | d)) $(((h << 11) | (mi << 5) | (sec / 2)))"
+  read -r dos_time dos_date < <(od -An -tu2 -j10 -N4 "$zip")
+  [ "$dos_date $dos_time" = "$want" ] ||
+    fail "the zip's entries are dated $dos_date $dos_time (DOS), not $want: the last commit's time in UTC"
+fi
 listing=$(cmake -E tar tf "$zip" | sort)
 expected=$(printf "$name/%s\n" "${packed[@]}" | sort)
 [ "$listing" = "$expected" ] || fail "the zip holds"$'\n'"$listing"$'\n'"instead of"$'\n'"$expected"

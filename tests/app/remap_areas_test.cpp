@@ -1,6 +1,7 @@
 // Tools > Remap Areas...: the window with the areas picture enlarged three
 // times, the legend and the status line, and how it follows the portrait and
 // frame shown.
+#include <QAccessible>
 #include <QAction>
 #include <QImage>
 #include <QLabel>
@@ -71,7 +72,30 @@ class RemapAreasTest : public QObject, dyeloom::test::FormFixture {
     return Windows().size() == 1 ? Windows().front() : nullptr;
   }
   static QRgb At(const RemapAreasWindow* window, int x, int y) {
-    return window->View()->Picture().pixel(x, y) | 0xFF000000u;
+    return window->View()->Image().pixel(x, y) | 0xFF000000u;
+  }
+  // The legend as a screen reader reads it: the names of its parts shown,
+  // in order (each swatch has none), an area's name and its count to a line.
+  // Parts added to a shown window show once the event loop has run.
+  static QStringList Legend(RemapAreasWindow* window) {
+    QAccessibleInterface* dialog = QAccessible::queryAccessibleInterface(window);
+    QAccessibleInterface* legend = nullptr;
+    for (int i = 0; dialog && i < dialog->childCount(); ++i) {
+      QAccessibleInterface* child = dialog->child(i);
+      if (child && child->text(QAccessible::Name) == QStringLiteral("Legend")) legend = child;
+    }
+    if (!legend) return {QStringLiteral("no legend")};
+    QStringList parts;
+    for (int i = 0; i < legend->childCount(); ++i) {
+      QAccessibleInterface* part = legend->child(i);
+      if (part->state().invisible) continue;
+      const QString name = part->text(QAccessible::Name);
+      if (!name.isEmpty()) parts << name;
+    }
+    QStringList lines;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) lines << parts[i] + u' ' + parts[i + 1];
+    if (parts.size() % 2 != 0) lines << QStringLiteral("odd part: ") + parts.back();
+    return lines;
   }
   static QString Caption(const RemapAreasWindow* window) {
     return window->findChild<QLabel*>(QStringLiteral("RemapAreasCaption"))->text();
@@ -134,7 +158,7 @@ void RemapAreasTest::eightBitPortraitShowsItsGroups() {
     grouped += count;
   }
   expected << QStringLiteral("Fixed %1").arg(95 * 95 - grouped);
-  QCOMPARE(window->LegendLines(), expected);
+  QTRY_COMPARE(Legend(window), expected);
   QCOMPARE(window->StatusText(),
            QStringLiteral("Every pixel a color code can change is in a color group."));
 
@@ -156,7 +180,7 @@ void RemapAreasTest::thirtyTwoBitFrameShowsBlendsOutlineAndNoGroup() {
   QVERIFY(window);
   QCOMPARE(Caption(window), QStringLiteral("95 x 95 portrait, frame 1 of 2"));
   // 9025 pixels: 95 outline, 25 of no group, 475 see-through (not listed).
-  QCOMPARE(window->LegendLines(), (QStringList{"Fur 8430", "Outline 95", "No group 25"}));
+  QTRY_COMPARE(Legend(window), (QStringList{"Fur 8430", "Outline 95", "No group 25"}));
   QCOMPARE(window->StatusText(),
            QStringLiteral("25 pixels are in no color group (white in the picture): the game "
                           "shows them plain gray whatever the color code. This is almost always "
@@ -184,7 +208,7 @@ void RemapAreasTest::choosingAnotherFrameUpdatesTheWindow() {
   QVERIFY(seam_->messages.empty());
   QCOMPARE(Windows().size(), 1);
   QCOMPARE(Caption(window), QStringLiteral("95 x 95 portrait, frame 2 of 2"));
-  QCOMPARE(window->LegendLines(), (QStringList{"Hair 8929", "Markings-Hair 95", "Fixed 1"}));
+  QTRY_COMPARE(Legend(window), (QStringList{"Hair 8929", "Markings-Hair 95", "Fixed 1"}));
   QCOMPARE(window->StatusText(),
            QStringLiteral("Every pixel a color code can change is in a color group."));
   QCOMPARE(At(window, 3, 0), Hex(0xd6905e));
@@ -192,7 +216,7 @@ void RemapAreasTest::choosingAnotherFrameUpdatesTheWindow() {
   QCOMPARE(At(window, 50, 50), qRgb(50, 25, 2));
 
   Action("FrameItem1")->trigger();
-  QCOMPARE(window->LegendLines(), (QStringList{"Fur 8430", "Outline 95", "No group 25"}));
+  QTRY_COMPARE(Legend(window), (QStringList{"Fur 8430", "Outline 95", "No group 25"}));
 }
 
 void RemapAreasTest::loadingAnotherPortraitUpdatesTheWindow() {
@@ -201,21 +225,21 @@ void RemapAreasTest::loadingAnotherPortraitUpdatesTheWindow() {
   QVERIFY(window);
   LoadPortrait(WritePortrait("small.bmp", 89, 90));
   QCOMPARE(Caption(window), QStringLiteral("89 x 90 portrait"));
-  QCOMPARE(window->View()->Picture().size(), QSize(89, 90));
+  QCOMPARE(window->View()->Image().size(), QSize(89, 90));
   QCOMPARE(window->View()->size(), QSize(267, 270));
-  QCOMPARE(window->LegendLines().size(), 11);
+  QTRY_COMPARE(Legend(window).size(), 11);
 
   // A refused picture leaves no portrait: the window says so and stays.
   LoadPortrait(WritePortrait("big.bmp", 120, 95));
   QCOMPARE(seam_->messages.size(), std::size_t{1});
   QVERIFY(window->isVisible());
-  QVERIFY(window->View()->Picture().isNull());
-  QVERIFY(window->LegendLines().isEmpty());
+  QVERIFY(window->View()->Image().isNull());
+  QTRY_VERIFY(Legend(window).isEmpty());
   QCOMPARE(window->StatusText(), QStringLiteral("No portrait loaded."));
   QCOMPARE(window->View()->accessibleDescription(), QStringLiteral("No portrait"));
 
   LoadPortrait(Write("blink.fox", TwoFrameFile()));
-  QCOMPARE(window->LegendLines(), (QStringList{"Fur 8430", "Outline 95", "No group 25"}));
+  QTRY_COMPARE(Legend(window), (QStringList{"Fur 8430", "Outline 95", "No group 25"}));
 }
 
 void RemapAreasTest::pictureIsEnlargedThreeTimesWithSharpPixels() {
@@ -226,7 +250,7 @@ void RemapAreasTest::pictureIsEnlargedThreeTimesWithSharpPixels() {
   QCOMPARE(window->View()->size(), QSize(285, 285));
   const QImage shown = window->View()->grab().toImage().convertToFormat(QImage::Format_RGB32);
   QCOMPARE(shown.size(), QSize(285, 285));
-  const QImage& picture = window->View()->Picture();
+  const QImage& picture = window->View()->Image();
   int wrong = 0;
   for (int y = 0; y < 285; ++y) {
     for (int x = 0; x < 285; ++x) {
@@ -258,7 +282,7 @@ void RemapAreasTest::closeRemovesTheWindow() {
   QVERIFY(seam_->messages.empty());
   RemapAreasWindow* again = Open();
   QVERIFY(again);
-  QCOMPARE(again->LegendLines(), (QStringList{"Fur 8430", "Outline 95", "No group 25"}));
+  QTRY_COMPARE(Legend(again), (QStringList{"Fur 8430", "Outline 95", "No group 25"}));
 }
 
 QTEST_MAIN(RemapAreasTest)

@@ -3,6 +3,7 @@
 // runs in the user's configuration.
 #include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileDialog>
@@ -15,6 +16,8 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
+#include <QVariant>
 #include <functional>
 #include <memory>
 
@@ -26,6 +29,66 @@
 #include "recolor/CodeSources.h"
 
 namespace dyeloom::app {
+
+#ifdef Q_OS_WIN
+namespace {
+
+// Qt's file dialog keeps its state on Windows in the group FileDialog of
+// QSettings(UserScope, "QtProject"), always in the registry.
+QVariantMap FileDialogState() {
+  QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("QtProject"));
+  settings.beginGroup(QStringLiteral("FileDialog"));
+  QVariantMap values;
+  for (const QString& key : settings.allKeys()) values.insert(key, settings.value(key));
+  return values;
+}
+
+void SetFileDialogState(const QVariantMap& values) {
+  QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("QtProject"));
+  settings.beginGroup(QStringLiteral("FileDialog"));
+  settings.remove(QString());  // the whole group
+  for (auto it = values.cbegin(); it != values.cend(); ++it)
+    settings.setValue(it.key(), it.value());
+  settings.endGroup();
+  settings.sync();
+}
+
+// Every value of Qt's settings in the registry as text, lists and bytes
+// included, so that a comparison sees them and a failure shows them.
+QStringList RegistryState() {
+  const QSettings registry(QStringLiteral("HKEY_CURRENT_USER\\Software\\QtProject"),
+                           QSettings::NativeFormat);
+  QStringList state;
+  for (const QString& key : registry.allKeys()) {
+    const QVariant value = registry.value(key);
+    QString text;
+    if (value.typeId() == QMetaType::QStringList || value.typeId() == QMetaType::QVariantList) {
+      text = QLatin1Char('[') + value.toStringList().join(QStringLiteral(", ")) + QLatin1Char(']');
+    } else if (value.typeId() == QMetaType::QByteArray) {
+      text = QString::fromLatin1(value.toByteArray().toHex());
+    } else {
+      text = value.toString();
+    }
+    state.append(key + QLatin1Char('=') + text);
+  }
+  return state;
+}
+
+// Puts the file dialog's state back as it was before the test, whatever the
+// test found: the kept Wine prefix carries nothing of one run into the next.
+class RestoreFileDialogState {
+ public:
+  RestoreFileDialogState() : saved_(FileDialogState()) {}
+  ~RestoreFileDialogState() { SetFileDialogState(saved_); }
+  RestoreFileDialogState(const RestoreFileDialogState&) = delete;
+  RestoreFileDialogState& operator=(const RestoreFileDialogState&) = delete;
+
+ private:
+  QVariantMap saved_;
+};
+
+}  // namespace
+#endif
 
 class UiSeamTest : public QObject {
   Q_OBJECT
@@ -141,24 +204,52 @@ void UiSeamTest::fileDialogsKeepNothingInTheUsersConfiguration() {
   QtUiSeam seam;
   TKromoForm form(random, seam);
   auto* dialog = form.findChild<FileDialog*>(QStringLiteral("OpenDialog1"));
+#ifdef Q_OS_WIN
+  // Qt's file dialog keeps its state in the registry on Windows: the
+  // registry must end as the dialog found it. A known state first, lists
+  // included, so that what the dialog reads and writes can be seen.
+  const RestoreFileDialogState restore;
+  const QString programFolder = QCoreApplication::applicationDirPath();
+  const QString folderUrl = QUrl::fromLocalFile(programFolder).toString();
+  const QVariantMap seeded{
+      {QStringLiteral("history"),
+       QStringList{folderUrl, QUrl::fromLocalFile(QDir::rootPath()).toString()}},
+      {QStringLiteral("shortcuts"), QStringList{folderUrl}},
+      {QStringLiteral("lastVisited"), folderUrl},
+      {QStringLiteral("viewMode"), QStringLiteral("List")},
+      {QStringLiteral("sidebarWidth"), 91},
+      {QStringLiteral("qtVersion"), QStringLiteral("0.0.0")},
+  };
+  SetFileDialogState(seeded);
+  const QStringList before = RegistryState();
+  QVERIFY2(before.contains(
+               QStringLiteral("OrganizationDefaults/FileDialog/shortcuts=[%1]").arg(folderUrl)),
+           qPrintable(before.join(QLatin1Char('\n'))));
+  {
+    // Qt's own dialog, left to itself, changes that state when it closes.
+    QFileDialog bare;
+    bare.setOption(QFileDialog::DontUseNativeDialog, true);
+    QVERIFY(bare.history().contains(programFolder));  // it read the seeded state
+    bare.setDirectory(QDir::tempPath());
+  }
+  QVERIFY(RegistryState() != before);
+  QCOMPARE(FileDialogState().value(QStringLiteral("qtVersion")).toString(),
+           QStringLiteral(QT_VERSION_STR));
+  SetFileDialogState(seeded);
+  QCOMPARE(RegistryState(), before);
+  QStringList history;
+  const auto opened = WhenModalOpens([&history](QDialog& qt) {
+    auto* files = qobject_cast<QFileDialog*>(&qt);
+    QVERIFY(files != nullptr);
+    history = files->history();
+    files->setDirectory(QDir::tempPath());
+  });
+#else
   const auto opened = WhenModalOpens([](QDialog& qt) {
     auto* files = qobject_cast<QFileDialog*>(&qt);
     QVERIFY(files != nullptr);
     files->setDirectory(QDir::tempPath());
   });
-#ifdef Q_OS_WIN
-  // Qt's file dialog keeps its state in the registry on Windows: the
-  // registry must end as the dialog found it.
-  const auto registryState = [] {
-    const QSettings registry(QStringLiteral("HKEY_CURRENT_USER\\Software\\QtProject"),
-                             QSettings::NativeFormat);
-    QStringList state;
-    for (const QString& key : registry.allKeys()) {
-      state.append(key + QLatin1Char('=') + registry.value(key).toString());
-    }
-    return state;
-  };
-  const QStringList before = registryState();
 #endif
   QVERIFY(!dialog->Run(seam, &form).has_value());
   QVERIFY2(*opened, "the file dialog never opened");
@@ -166,7 +257,9 @@ void UiSeamTest::fileDialogsKeepNothingInTheUsersConfiguration() {
   // the configuration or home folder.
   QStringList folders{config};
 #ifdef Q_OS_WIN
-  QCOMPARE(registryState(), before);
+  // The program's dialog read the same state, and left it as it found it.
+  QVERIFY2(history.contains(programFolder), qPrintable(history.join(QLatin1Char(' '))));
+  QCOMPARE(RegistryState(), before);
   // Wine hands HOME to no Windows program, and a Windows user's settings
   // live in the registry or under the roaming application data.
   if (!home.isEmpty()) folders.append(home);

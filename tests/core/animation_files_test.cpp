@@ -65,7 +65,7 @@ class Frame32 : public Bitmap {
     }
   }
   bool TrueColourPortrait() const override { return true; }
-  bool CarriesRecolouring() const override { return true; }
+  bool Remappable() const override { return true; }
 };
 
 SheetRequest Codes() {

@@ -11,6 +11,7 @@
 #include "graphics/Bitmap.h"
 #include "graphics/ImageReaders.h"
 #include "graphics/ImageWriters.h"
+#include "preview/PreviewFile.h"
 #include "preview/RemapAreas.h"
 #include "tests/support/CliRunner.h"
 #include "tests/support/Fox5Writer.h"
@@ -132,8 +133,46 @@ TEST_F(CliAreas, PictureIsWrittenInTheFormatItsNameAsksFor) {
     }
     const Bitmap picture = c.magic[0] == 'B' ? ReadBmp(file) : ReadPng(file);
     ASSERT_EQ(picture.Format(), PixelFormat::Bpp24);
-    EXPECT_TRUE(test::SamePixels(picture, EnlargeNearest(expected, c.scale)));
+    ASSERT_EQ(picture.Width(), size);
+    ASSERT_EQ(picture.Height(), size);
+    int differing = 0;
+    for (int y = 0; y < size; ++y) {
+      for (int x = 0; x < size; ++x) {
+        differing += picture.ColorAt(x, y) != expected.ColorAt(x / c.scale, y / c.scale);
+      }
+    }
+    EXPECT_EQ(differing, 0);
     EXPECT_EQ(picture.ColorAt(50 * c.scale + c.scale - 1, 50 * c.scale), (Rgba{50, 25, 2, 255}));
+  }
+}
+
+// The trailer marks a preview sheet: sheets and sweeps written as JPEG end
+// with it, the areas picture (no sheet) ends where its JPEG ends.
+TEST_F(CliAreas, OnlyPreviewSheetsCarryTheTrailer) {
+  struct Case {
+    std::vector<std::string> args;  // before "-o OUT"
+    bool trailer;
+  };
+  const Case cases[] = {
+      {{"render", portrait}, true},
+      {{"sweep", portrait, "Hair"}, true},
+      {{"areas", blink}, false},
+      {{"areas", blink, "--scale", "2"}, false},
+  };
+  const std::string trailer(kPreviewTrailer);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + std::to_string(c.args.size()));
+    const std::string out = dir.File("out.jpg");
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"-o", out});
+    const CliResult r = Run(args);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string file = test::ReadFileBytes(out);
+    ASSERT_GT(file.size(), trailer.size() + 4);
+    EXPECT_EQ(file.substr(0, 2), "\xFF\xD8");
+    const std::string jpegEnd = c.trailer ? file.substr(0, file.size() - trailer.size()) : file;
+    EXPECT_EQ(file.substr(file.size() - trailer.size()) == trailer, c.trailer);
+    EXPECT_EQ(jpegEnd.substr(jpegEnd.size() - 2), "\xFF\xD9") << "the JPEG's last marker";
   }
 }
 

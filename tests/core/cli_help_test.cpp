@@ -81,7 +81,8 @@ TEST(CliHelp, HelpAndVersionPrintOnStandardOutputAndSucceed) {
         "in this order: Fur,\nMarkings, Hair, Eyes, Badge, Vest, Bracers, Cape, Boots, "
         "Trousers, Wings,\nAccent, Fur-Markings, Fur-Hair, Markings-Hair, outline, no-group, "
         "fixed.\n",
-        "Examples:\n"}},
+        "Also write the areas picture: 24-bit PNG when the name",
+        "JPEG of quality 75 without the sheet's \"<DL-KWS>\" trailer.\n", "Examples:\n"}},
       {{"remap", "--help"}, {"Usage: dyeloom-cli remap [OPTIONS] PORTRAIT CODE -o OUT\n", ".png"}},
       {{"sweep", "-h"},
        {"Usage: dyeloom-cli sweep [OPTIONS] PORTRAIT CATEGORY -o OUT\n", "  CATEGORY ",

@@ -135,7 +135,7 @@ TEST_F(Fox5Frames, ABadFrameRefusesOnlyItsOwnChoice) {
         EXPECT_TRUE(frames.framed);
         EXPECT_EQ(frames.frame, frame);
         EXPECT_EQ(frames.count, 3);
-        EXPECT_TRUE(load.picture->CarriesRecolouring());
+        EXPECT_TRUE(load.picture->Remappable());
         EXPECT_TRUE(test::SamePixels(*load.picture,
                                      Expected(sound.images[static_cast<std::size_t>(frame - 1)])));
       }

@@ -31,7 +31,7 @@ class ShadedFrame : public Bitmap {
     }
   }
   bool TrueColourPortrait() const override { return true; }
-  bool CarriesRecolouring() const override { return true; }
+  bool Remappable() const override { return true; }
 };
 
 // A picture of colour noise over a gradient: the hard case for a palette.

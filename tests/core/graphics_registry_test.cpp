@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/Error.h"
+#include "graphics/FileExtension.h"
 #include "graphics/ImageWriters.h"
 #include "graphics/PictureRegistry.h"
 #include "tests/support/ImageFixtures.h"
@@ -28,6 +29,24 @@ TEST(PictureExtension, TextAfterTheLastDotOfTheLastComponent) {
       {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(PictureExtension(c.name), c.extension) << c.name;
+}
+
+// The one lower-casing of extensions, format names and option values: A to Z
+// only, whatever the locale, so a name in any encoding keeps its other bytes.
+TEST(ToLowerAscii, OnlyTheLettersAToZChange) {
+  struct Case {
+    std::string text;
+    std::string lower;
+  };
+  const Case cases[] = {
+      {"PNG", "png"},
+      {"Portrait.FoX", "portrait.fox"},
+      {"@[`{", "@[`{"},                          // the neighbours of A to Z and a to z
+      {"\xC4\xD6\xDC", "\xC4\xD6\xDC"},          // Latin-1 capitals
+      {"\xC3\x84RGER.PNG", "\xC3\x84rger.png"},  // UTF-8
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ToLowerAscii(c.text), c.lower) << c.text;
 }
 
 std::string Message(const std::function<void()>& action) {

@@ -50,7 +50,7 @@ std::string Outcome(const std::function<std::unique_ptr<Bitmap>()>& load) {
     text << picture->Width() << "x" << picture->Height() << " bpp " << picture->BitsPerPixel()
          << " frame " << frames.frame << "/" << frames.count << (frames.framed ? " framed" : "")
          << (picture->TrueColourPortrait() ? " true-colour" : "")
-         << (picture->CarriesRecolouring() ? " recolours" : "") << " pixels "
+         << (picture->Remappable() ? " recolours" : "") << " pixels "
          << std::hash<std::string_view>{}(std::string_view(
                 reinterpret_cast<const char*>(picture->Pixels().data()), picture->Pixels().size()))
          << " palette";

@@ -24,7 +24,7 @@ class Frame32 : public Bitmap {
   Frame32(int width, int height, bool remappable)
       : Bitmap(width, height, PixelFormat::Bpp32), remappable_(remappable) {}
   bool TrueColourPortrait() const override { return true; }
-  bool CarriesRecolouring() const override { return remappable_; }
+  bool Remappable() const override { return remappable_; }
 
  private:
   bool remappable_;

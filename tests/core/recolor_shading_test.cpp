@@ -144,7 +144,7 @@ TEST(Shading, RecolourPortraitByDepthAndRemapMark) {
   Bitmap plain = fur;
   RecolourPortrait(tables, plain, "t5", false);
   EXPECT_EQ(plain.Pixels(), fur.Pixels()) << "a frame without the remap mark is never recoloured";
-  EXPECT_FALSE(IsRemappableFrame(fur)) << "only a FOX5 frame can carry the mark";
+  EXPECT_FALSE(fur.Remappable()) << "only a FOX5 frame can carry the mark";
 
   // 8-bit: exactly RemapBitmap, a "w" code as the "t" code of its ten.
   Bitmap indexed(2, 1, PixelFormat::Bpp8);

@@ -1,7 +1,6 @@
 // The remap areas of a portrait: the area of every kind of pixel, 8-bit and
 // 32-bit, the colour the areas picture gives it, the counts and the legend,
-// the group indices taken from the remap table, and the enlargement used for
-// saving the picture.
+// and the group indices taken from the remap table.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +16,8 @@
 #include "formats/Fox5Graphic.h"
 #include "graphics/Bitmap.h"
 #include "preview/RemapAreas.h"
+#include "recolor/ColorCode.h"
+#include "recolor/Recolor.h"
 #include "tables/TQuarnINIv2.h"
 #include "tests/support/Fox5Writer.h"
 #include "tests/support/ImageFixtures.h"
@@ -60,6 +61,51 @@ TEST(RemapAreas, GroupIndicesComeFromTheRemapTable) {
   }
   EXPECT_TRUE(CategorySourceIndices(Tables(), -1).empty());
   EXPECT_TRUE(CategorySourceIndices(Tables(), 10).empty());
+}
+
+// The colours of any category whose sources differ from those of the
+// category's colour 0, as "Category N (NAME)".
+std::vector<std::string> ColoursUnlikeColourZero(const TQuarnINIv2& tables) {
+  std::vector<std::string> unlike;
+  for (std::size_t category = 0; category < kCategoryNames.size(); ++category) {
+    const std::string name(kCategoryNames[category]);
+    const std::vector<int> sources = CategorySourceIndices(tables, static_cast<int>(category));
+    std::vector<std::string> indices;
+    tables.ReadSection(name, indices);
+    for (const std::string& index : indices) {
+      const std::string color = tables.ReadString(name, index, "");
+      if (color.empty()) continue;
+      std::vector<std::string> keys;
+      tables.ReadSection(color, keys);
+      std::vector<int> own;
+      for (const std::string& key : keys) {
+        const std::int32_t source = StrToInt(key);
+        if (source >= 0 && source <= 255) own.push_back(source);
+      }
+      std::sort(own.begin(), own.end());
+      own.erase(std::unique(own.begin(), own.end()), own.end());
+      if (own != sources) unlike.push_back(name + " " + index + " (" + color + ")");
+    }
+  }
+  return unlike;
+}
+
+// The areas take a category's source indices from its colour 0 alone, which
+// holds only while every colour of the category replaces the same indices.
+// The embedded table keeps to that; a table that broke it would show pixels
+// in the wrong group, so it fails here first.
+TEST(RemapAreas, EveryColourOfACategoryReplacesTheIndicesOfItsColourZero) {
+  EXPECT_EQ(ColoursUnlikeColourZero(Tables()), std::vector<std::string>{});
+  std::vector<std::string> colors;
+  Tables().ReadSection("Fur", colors);
+  EXPECT_GT(colors.size(), 20u) << "the check saw the table's colours";
+
+  // The check itself: a second colour that replaces one index more.
+  TQuarnINIv2 table;
+  table.LoadFromBytes(
+      "[Fur]\r\n0=FUR A\r\n1=FUR B\r\n\r\n[FUR A]\r\n10=1\r\n11=1\r\n\r\n"
+      "[FUR B]\r\n10=2\r\n11=2\r\n12=2\r\n");
+  EXPECT_EQ(ColoursUnlikeColourZero(table), std::vector<std::string>{"Fur 1 (FUR B)"});
 }
 
 // One 8-bit pixel per case, over a palette of 240 colours, so the last cases
@@ -273,19 +319,39 @@ TEST(RemapAreas, LegendListsEveryAreaPresentInOrderButSeeThrough) {
     const RemapAreas areas = ComputeRemapAreas(Tables(), FrameOf(pixels), true);
     EXPECT_EQ(LegendText(areas), c.legend) << c.name;
     for (const auto& [pixel, count] : c.pixels) {
-      EXPECT_EQ(areas.Count(pixel.area), count) << c.name << ": " << RemapAreaName(pixel.area);
+      EXPECT_EQ(areas.Count(pixel.area), count) << c.name << ": " << RemapAreaToken(pixel.area);
     }
   }
 }
 
-TEST(RemapAreas, AreaNamesAreThoseTheLegendPrints) {
-  const char* const names[] = {"Fur",     "Markings", "Hair",         "Eyes",       "Badge",
-                               "Vest",    "Bracers",  "Cape",         "Boots",      "Trousers",
-                               "Wings",   "Accent",   "Fur-Markings", "Fur-Hair",   "Markings-Hair",
-                               "outline", "no-group", "fixed",        "transparent"};
+// One list of names: the window's label and the token dyeloom-cli prints,
+// which scripts read and so never change.
+TEST(RemapAreas, EachAreaHasALabelAndALegendToken) {
+  const std::pair<const char*, const char*> names[] = {
+      {"Fur", "Fur"},
+      {"Markings", "Markings"},
+      {"Hair", "Hair"},
+      {"Eyes", "Eyes"},
+      {"Badge", "Badge"},
+      {"Vest", "Vest"},
+      {"Bracers", "Bracers"},
+      {"Cape", "Cape"},
+      {"Boots", "Boots"},
+      {"Trousers", "Trousers"},
+      {"Wings", "Wings"},
+      {"Accent", "Accent"},
+      {"Fur-Markings", "Fur-Markings"},
+      {"Fur-Hair", "Fur-Hair"},
+      {"Markings-Hair", "Markings-Hair"},
+      {"Outline", "outline"},
+      {"No group", "no-group"},
+      {"Fixed", "fixed"},
+      {"Transparent", "transparent"},
+  };
   ASSERT_EQ(std::size(names), kRemapAreaCount);
   for (std::size_t i = 0; i < kRemapAreaCount; ++i) {
-    EXPECT_EQ(RemapAreaName(static_cast<RemapArea>(i)), names[i]);
+    EXPECT_EQ(RemapAreaLabel(static_cast<RemapArea>(i)), names[i].first);
+    EXPECT_EQ(RemapAreaToken(static_cast<RemapArea>(i)), names[i].second);
   }
 }
 
@@ -334,36 +400,6 @@ TEST(RemapAreas, OtherDepthsAreFixed) {
   EXPECT_EQ(PixelOf(areas.picture, 4, 2),
             (Rgb{static_cast<std::uint8_t>(c.r / 4), static_cast<std::uint8_t>(c.g / 4),
                  static_cast<std::uint8_t>(c.b / 4)}));
-}
-
-TEST(RemapAreas, EnlargingMakesEveryPixelAWholeBlock) {
-  struct Case {
-    Bitmap picture;
-    int factor;
-  };
-  Bitmap indexed = test::MakeIndexedBitmap(7, 3);
-  const Case cases[] = {
-      {test::MakeTrueColorBitmap(5, 4, false), 1},
-      {test::MakeTrueColorBitmap(5, 4, false), 3},
-      {test::MakeTrueColorBitmap(2, 6, true), 8},
-      {indexed, 2},
-  };
-  for (const Case& c : cases) {
-    const Bitmap large = EnlargeNearest(c.picture, c.factor);
-    ASSERT_EQ(large.Width(), c.picture.Width() * c.factor);
-    ASSERT_EQ(large.Height(), c.picture.Height() * c.factor);
-    ASSERT_EQ(large.Format(), c.picture.Format());
-    EXPECT_EQ(large.Palette(), c.picture.Palette());
-    for (int y = 0; y < large.Height(); ++y) {
-      for (int x = 0; x < large.Width(); ++x) {
-        ASSERT_EQ(large.ColorAt(x, y), c.picture.ColorAt(x / c.factor, y / c.factor))
-            << "factor " << c.factor << " at " << x << "," << y;
-      }
-    }
-  }
-  EXPECT_THROW(EnlargeNearest(indexed, 0), GraphicsError);
-  EXPECT_THROW(EnlargeNearest(test::MakeTrueColorBitmap(2000, 1, false), 40), GraphicsError);
-  EXPECT_THROW(EnlargeNearest(Bitmap(4, 4, PixelFormat::Bpp4), 2), GraphicsError);
 }
 
 }  // namespace

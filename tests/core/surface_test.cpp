@@ -1,5 +1,5 @@
-// The 32-bit surface: sizing, filling from bitmaps, the portrait stretch and
-// the watermark blend.
+// The 32-bit surface: sizing, filling from bitmaps and back, the portrait
+// stretch and the watermark blend.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -8,6 +8,7 @@
 #include "core/Error.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Surface32.h"
+#include "tests/support/ImageFixtures.h"
 
 namespace dyeloom {
 namespace {
@@ -124,6 +125,45 @@ TEST(Surface32, StretchScalesOtherSizesByWholePixels) {
     EXPECT_EQ(s.Pixel(1, 1), 0u);
     EXPECT_EQ(s.Pixel(2 + c.dstW, 2 + c.dstH), 0u);
   }
+}
+
+// A whole factor makes every pixel a factor x factor block of its colour
+// (laid over black by its alpha), whatever the depth: the areas picture is
+// enlarged so, and back as a 24-bit bitmap it keeps those colours.
+TEST(Surface32, StretchByAWholeFactorMakesEveryPixelAWholeBlock) {
+  struct Case {
+    Bitmap picture;
+    int factor;
+  };
+  Bitmap nibbles(3, 2, PixelFormat::Bpp4);
+  nibbles.Palette() = test::MakePalette(16);
+  for (int y = 0; y < 2; ++y) nibbles.Row(y)[0] = static_cast<std::uint8_t>(0x3A + 0x51 * y);
+  const Case cases[] = {
+      {test::MakeTrueColorBitmap(5, 4, false), 1},
+      {test::MakeTrueColorBitmap(5, 4, false), 3},
+      {test::MakeTrueColorBitmap(2, 6, true), 8},
+      {test::MakeIndexedBitmap(7, 3), 2},
+      {nibbles, 4},
+  };
+  for (const Case& c : cases) {
+    const int width = c.picture.Width() * c.factor, height = c.picture.Height() * c.factor;
+    Surface32 large(width, height);
+    large.StretchDraw(c.picture, {0, 0, width, height});
+    const Bitmap back = large.ToBitmap24();
+    ASSERT_EQ(back.Format(), PixelFormat::Bpp24);
+    ASSERT_EQ(back.Width(), width);
+    ASSERT_EQ(back.Height(), height);
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const Rgb shown = LaidOverBlack(c.picture.ColorAt(x / c.factor, y / c.factor));
+        ASSERT_EQ(large.Pixel(x, y), PackArgb(0, shown.r, shown.g, shown.b))
+            << "factor " << c.factor << " at " << x << "," << y;
+        ASSERT_EQ(back.ColorAt(x, y), (Rgba{shown.r, shown.g, shown.b, 255}));
+      }
+    }
+  }
+  // Beyond the limits the surface is refused before anything is drawn.
+  EXPECT_THROW(Surface32(2000 * 40, 1), GraphicsError);
 }
 
 TEST(Surface32, StretchIndexBeyondThePaletteIsBlackAndClipsToTheSurface) {

@@ -257,8 +257,8 @@ void WindowEndToEndTest::remapAreasReachTheScreenInBlocks() {
   QVERIFY(window);
   QVERIFY(QTest::qWaitForWindowExposed(window));
   QVERIFY(seam_.messages.empty());
-  const app::AreasView* view = window->View();
-  const QImage& picture = view->Picture();
+  const app::PixelView* view = window->View();
+  const QImage& picture = view->Image();
   QCOMPARE(view->size(), picture.size() * 3);
   if (form_->screen()->depth() >= 24) {
     // Every picture pixel a 3 x 3 block of its own colour on the server.

@@ -219,9 +219,9 @@ void WindowHiDpiTest::theRemapAreasKeepSharpPixels() {
   QVERIFY(seam_.messages.empty());
   // Three logical pixels per picture pixel, each a block of whole screen
   // pixels of its colour.
-  const app::AreasView* view = window->View();
-  const QImage enlarged = view->Picture().scaled(view->Picture().size() * 3, Qt::IgnoreAspectRatio,
-                                                 Qt::FastTransformation);
+  const app::PixelView* view = window->View();
+  const QImage enlarged =
+      view->Image().scaled(view->Image().size() * 3, Qt::IgnoreAspectRatio, Qt::FastTransformation);
   QCOMPARE(view->size(), enlarged.size());
   const PixelColour areaColour = [&enlarged](int x, int y) {
     return enlarged.pixel(x, y) & 0xFFFFFF;

@@ -4,8 +4,10 @@
 # the program exited 0 and its log closes on a totals line with at least one
 # test passed, none failed and none skipped. Wine hands no variable whose name
 # begins with QT_ to Windows programs, so QT_QPA_PLATFORM never arrives: the
-# offscreen platform is named on the command line instead.
-#   cmake -DEMULATOR=wine -DPROGRAM=... -DLOG=... -P RunQtTest.cmake
+# offscreen platform is named on the command line instead. EMULATOR is
+# tests/windows/wine-run.sh, told the log's name: a program that wrote its
+# log has run, and is never started a second time.
+#   cmake -DEMULATOR=wine-run.sh -DPROGRAM=... -DLOG=... -P RunQtTest.cmake
 foreach(var EMULATOR PROGRAM LOG)
   if(NOT DEFINED ${var} OR "${${var}}" STREQUAL "")
     message(FATAL_ERROR "${var} is not set")
@@ -15,7 +17,7 @@ endforeach()
 get_filename_component(log_dir "${LOG}" DIRECTORY)
 file(MAKE_DIRECTORY "${log_dir}")
 file(REMOVE "${LOG}")
-execute_process(COMMAND "${EMULATOR}" "${PROGRAM}" -platform offscreen -o "${LOG},txt"
+execute_process(COMMAND "${EMULATOR}" --log "${LOG}" "${PROGRAM}" -platform offscreen -o "${LOG},txt"
                 RESULT_VARIABLE status INPUT_FILE /dev/null)
 if(NOT EXISTS "${LOG}")
   message(FATAL_ERROR "${PROGRAM} wrote no log (exit ${status})")

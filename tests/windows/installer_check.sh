@@ -153,9 +153,16 @@ installed_kb=$(($(cat "$instdir"/* | wc -c) / 1024))
 [[ $size_kb =~ ^0x[0-9a-f]+$ ]] && ((size_kb <= installed_kb && size_kb + 5 >= installed_kb)) ||
   fail "EstimatedSize is '$size_kb', the files take $installed_kb KiB"
 check_value "$application_key\\shell\\open\\command" '(Default)' "\"$instdir_win\\dyeloom.exe\" \"%1\""
-# Offered in "Open with" for the types it reads, the default for none of them.
+# Offered in "Open with" for the types it reads, each a value of
+# SupportedTypes, and the default for none of them.
+key_exists "$application_key\\SupportedTypes" || fail "no SupportedTypes under $application_key"
+types=$(winrun reg query "$application_key\\SupportedTypes") ||
+  fail "reg query $application_key\\SupportedTypes failed"
+types=$(sed -n 's/^[[:space:]]*\(\.[^[:space:]]*\)[[:space:]]\+REG_SZ\([[:space:]].*\)\?$/\1/p' <<<"$types" |
+        sort | paste -sd ' ')
+[ "$types" = ".bmp .fox .fsh .gif .png" ] ||
+  fail "SupportedTypes holds '$types', not '.bmp .fox .fsh .gif .png'"
 for extension in .bmp .gif .png .fox .fsh; do
-  key_exists "$application_key\\SupportedTypes" || fail "no SupportedTypes under $application_key"
   ! key_exists "HKCU\\Software\\Classes\\$extension" || fail "the installer took over $extension"
 done
 step "installed: files, shortcut and Apps entry in place"
