@@ -60,7 +60,7 @@ void TKromoForm::UpdateFrameMenu() {
     item->deleteLater();
   }
   const PictureFrames frames =
-      OrigPort->HasPicture() ? OrigPort->Picture().Frames() : PictureFrames{false, 1, 0};
+      OrigPort->HasPicture() ? OrigPort->Picture().Frames() : PictureFrames{false, 1, 0, nullptr};
   const int count = frames.count;
   const int current = frames.frame;
   for (int frame = 1; frame <= count; ++frame) {

@@ -17,6 +17,7 @@ void AddRemapCommand(CLI::App& app);
 void AddRenderCommand(CLI::App& app);
 void AddSweepCommand(CLI::App& app);
 void AddAreasCommand(CLI::App& app);
+void AddTimelineCommand(CLI::App& app);
 
 // For an option or argument holding a colour code (or K=CODE): the text is
 // read as UTF-8 and turned into code bytes as the window turns a field's

@@ -3,9 +3,11 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "cli/Commands.h"
 #include "graphics/PortraitRules.h"
+#include "preview/animation/Player.h"
 
 namespace dyeloom::cli {
 namespace {
@@ -14,6 +16,27 @@ struct InspectOptions {
   std::string file;
   int frame = 1;
 };
+
+// What the portrait's program does, from the program alone: no frame is read.
+void PrintAnimation(const PictureFrames& frames) {
+  if (!frames.program || frames.program->empty()) {
+    std::printf("animation: none\n");
+    return;
+  }
+  const AnimationProgram& steps = *frames.program;
+  const animation::Timeline pass = animation::PlayOnePass(steps, frames.count);
+  const char* end = pass.end == animation::PassEnd::Repeat ? "repeats"
+                    : pass.end == animation::PassEnd::Stop ? "stops"
+                                                           : "cut";
+  const std::string count = std::to_string(steps.size()) + (steps.size() == 1 ? " step" : " steps");
+  std::printf("animation: %s, one pass %lld ms, %s\n", count.c_str(),
+              static_cast<long long>(pass.endTime), end);
+  const std::vector<int> unplayed = animation::UnplayedOps(steps);
+  if (unplayed.empty()) return;
+  std::string list;
+  for (const int op : unplayed) list += (list.empty() ? "" : ", ") + std::to_string(op);
+  std::printf("not played: ops %s\n", list.c_str());
+}
 
 void RunInspect(const InspectOptions& options) {
   const PortraitLoad load = LoadPortraitFile(options.file, options.frame);
@@ -24,7 +47,10 @@ void RunInspect(const InspectOptions& options) {
     std::printf("ok\n");
     // A FOX5 portrait may be animated: how many frames it has.
     const PictureFrames frames = load.picture->Frames();
-    if (frames.framed) std::printf("frames %d\n", frames.count);
+    if (frames.framed) {
+      std::printf("frames %d\n", frames.count);
+      PrintAnimation(frames);
+    }
     return;
   }
   std::printf("%.*s\n", static_cast<int>(refusal.size()), refusal.data());
@@ -45,8 +71,13 @@ void AddInspectCommand(CLI::App& app) {
       "Prints WIDTHxHEIGHT BITS, then ok, or the reason the window would refuse it\n"
       "(and exits with 1). A FOX5 file gives the size and bits of its frame 1 (or\n"
       "of frame N with --frame N; no other frame is read) and, after ok, frames N:\n"
-      "how many frames its portrait has. A frame that cannot be shown, or that the\n"
-      "portrait does not have, exits with 1 and its message.\n"
+      "how many frames its portrait has, then its animation: animation: none, or\n"
+      "animation: N steps, one pass M ms, and repeats, stops or cut (one pass as\n"
+      "the timeline command plays it, from the program alone: no other frame is\n"
+      "read), and not played: ops A, B when the program uses moves, slides, fades\n"
+      "or layer moves (ops 5, 6, 18, 19, 22, 31, 32) that Dyeloom does not play.\n"
+      "A frame that cannot be shown, or that the portrait does not have, exits\n"
+      "with 1 and its message.\n"
       "\n"
       "Examples:\n"
       "  dyeloom-cli inspect portrait.fsh\n"

@@ -30,6 +30,7 @@ constexpr const char* kFooter =
     "  dyeloom-cli render portrait.png --code 1=t --bmp -o - > preview.bmp\n"
     "  dyeloom-cli sweep portrait.fsh Hair -o hair.bmp\n"
     "  dyeloom-cli areas portrait.fox -o areas.png --scale 3\n"
+    "  dyeloom-cli timeline portrait5.fox\n"
     "\n"
     "Pictures are written as PNG when the output name ends in .png, BMP for .bmp,\n"
     "and JPEG otherwise (remap: BMP otherwise).\n"
@@ -72,6 +73,7 @@ int main(int argc, char** argv) try {
   dyeloom::cli::AddRenderCommand(app);
   dyeloom::cli::AddSweepCommand(app);
   dyeloom::cli::AddAreasCommand(app);
+  dyeloom::cli::AddTimelineCommand(app);
   for (CLI::App* command : app.get_subcommands({})) command->group("Commands");
   // Set after the commands are added: each command has a footer of its own.
   app.footer(kFooter);

@@ -18,6 +18,7 @@ enum Level : int {
 };
 
 constexpr std::size_t kImageEntryBytes = 9;
+constexpr std::size_t kProgramStepBytes = 6;
 
 [[noreturn]] void Damaged() { throw GraphicsError(std::string(kDamagedMessage)); }
 
@@ -36,6 +37,7 @@ class BigEndianReader {
   std::uint8_t U8() { return static_cast<std::uint8_t>(Read(1)); }
   std::uint16_t U16() { return static_cast<std::uint16_t>(Read(2)); }
   std::uint32_t U32() { return Read(4); }
+  std::int16_t I16() { return static_cast<std::int16_t>(U16()); }
   // A string: u16 length, then the bytes.
   void SkipString() { Skip(U16()); }
 
@@ -73,6 +75,21 @@ std::vector<ImageEntry> ReadImageList(BigEndianReader& in) {
   return images;
 }
 
+// A shape's animation program: u16 count, then count steps of u16 op, i16
+// a1, i16 a2. The count is checked against the block before anything is
+// allocated for it.
+AnimationProgram ReadProgram(BigEndianReader& in) {
+  const std::uint16_t count = in.U16();
+  if (count > in.Remaining() / kProgramStepBytes) Damaged();
+  AnimationProgram program(count);
+  for (AnimationStep& step : program) {
+    step.op = in.U16();
+    step.a1 = in.I16();
+    step.a2 = in.I16();
+  }
+  return program;
+}
+
 // Tags whose arguments are skipped: everything but structure, the image list
 // and what chooses the portrait.
 void SkipArguments(BigEndianReader& in, std::uint8_t tag) {
@@ -102,7 +119,7 @@ void SkipArguments(BigEndianReader& in, std::uint8_t tag) {
       for (std::uint16_t i = 0; i < count; ++i) in.SkipString();
       return;
     }
-    case 'K': in.Skip(std::uint64_t{in.U16()} * 6); return;
+    case 'K': in.Skip(std::uint64_t{in.U16()} * kProgramStepBytes); return;
     case 'u': {
       in.Skip(2);
       in.Skip(in.U32());
@@ -167,6 +184,10 @@ class Parser {
         if (level == kSpriteLevel) spriteImage_ = image;
         return;
       }
+      case 'K':
+        if (level != kShapeLevel) return SkipArguments(in_, tag);
+        shape_.program = ReadProgram(in_);
+        return;
       default: SkipArguments(in_, tag);
     }
   }

@@ -29,7 +29,8 @@ struct Contents {
 // damaged" when it ends inside a tag or an item, when an item ends or a list
 // starts where none can, or when a list's level does not follow its
 // parent's; and "FOX5 data has an unknown tag (0xNN)" for a tag whose length
-// cannot be known.
+// cannot be known. A shape's `K` tag shorter than its count says is damaged;
+// `K` anywhere else is skipped.
 Contents ParseCommandBlock(std::string_view block);
 
 }  // namespace dyeloom::fox5

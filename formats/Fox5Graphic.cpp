@@ -1,166 +1,15 @@
-// FOX5 reading: footer, then the command block, then the chosen frame's image.
+// One FOX5 frame as a picture; formats/Fox5Document.cpp reads the file.
 #include "formats/Fox5Graphic.h"
 
 #include <cstdio>
-#include <vector>
 
-#include "core/Error.h"
-#include "core/FileCursor.h"
-#include "core/FileIo.h"
 #include "core/NativeFile.h"
-#include "formats/Fox5Commands.h"
-#include "formats/Fox5Lzma.h"
-#include "graphics/Limits.h"
-#include "graphics/PictureFrames.h"
-#include "graphics/PictureSize.h"
+#include "formats/Fox5Document.h"
 
 namespace dyeloom {
-namespace fox5 {
-
-// The bytes of a FOX5 file, read piece by piece: a portrait needs the footer,
-// the command block and the one image its frame names, wherever they lie.
-class ByteSource {
- public:
-  virtual ~ByteSource() = default;
-  ByteSource() = default;
-  ByteSource(const ByteSource&) = delete;
-  ByteSource& operator=(const ByteSource&) = delete;
-
-  virtual std::uint64_t Size() const = 0;
-  // `count` bytes from `offset`, which the caller has checked lie inside the
-  // file. The view lasts until the next read.
-  virtual std::string_view Read(std::uint64_t offset, std::size_t count) = 0;
-};
-
-}  // namespace fox5
-
 namespace {
 
 constexpr std::string_view kSignature = "FOX5.1.1";
-constexpr std::size_t kFooterBytes = 20;
-constexpr std::uint8_t kLzmaCompression = 2;
-constexpr std::uint8_t kFormat8 = 0;
-constexpr std::uint8_t kFormat32 = 1;
-// LZMA adds a few bytes per kilobyte at worst, so no block within the
-// picture and command block limits is stored in more than this; a block
-// that claims more is damaged, and is never read into memory.
-constexpr std::uint64_t kMaxStoredBlockBytes = kMaxInputFileBytes;
-
-[[noreturn]] void Damaged() { throw GraphicsError(std::string(fox5::kDamagedMessage)); }
-
-std::uint32_t ReadBe32(std::string_view bytes, std::size_t at) {
-  std::uint32_t value = 0;
-  for (std::size_t i = 0; i < 4; ++i)
-    value = (value << 8) | static_cast<std::uint8_t>(bytes[at + i]);
-  return value;
-}
-
-class MemorySource final : public fox5::ByteSource {
- public:
-  explicit MemorySource(std::string_view data) : data_(data) {}
-  std::uint64_t Size() const override { return data_.size(); }
-  std::string_view Read(std::uint64_t offset, std::size_t count) override {
-    return data_.substr(static_cast<std::size_t>(offset), count);
-  }
-
- private:
-  std::string_view data_;
-};
-
-class FileSource final : public fox5::ByteSource {
- public:
-  explicit FileSource(const std::string& fileName) : file_(fileName) {}
-  std::uint64_t Size() const override { return file_.Size(); }
-  std::string_view Read(std::uint64_t offset, std::size_t count) override {
-    file_.Seek(offset);
-    return file_.Bytes(count);
-  }
-
- private:
-  FileCursor file_;
-};
-
-// What the footer says: where the body ends and the command block's sizes.
-struct Footer {
-  std::uint64_t bodyEnd = 0;
-  std::uint32_t commandStored = 0;
-  std::uint32_t commandDecoded = 0;
-};
-
-Footer ReadFooter(fox5::ByteSource& source) {
-  const std::uint64_t size = source.Size();
-  if (size < kSignature.size() ||
-      !IsFox5(source.Read(size - kSignature.size(), kSignature.size()))) {
-    throw GraphicsError("Not a FOX5 file");
-  }
-  // The signature closes a footer the file is too short to hold.
-  if (size < kFooterBytes) Damaged();
-  const std::string_view bytes = source.Read(size - kFooterBytes, kFooterBytes);
-  // Encrypted blocks cannot be deciphered, so nothing else is looked at.
-  if (bytes[1] != 0) throw GraphicsError("FOX5 file is encrypted");
-  const auto compression = static_cast<std::uint8_t>(bytes[0]);
-  if (compression != kLzmaCompression) {
-    throw GraphicsError("FOX5 compression " + std::to_string(compression) + " is not supported");
-  }
-  Footer footer;
-  footer.bodyEnd = size - kFooterBytes;
-  footer.commandStored = ReadBe32(bytes, 4);
-  footer.commandDecoded = ReadBe32(bytes, 8);
-  if (footer.commandDecoded > kMaxFox5CommandBytes) {
-    throw GraphicsError("FOX5 command block is too large (" +
-                        std::to_string(footer.commandDecoded) + " bytes)");
-  }
-  if (footer.commandDecoded < 4 || footer.commandStored < fox5::kLzmaHeaderBytes ||
-      footer.commandStored > footer.bodyEnd || footer.commandStored > kMaxStoredBlockBytes) {
-    Damaged();
-  }
-  return footer;
-}
-
-int BytesPerPixel(const fox5::ImageEntry& image) { return image.format == kFormat32 ? 4 : 1; }
-
-// Checks the image a frame names (0: the frame has no drawable sprite), then
-// reads and decodes its block alone.
-Bitmap DecodeFrameImage(fox5::ByteSource& source, const Footer& footer,
-                        const std::vector<fox5::ImageEntry>& images, std::uint32_t number,
-                        const TLogPalette& palette) {
-  if (number < 1 || number > images.size()) Damaged();
-  const fox5::ImageEntry& image = images[number - 1];
-  if (image.format != kFormat8 && image.format != kFormat32) {
-    throw GraphicsError("FOX5 image format " + std::to_string(image.format) + " is not supported");
-  }
-  CheckPictureSize(image.width, image.height, 8 * BytesPerPixel(image), "FOX5");
-  // The images lie back to back after the command block, so this one starts
-  // after the stored sizes of those before it; it must end before the footer,
-  // or the file was cut short.
-  std::uint64_t offset = footer.commandStored;
-  for (std::size_t k = 0; k + 1 < number; ++k) offset += images[k].storedSize;
-  if (image.storedSize < fox5::kLzmaHeaderBytes || image.storedSize > kMaxStoredBlockBytes ||
-      offset > footer.bodyEnd || image.storedSize > footer.bodyEnd - offset) {
-    Damaged();
-  }
-  const std::string_view block = source.Read(offset, image.storedSize);
-  // Our bitmaps' rows are tightly packed, so the pixels are decoded straight
-  // into the bitmap; 32-bit pixels are then reordered in place.
-  if (image.format == kFormat8) {
-    Bitmap bitmap(image.width, image.height, PixelFormat::Bpp8);
-    fox5::DecodeLzmaBlock(block, bitmap.Pixels());
-    bitmap.Palette() = GamePaletteColors(palette);
-    return bitmap;
-  }
-  Bitmap bitmap(image.width, image.height, PixelFormat::Bpp32);
-  std::vector<std::uint8_t>& pixels = bitmap.Pixels();
-  fox5::DecodeLzmaBlock(block, pixels);
-  // A, R, G, B in the file; red, green, blue, alpha in our bitmaps.
-  for (std::size_t i = 0; i + 4 <= pixels.size(); i += 4) {
-    const std::uint8_t alpha = pixels[i];
-    pixels[i] = pixels[i + 1];
-    pixels[i + 1] = pixels[i + 2];
-    pixels[i + 2] = pixels[i + 3];
-    pixels[i + 3] = alpha;
-  }
-  return bitmap;
-}
 
 }  // namespace
 
@@ -182,31 +31,11 @@ bool FileIsFox5(const std::string& fileName) {
 TFox5Graphic::TFox5Graphic() { LoadGamePalette(FGamePalette); }
 
 void TFox5Graphic::LoadFromFile(const std::string& fileName, int frame) {
-  FileSource source(fileName);
-  Load(source, frame);
+  fox5::Document::OverFile(fileName).LoadFrame(frame, *this);
 }
 
 void TFox5Graphic::LoadFromBytes(std::string_view data, int frame) {
-  MemorySource source(data);
-  Load(source, frame);
-}
-
-void TFox5Graphic::Load(fox5::ByteSource& source, int frame) {
-  const Footer footer = ReadFooter(source);
-  const std::string command =
-      fox5::DecodeLzmaBlock(source.Read(0, footer.commandStored), footer.commandDecoded);
-  const fox5::Contents contents = fox5::ParseCommandBlock(command);
-  if (!contents.portrait) throw GraphicsError("No portrait in this file");
-  const std::vector<fox5::FrameChoice>& frames = contents.portrait->frames;
-  // Every frame item takes bytes of a command block of at most a few MiB.
-  const int count = static_cast<int>(frames.size());
-  if (frame < 1 || frame > count) throw Error(NoSuchFrameMessage(frame, count));
-  const fox5::FrameChoice chosen = frames[static_cast<std::size_t>(frame - 1)];
-  Bitmap picture = DecodeFrameImage(source, footer, contents.images, chosen.image, FGamePalette);
-  static_cast<Bitmap&>(*this) = std::move(picture);
-  FFrameCount = count;
-  FFrame = frame;
-  FRemappable = (chosen.purpose & fox5::kRemapSprite) != 0;
+  fox5::Document::OverBytes(data).LoadFrame(frame, *this);
 }
 
 }  // namespace dyeloom

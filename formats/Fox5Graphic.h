@@ -3,16 +3,18 @@
 // frames and sprites in an LZMA-compressed command block, and LZMA-compressed
 // images. The portrait is one shape of the file; its frames are numbered from
 // 1. Each frame stands alone: loading one checks and decodes that frame only.
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "formats/FoxGraphic.h"
+#include "graphics/AnimationProgram.h"
 #include "graphics/Bitmap.h"
 
 namespace dyeloom {
 
 namespace fox5 {
-class ByteSource;
+class Document;
 }  // namespace fox5
 
 // True when the data ends in the FOX5 signature "FOX5.1.1".
@@ -46,7 +48,8 @@ class TFox5Graphic : public Bitmap {
   // such 32-bit frames are recoloured.
   bool Remappable() const { return FRemappable; }
 
-  PictureFrames Frames() const override { return {true, FFrame, FFrameCount}; }
+  // The frame, the count and the portrait shape's animation program.
+  PictureFrames Frames() const override { return {true, FFrame, FFrameCount, FProgram}; }
   // The game draws a FOX5 frame's 32-bit pixels as they are.
   bool TrueColourPortrait() const override { return true; }
   bool CarriesRecolouring() const override { return FRemappable && Format() == PixelFormat::Bpp32; }
@@ -54,12 +57,14 @@ class TFox5Graphic : public Bitmap {
   const TLogPalette& GamePalette() const { return FGamePalette; }
 
  private:
-  void Load(fox5::ByteSource& source, int frame);
+  // Every frame is read through a document, whichever way it is loaded.
+  friend class fox5::Document;
 
   TLogPalette FGamePalette;
   int FFrameCount = 0;
   int FFrame = 0;
   bool FRemappable = false;
+  std::shared_ptr<const AnimationProgram> FProgram;
 };
 
 }  // namespace dyeloom

@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+#include "graphics/AnimationProgram.h"
+
 namespace dyeloom::fox5 {
 
 inline constexpr int kPortraitPurpose = 4;
@@ -43,6 +45,7 @@ struct Shape {
   std::optional<std::uint8_t> purpose;
   bool ratioOneToOne = false;  // a shape without a ratio counts as not 1:1
   std::vector<FrameChoice> frames;
+  AnimationProgram program;  // the shape's `K` steps; empty without them
 };
 
 // Takes the shapes of all objects in file order and keeps the portrait:

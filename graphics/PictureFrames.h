@@ -2,7 +2,10 @@
 // Where a picture stands among the frames of its file. Most picture files
 // hold one picture; a FOX5 portrait may be animated, and one of its frames is
 // loaded at a time.
+#include <memory>
 #include <string>
+
+#include "graphics/AnimationProgram.h"
 
 namespace dyeloom {
 
@@ -10,6 +13,9 @@ struct PictureFrames {
   bool framed = false;  // the format has frames (FOX5), even in a file of one
   int frame = 1;        // the frame the picture holds, from 1
   int count = 1;        // how many frames the file's portrait has
+  // The portrait's animation program, read with the frame from the file's
+  // command block (no other frame is read for it).
+  std::shared_ptr<const AnimationProgram> program;  // null: no program
 };
 
 // "There is no frame N: the portrait has M frames" ("1 frame" for one): the

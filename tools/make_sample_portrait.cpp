@@ -1,7 +1,8 @@
 // Draws the sample portrait (a cat's head and shoulders in the game palette)
 // and writes it as portrait.bmp, .png, .gif, .fsh and .fox into a directory,
 // and as portrait5.fox: a FOX5 file of 32-bit remappable frames in which the
-// cat blinks (eyes open, half closed, closed, half closed).
+// cat blinks (eyes open, half closed, closed, half closed), played by the
+// shape's own animation program.
 //
 // Every recolourable category has a shaded area of its source indices, so a
 // colour code visibly changes each part:
@@ -352,6 +353,10 @@ std::string EncodeBlinkingFox5() {
   for (const std::uint16_t image : {1, 2, 3, 2}) {
     shape.frames.push_back({{{std::uint16_t{0x30}, image}}});
   }
+  // The blink, forever: eyes open for 3 s, then half closed, closed and half
+  // closed for 80 ms each (the automatic delay after each show step).
+  shape.program = dyeloom::AnimationProgram{{11, 80, 0}, {29, 0, 0}, {2, 3000, 0},
+                                            {29, 1, 0},  {29, 2, 0}, {29, 3, 0}};
   file.objects.push_back({{shape}, "Sample cat"});
   return dyeloom::test::EncodeFox5(file);
 }

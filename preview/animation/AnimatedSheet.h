@@ -38,8 +38,8 @@ struct AnimationSave {
 // Writes the file all or nothing (a temporary file, then renamed over the
 // name). progress(done, total) is called after each picture; returning
 // false cancels. Throws FrameRefusal, WriteError, Error, SaveCancelled.
-void SaveAnimatedSheet(const AnimationSave& save, const std::string& fileName,
-                       AnimationFormat format,
-                       const std::function<bool(std::size_t done, std::size_t total)>& progress = {});
+void SaveAnimatedSheet(
+    const AnimationSave& save, const std::string& fileName, AnimationFormat format,
+    const std::function<bool(std::size_t done, std::size_t total)>& progress = {});
 
 }  // namespace dyeloom::animation

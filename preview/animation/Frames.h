@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "core/Error.h"
 #include "graphics/Bitmap.h"
@@ -50,6 +52,34 @@ class PortraitFrames {
   // The layers of a state as pictures; null for an empty layer. The
   // pointers last until the next call.
   std::array<const Bitmap*, kLayerCount> Layers(const State& state);
+
+ private:
+  struct Kept {
+    std::uint32_t key = 0;
+    std::unique_ptr<Bitmap> picture;
+    std::uint64_t lastUse = 0;
+  };
+  struct Size {
+    int frame = 0;  // from 1
+    int width = 0, height = 0;
+  };
+
+  std::unique_ptr<Bitmap> Decode(int frame) const;
+  void CheckSize(int frame, const Bitmap& picture) const;
+
+  int frameCount_;
+  Loader loader_;
+  ImageKey key_;
+  std::vector<Kept> kept_;  // at most kMaxKeptFrames, the least recently used leaves first
+  std::uint64_t uses_ = 0;
+  // The first frame shown and its size, once CheckFramesOnScreen found it:
+  // every frame must have that size.
+  std::optional<Size> size_;
 };
+
+// "It is WxH, but frame F, the first frame shown, is WxH": the refusal of a
+// frame whose size differs from the first frame the pass shows.
+std::string FrameSizeMessage(int width, int height, int firstFrame, int firstWidth,
+                             int firstHeight);
 
 }  // namespace dyeloom::animation

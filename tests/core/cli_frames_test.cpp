@@ -173,7 +173,7 @@ TEST_F(CliFrames, EachCommandReadsTheFrameItIsGiven) {
   EXPECT_EQ(first.out, "120x120 32\n" + wrongSize + "\n");
   const CliResult second = RunCliIn(dir, {"inspect", file, "--frame", "2"});
   EXPECT_EQ(second.exitCode, 0) << second.err;
-  EXPECT_EQ(second.out, "95x95 32\nok\nframes 2\n");
+  EXPECT_EQ(second.out, "95x95 32\nok\nframes 2\nanimation: 2 steps, one pass 100 ms, repeats\n");
 
   const std::string sheetFile = dir.File("sheet.bmp");
   const CliResult render =
@@ -252,7 +252,8 @@ TEST_F(CliFrames, AFrameThatCannotBeShownRefusesOnlyItself) {
         continue;
       }
       EXPECT_EQ(inspect.exitCode, 0) << inspect.err;
-      EXPECT_EQ(inspect.out, "95x95 32\nok\nframes 3\n");
+      EXPECT_EQ(inspect.out,
+                "95x95 32\nok\nframes 3\nanimation: 2 steps, one pass 100 ms, repeats\n");
       ASSERT_EQ(remap.exitCode, 0) << remap.err;
       EXPECT_EQ(test::ReadFileBytes(out), WriteBmp(Shaded(frame - 1, "t5")));
     }

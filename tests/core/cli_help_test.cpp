@@ -62,8 +62,8 @@ TEST(CliHelp, HelpAndVersionPrintOnStandardOutputAndSucceed) {
   const Case cases[] = {
       {{"--help"},
        {"Usage: dyeloom-cli COMMAND [ARGS]...\n", "Commands:\n", "  decode ", "  random ",
-        "  colors ", "  render ", "  sweep ", "  areas ", "  -h, --help ", "  --version ",
-        "Examples:\n", "PNG when the output name ends in .png", "Exit status: 0"}},
+        "  colors ", "  render ", "  sweep ", "  areas ", "  timeline ", "  -h, --help ",
+        "  --version ", "Examples:\n", "PNG when the output name ends in .png", "Exit status: 0"}},
       {{"-h"}, {"Usage: dyeloom-cli COMMAND [ARGS]...\n", "  sweep "}},
       {{"render", "--help"},
        {"Usage: dyeloom-cli render [OPTIONS] PORTRAIT... -o OUT\n", "  PORTRAIT ",
@@ -85,6 +85,10 @@ TEST(CliHelp, HelpAndVersionPrintOnStandardOutputAndSucceed) {
       {{"random", "--help"},
        {"Usage: dyeloom-cli random [OPTIONS]\n", "  --count N ", "  --seed S "}},
       {{"colors", "--help"}, {"Usage: dyeloom-cli colors CHARFILE\n"}},
+      {{"timeline", "--help"},
+       {"Usage: dyeloom-cli timeline [OPTIONS] PORTRAIT\n", "  PORTRAIT ", "  --ms N ",
+        "START DURATION STATE", "repeat", "Examples:\n"}},
+      {{"inspect", "--help"}, {"  --frame N ", "animation: none", "not played: ops A, B"}},
       // Help wins over everything else on the line, missing arguments included.
       {{"sweep", "--help", "--bogus"}, {"Usage: dyeloom-cli sweep "}},
   };
@@ -107,7 +111,7 @@ TEST(CliHelp, HelpAndVersionPrintOnStandardOutputAndSucceed) {
 TEST(CliHelp, EveryListedCommandHasItsOwnUsageWithinEightyColumns) {
   const std::vector<std::string> commands = ListedCommands();
   for (const char* expected :
-       {"decode", "random", "colors", "inspect", "remap", "render", "sweep", "areas"}) {
+       {"decode", "random", "colors", "inspect", "remap", "render", "sweep", "areas", "timeline"}) {
     EXPECT_NE(std::find(commands.begin(), commands.end(), expected), commands.end()) << expected;
   }
   for (const std::string& command : commands) {
@@ -135,6 +139,7 @@ TEST(CliHelp, UsageMistakesExitWithTwoAndPointToTheHelp) {
       {{"render", "p.png"}, "--output is required\nTry 'dyeloom-cli render --help'"},
       {{"sweep", "p.png", "Tail", "-o", "s.jpg"}, "\"Tail\"\nTry 'dyeloom-cli sweep --help'"},
       {{"decode"}, "Try 'dyeloom-cli decode --help'"},
+      {{"timeline"}, "Try 'dyeloom-cli timeline --help'"},
   };
   for (const Case& c : cases) {
     const CliResult r = RunCli(c.args);

@@ -131,7 +131,8 @@ TEST(CliInspect, UnreadableFilesGiveTheirMessage) {
   EXPECT_NE(broken.err, "");
 }
 
-// FOX5: frame 1's size and depth, and after ok the frame count; a refused
+// FOX5: frame 1's size and depth, and after ok the frame count and the
+// animation (the writer's usual still program); a refused
 // file gives its one message on standard error.
 TEST(CliInspect, Fox5FilesAddTheirFrameCount) {
   test::TempDir dir;
@@ -153,8 +154,9 @@ TEST(CliInspect, Fox5FilesAddTheirFrameCount) {
   const Case cases[] = {
       {"three.fox",
        fox5({MakeFox5Image32(95, 95, 1), MakeFox5Image32(95, 95, 2), MakeFox5Image32(95, 95, 3)}),
-       "95x95 32\nok\nframes 3\n", "", 0},
-      {"indexed.FOX", fox5({test::MakeFox5Image8(101, 89, 1)}), "101x89 8\nok\nframes 1\n", "", 0},
+       "95x95 32\nok\nframes 3\nanimation: 2 steps, one pass 100 ms, repeats\n", "", 0},
+      {"indexed.FOX", fox5({test::MakeFox5Image8(101, 89, 1)}),
+       "101x89 8\nok\nframes 1\nanimation: 2 steps, one pass 100 ms, repeats\n", "", 0},
       {"narrow.fox", fox5({MakeFox5Image32(88, 95, 1)}), "88x95 32\n" + std::string(kSize), "", 1},
       {"locked.fox", test::EncodeFox5(encrypted), "", "FOX5 file is encrypted", 1},
       {"empty.fox", test::EncodeFox5(noPortrait), "", "No portrait in this file", 1},
@@ -172,7 +174,7 @@ TEST(CliInspect, Fox5FilesAddTheirFrameCount) {
   }
   const CliResult sample =
       RunCli(dir, {"inspect", std::string(DYELOOM_SOURCE_DIR) + "/samples/portrait5.fox"});
-  EXPECT_EQ(sample.out, "95x95 32\nok\nframes 4\n");
+  EXPECT_EQ(sample.out, "95x95 32\nok\nframes 4\nanimation: 6 steps, one pass 3240 ms, repeats\n");
   EXPECT_EQ(sample.exitCode, 0);
 }
 

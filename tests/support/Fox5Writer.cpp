@@ -92,10 +92,15 @@ void PutShape(std::string& out, const Fox5Shape& shape) {
     out.push_back(static_cast<char>(shape.ratio->first));
     out.push_back(static_cast<char>(shape.ratio->second));
   }
-  // The still portrait's program: automatic delay, show frame 0.
-  out += "K";
-  PutBe16(out, 2);
-  for (const unsigned v : {11u, 100u, 0u, 29u, 0u, 0u}) PutBe16(out, v);
+  if (shape.program) {
+    out += "K";
+    PutBe16(out, shape.programCount.value_or(static_cast<std::uint16_t>(shape.program->size())));
+    for (const AnimationStep& step : *shape.program) {
+      PutBe16(out, step.op);
+      PutBe16(out, static_cast<std::uint16_t>(step.a1));
+      PutBe16(out, static_cast<std::uint16_t>(step.a2));
+    }
+  }
   if (!shape.framesFirst) frames();
   out += "<";
 }

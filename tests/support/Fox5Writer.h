@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "graphics/AnimationProgram.h"
 #include "graphics/Bitmap.h"
 
 namespace dyeloom::test {
@@ -54,6 +55,11 @@ struct Fox5Shape {
   std::optional<std::uint8_t> purpose = 4;                                       // `p`
   std::optional<std::pair<std::uint8_t, std::uint8_t>> ratio = std::pair{1, 1};  // `R`
   std::vector<Fox5Frame> frames;  // no frame list at all when empty
+  // `K`, left out when not set; the still portrait's usual program, (11 100
+  // 0) then (29 0 0), unless another is given.
+  std::optional<AnimationProgram> program = AnimationProgram{{11, 100, 0}, {29, 0, 0}};
+  // Replaces the `K` tag's step count when set (one the steps may not fill).
+  std::optional<std::uint16_t> programCount;
   // Writes the frame list before the shape's own tags.
   bool framesFirst = false;
 };
