@@ -156,6 +156,30 @@ TEST(PictureRegistry, RegisterFindAndUnregisterByOwner) {
   EXPECT_TRUE(registry.Entries().empty());
 }
 
+// Bytes held in memory reach the reader of the name's extension, with the
+// name, and nothing is opened; a format read by name only says so.
+TEST(PictureRegistry, BytesGoToTheReaderOfTheNamesExtension) {
+  PictureRegistry registry;
+  std::string seen;
+  registry.Register(
+      "fsh", "Fsh", "test", [](const std::string&, int) { return std::make_unique<Bitmap>(); },
+      [&seen](const std::string& fileName, std::string_view data, int frame) {
+        seen = fileName + ":" + std::string(data) + ":" + std::to_string(frame);
+        return std::make_unique<Bitmap>(static_cast<int>(data.size()), 1, PixelFormat::Bpp8);
+      });
+  registry.Register("fox", "Fox", "test",
+                    [](const std::string&, int) { return std::make_unique<Bitmap>(); });
+  EXPECT_EQ(registry.LoadFromBytes("/no/such/folder/a.FSH", "abc")->Width(), 3);
+  EXPECT_EQ(seen, "/no/such/folder/a.FSH:abc:1");
+  // The frame asked for is still checked against what the reader gave.
+  EXPECT_EQ(Message([&] { registry.LoadFromBytes("a.fsh", "abc", 2); }),
+            "There is no frame 2: the portrait has 1 frame");
+  EXPECT_EQ(Message([&] { registry.LoadFromBytes("a.fox", "abc"); }),
+            "Pictures of type .fox cannot be read from memory");
+  EXPECT_EQ(Message([&] { registry.LoadFromBytes("a.pcx", "abc"); }),
+            "Unknown picture file extension (.pcx)");
+}
+
 TEST(PictureRegistry, InstanceHoldsTheStandardFormatsOnce) {
   const PictureRegistry& registry = PictureRegistry::Instance();
   for (const char* ext :

@@ -1,6 +1,6 @@
 // Loading a portrait as Load Port and dyeloom-cli do: a size outside the
 // portrait range is refused from the header, before any pixel is decoded;
-// game files are read header first, whatever their size.
+// game files may be larger than other inputs (up to kMaxPortraitFileBytes).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -86,8 +86,9 @@ TEST(PortraitLoadCli, InspectAndRenderRefuseAWrongSizeFromTheHeader) {
   }
 }
 
-// A game file far beyond what any other input may be is still read: only
-// its header and the frame that is used matter.
+// A game file far beyond what any other input may be is still read (the
+// portrait file limit is larger): only its header and the frame that is
+// used matter.
 TEST_F(PortraitLoadTest, AGameFileIsNotRefusedForItsSizeAlone) {
   const std::string pixels = test::PatternPixels(95 * 95);
   const struct {
