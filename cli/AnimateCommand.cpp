@@ -57,9 +57,14 @@ struct AnimateShared {
   std::int64_t limitMs;
 };
 
-// The pass of the portrait's program, checked, then encoded into `write`.
-// Returns the notes for standard error. Throws Error, with "frame N: " before
-// the message of a frame that cannot be shown.
+// "frame N: MESSAGE": a frame that cannot be shown, as the batch reports it
+// after the portrait's name.
+std::string RefusalText(const animation::FrameRefusal& refusal) {
+  return "frame " + std::to_string(refusal.Frame()) + ": " + refusal.what();
+}
+
+// The pass of the portrait's program, handed to `write` to check and encode.
+// Returns the notes for standard error. Throws what `write` throws.
 struct Animated {
   int width = 0, height = 0;
   std::vector<std::string> notes;
@@ -73,11 +78,7 @@ Animated Animate(const AnimateShared& shared, const std::string& input, Write wr
       animation::PlayOnePass(portrait.Steps(), portrait.frames.FrameCount(), shared.limitMs);
   const animation::AnimationSave save{shared.tables, portrait.frames, timeline, shared.request,
                                       shared.watermark};
-  try {
-    write(save);
-  } catch (const animation::FrameRefusal& e) {
-    throw Error("frame " + std::to_string(e.Frame()) + ": " + e.what());
-  }
+  write(save);
   Animated done;
   done.width = SheetWidth(shared.request.codes);
   done.height = kSheetHeight;
@@ -99,7 +100,11 @@ void AnimateBatch(const AnimateOptions& options, const AnimateShared& shared) {
     std::optional<AtomicFileWriter> file;
     const Animated done = Animate(shared, input, [&](const animation::AnimationSave& what) {
       // Nothing is created before every frame is known to show.
-      what.frames.CheckFramesOnScreen(what.timeline);
+      try {
+        what.frames.CheckFramesOnScreen(what.timeline);
+      } catch (const animation::FrameRefusal& refusal) {
+        throw Error(RefusalText(refusal));
+      }
       file.emplace(output);
       animation::EncodeAnimatedSheet(
           what.timeline,
@@ -123,11 +128,8 @@ void AnimateOne(const AnimateOptions& options, const AnimateShared& shared) {
     done = Animate(shared, input, [&](const animation::AnimationSave& what) {
       animation::SaveAnimatedSheet(what, options.output, shared.format);
     });
-  } catch (const Error& e) {
-    // Which portrait a frame belongs to, as a batch says it.
-    const std::string what = e.what();
-    if (what.rfind("frame ", 0) == 0) throw Error(input + ": " + what);
-    throw;
+  } catch (const animation::FrameRefusal& refusal) {
+    throw Error(input + ": " + RefusalText(refusal));
   }
   for (const std::string& note : done.notes) {
     std::fprintf(stderr, "dyeloom-cli: %s: %s\n", input.c_str(), note.c_str());
