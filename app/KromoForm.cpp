@@ -3,11 +3,15 @@
 #include <QLineEdit>
 #include <sstream>
 
+#include "app/AnimationClock.h"
 #include "app/AppFont.h"
 #include "app/AppTexts.h"
 #include "app/ErrorReport.h"
 #include "app/QtConvert.h"
 #include "app/UiSeam.h"
+#include "app/WindowAnimation.h"
+#include "graphics/HeldPortrait.h"
+#include "preview/Sheet.h"
 #include "recolor/CodeSources.h"
 #include "recolor/Recolor.h"
 #include "resources/Resources.h"
@@ -32,7 +36,9 @@ TKromoForm::TKromoForm(RandomSource& random, UiSeam& seam, QWidget* parent)
   SetFocusOrder();
   SetAccessibleTexts();
   CreateLivePreview();
+  CreatePortraitWatcher();
   CreatePreviewMenu();
+  CreateAnimation();
   lastSweep_.baseCode = BytesToFieldText(kDefaultColorCode);
   setAcceptDrops(true);
   // The client area keeps its designed size; the menu bar sits above it.

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/UiSeam.h"
 #include "recolor/ColorCode.h"
@@ -26,12 +27,15 @@ class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QPushButton;
+class QTimer;
 
 namespace dyeloom {
 class Bitmap;
+class HeldPortrait;
 class RandomSource;
 class TQuarnINIv2;
 struct SheetRequest;
+class Surface32;
 }  // namespace dyeloom
 
 namespace dyeloom::app {
@@ -40,8 +44,12 @@ class CaptionPanel;
 class FileDialog;
 class LivePreview;
 class PortraitView;
+class PortraitWatcher;
 class RemapAreasWindow;
 class SheetView;
+struct SheetBuild;
+struct WindowAnimation;
+class AnimationClock;
 
 class TKromoForm : public QMainWindow {
   Q_OBJECT
@@ -74,6 +82,8 @@ class TKromoForm : public QMainWindow {
 
  public slots:
   void LoadPortBtnClick();
+  // File > Reload Portrait: reads the portrait's file again now.
+  void ReloadPortrait1Click();
   void ProcessBtnClick();
   void SaveBtnClick();
   void Exit1Click();
@@ -99,6 +109,12 @@ class TKromoForm : public QMainWindow {
   void RemapAreas1Click();
   // Options > Frame: shows frame `frame` (from 1) of the loaded portrait.
   void FrameClick(int frame);
+  // Options > Animate: plays the portrait's animation from its beginning, or
+  // stops it on the state shown.
+  void Animate1Click(bool play);
+  void SaveAnimation1Click();
+  // The animation's timer: shows the state due now and waits for the next.
+  void AnimationTimerTimeout();
 
  protected:
   // An image file dropped anywhere on the window loads as Load Port loads
@@ -140,6 +156,13 @@ class TKromoForm : public QMainWindow {
   void UpdateFrameMenu();
   void ChooseFrame(int frame);
   void LoadPortraitFile(const QString& fileName);
+  // Reloading (app/KromoFormReload.cpp): the file read again, the chosen
+  // frame (or frame 1) shown from it and a shown sheet made again; the
+  // Portrait panel says how it went. Asked by the user, a failure is also
+  // thrown to the error report; from the watcher, it is only said.
+  void CreatePortraitWatcher();
+  void ReloadPortrait(bool askedByUser);
+  void SetReloadNote(const QString& note);
   void LoadDroppedPortrait(const QString& fileName);
   void Process();
   void SavePreview();
@@ -158,6 +181,27 @@ class TKromoForm : public QMainWindow {
   // Composes the sheet from the window's state and shows it; the portrait
   // must be loaded. Process and Live Preview both build through this.
   void ShowNewSheet();
+  // Composes and shows the sheet of this request, and keeps the request, so
+  // a reloaded portrait gets the sheet the user asked for again.
+  void ShowSheet(const SheetRequest& request, const QString& watermarkFile);
+  // The portrait's animation (app/KromoFormAnimation.cpp).
+  void CreateAnimation();
+  // Before a newly loaded portrait shows: its animation, when its pass has
+  // more than one entry and every frame on screen shows; otherwise none,
+  // and the refusal of a frame that cannot be shown in *refusal.
+  void PrepareAnimation(const Bitmap& picture, QString* refusal);
+  void ForgetAnimation();
+  void StartAnimation();
+  void StopAnimation();
+  void ShowDueState();
+  void ShowState(std::size_t entry);
+  void UpdateAnimationActions();
+  void SaveAnimation();
+  // The description's animation part: ", animated, playing" and so on.
+  QString AnimationDescription() const;
+  // The sheet of this request and watermark for the portrait as shown (the
+  // state on screen, or the still frame), kept as the shown sheet's build.
+  Surface32 ComposeShownSheet(const SheetRequest& request, const Surface32& watermark);
   QLineEdit* CodeField(int field) const { return codeFields_[static_cast<std::size_t>(field - 1)]; }
 
   RandomSource& random_;
@@ -192,6 +236,8 @@ class TKromoForm : public QMainWindow {
   QMenu* Frame1 = nullptr;
   QActionGroup* FrameGroup = nullptr;
   QAction* LivePreview1 = nullptr;
+  QAction* Animate1 = nullptr;
+  QAction* SaveAnimation1 = nullptr;
   // The preview's context menu.
   QAction* CopyPreview1 = nullptr;
   QAction* SavePreview2 = nullptr;
@@ -199,15 +245,37 @@ class TKromoForm : public QMainWindow {
   LivePreview* livePreview_ = nullptr;
   int sheetMiniImages_ = 0;  // of the sheet shown
 
-  // The file the portrait was read from, in the system's form; Options >
-  // Frame reads its other frames from it.
-  std::string portraitFile_;
+  // The portrait's file as it was read, in memory: Options > Frame decodes
+  // its other frames from these bytes, never from the file again.
+  std::unique_ptr<HeldPortrait> portrait_;
+  PortraitWatcher* portraitWatcher_ = nullptr;
+  // The last sentence of the Portrait panel's description, and its tooltip:
+  // how the last reload went. Empty until one happens.
+  QString reloadNote_;
+  // What the sheet shown was built from; null until one is shown.
+  std::unique_ptr<SheetRequest> shownSheet_;
+  QString shownSheetWatermark_;
 
   FileDialog* OpenPictureDialog1 = nullptr;
   FileDialog* SaveDialog1 = nullptr;
   FileDialog* OpenDialog1 = nullptr;
   FileDialog* OpenDialog2 = nullptr;
   FileDialog* SweepSaveDialog = nullptr;
+
+  FileDialog* SaveAnimationDialog1 = nullptr;
+  QTimer* AnimationTimer = nullptr;
+  // The portrait read that the animation below was prepared for.
+  const HeldPortrait* animationSource_ = nullptr;
+  // The portrait's animation; null when it does not animate.
+  std::shared_ptr<WindowAnimation> animation_;
+  // While it plays; null once stopped.
+  std::unique_ptr<AnimationClock> animationClock_;
+  // The entry of the timeline on screen, or -1 for the still frame.
+  std::ptrdiff_t shownEntry_ = -1;
+  // The ops the portrait's program uses that are not played.
+  std::vector<int> unplayedOps_;
+  // What the sheet shown was built from; null before the first.
+  std::unique_ptr<SheetBuild> sheetBuild_;
 
   // Color Sweep's dialog starts from the choice made last.
   SweepChoice lastSweep_;

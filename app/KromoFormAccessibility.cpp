@@ -40,10 +40,14 @@ void TKromoForm::UpdateSheetDescription() {
 void TKromoForm::UpdatePortraitDescription() {
   const bool has = OrigPort->HasPicture();
   const PictureFrames frames = has ? OrigPort->Picture().Frames() : PictureFrames{};
-  UpdateAccessibleDescription(
-      OrigPort,
+  QString description =
       PortraitDescription(has, has ? OrigPort->Picture().Width() : 0,
-                          has ? OrigPort->Picture().Height() : 0, frames.frame, frames.count));
+                          has ? OrigPort->Picture().Height() : 0, frames.frame, frames.count) +
+      (has ? AnimationDescription() : QString());
+  // How the last reload went is said last, and shown as the tooltip.
+  if (!reloadNote_.isEmpty()) description += QStringLiteral(". ") + reloadNote_;
+  OrigPort->setToolTip(reloadNote_);
+  UpdateAccessibleDescription(OrigPort, description);
 }
 
 }  // namespace dyeloom::app

@@ -7,10 +7,13 @@
 #include <utility>
 
 #include "app/AppTexts.h"
+#include "app/ErrorReport.h"
 #include "app/KromoForm.h"
 #include "app/PortraitView.h"
+#include "app/PortraitWatcher.h"
 #include "app/QtConvert.h"
 #include "graphics/Bitmap.h"
+#include "graphics/HeldPortrait.h"
 #include "graphics/PortraitRules.h"
 #include "preview/Sheet.h"
 
@@ -38,13 +41,30 @@ void TKromoForm::CreateFrameMenu(QMenu* options) {
 }
 
 void TKromoForm::ShowPortrait(std::unique_ptr<Bitmap> picture) {
+  // A portrait newly read (loaded, or reloaded from its file) plays its own
+  // animation from the start as it shows; another frame of it changes
+  // nothing there. One whose frames cannot all be shown stays still, and
+  // says why.
+  const bool newlyRead = portrait_.get() != animationSource_;
+  QString animationRefusal;
+  if (newlyRead) {
+    animationSource_ = portrait_.get();
+    PrepareAnimation(*picture, &animationRefusal);
+  }
   QImage shown = ShownImage(*FColorTables, *picture);
   OrigPort->SetPicture(std::move(picture), std::move(shown));
   UpdateFrameMenu();
+  if (!newlyRead) return;
+  RunCommand(seam_, this, [this] { ShowDueState(); });
+  if (!animationRefusal.isEmpty()) ShowErrorReport(seam_, this, animationRefusal);
 }
 
 void TKromoForm::ClearPortrait() {
-  portraitFile_.clear();
+  ForgetAnimation();
+  animationSource_ = nullptr;
+  portrait_.reset();
+  portraitWatcher_->Stop();
+  reloadNote_.clear();
   OrigPort->Clear();
   UpdateFrameMenu();
 }
@@ -77,16 +97,27 @@ void TKromoForm::FrameClick(int frame) {
 }
 
 void TKromoForm::ChooseFrame(int frame) {
-  if (!OrigPort->HasPicture() || OrigPort->Picture().Frames().frame == frame) return;
-  // The frame is read from the portrait's file as Load Port reads frame 1,
-  // and nothing but that frame. One that cannot be shown (damaged, of
-  // another size or depth) is refused with its message by the error report
-  // or here, and the frame shown before stays.
-  PortraitLoad load = dyeloom::LoadPortraitFile(portraitFile_, frame);
+  if (!portrait_ || !OrigPort->HasPicture()) return;
+  // Any frame chosen, the one checked too, stops the animation and shows
+  // as a still.
+  StopAnimation();
+  if (OrigPort->Picture().Frames().frame == frame) {
+    if (shownEntry_ != -1) {
+      shownEntry_ = -1;
+      OrigPort->SetShownImage(ShownImage(*FColorTables, OrigPort->Picture()));
+    }
+    return;
+  }
+  // The frame is decoded from the bytes Load Port read, as Load Port decoded
+  // frame 1, and nothing but that frame. One that cannot be shown (damaged,
+  // of another size or depth) is refused with its message by the error
+  // report or here, and the frame shown before stays.
+  PortraitLoad load = portrait_->Load(frame);
   if (!load.refusal.empty()) {
     ShowUserError(std::string(load.refusal).c_str());
     return;
   }
+  shownEntry_ = -1;
   ShowPortrait(std::move(load.picture));
 }
 

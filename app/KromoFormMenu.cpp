@@ -42,6 +42,8 @@ void TKromoForm::CreateMenu() {
   QMenu* file = AddMenu(MainMenu1, "File1", "&File");
   connect(AddItem(file, "LoadPort1", "&Load Port..."), &QAction::triggered, this,
           &TKromoForm::LoadPortBtnClick);
+  connect(AddItem(file, "ReloadPortrait1", "&Reload Portrait"), &QAction::triggered, this,
+          &TKromoForm::ReloadPortrait1Click);
   connect(AddItem(file, "Process1", "&Process!"), &QAction::triggered, this,
           &TKromoForm::ProcessBtnClick);
   connect(AddItem(file, "SavePreview1", "&Save Preview..."), &QAction::triggered, this,

@@ -6,12 +6,16 @@
 #include <optional>
 
 #include "app/AppTexts.h"
+#include "app/ErrorReport.h"
 #include "app/FileDialog.h"
 #include "app/KromoForm.h"
 #include "app/PortraitView.h"
+#include "app/PortraitWatcher.h"
 #include "app/QtConvert.h"
 #include "app/SheetView.h"
+#include "core/FileStamp.h"
 #include "graphics/Bitmap.h"
+#include "graphics/HeldPortrait.h"
 #include "graphics/PortraitRules.h"
 #include "preview/PreviewFile.h"
 #include "preview/Sheet.h"
@@ -33,8 +37,12 @@ void TKromoForm::LoadPortraitFile(const QString& fileName) {
   // outside the portrait range is refused as soon as the file's header gives
   // it; the size test comes before the depth test (8-bit indexed, or a 32-bit
   // FOX5 frame).
+  // The file is read once, and its bytes kept for its other frames; it is
+  // watched from how it stood before the read.
   const std::string localName = ToLocalFileName(fileName);
-  PortraitLoad load = dyeloom::LoadPortraitFile(localName);
+  const platform::FileStamp stamp = platform::StampOf(localName);
+  auto held = std::make_unique<HeldPortrait>(HeldPortrait::Read(localName));
+  PortraitLoad load = held->Load();
   if (!load.refusal.empty()) {
     // A refused picture leaves no portrait at all, and the view is empty
     // before the message shows.
@@ -42,7 +50,9 @@ void TKromoForm::LoadPortraitFile(const QString& fileName) {
     ShowUserError(std::string(load.refusal).c_str());
     return;
   }
-  portraitFile_ = localName;
+  portrait_ = std::move(held);
+  portraitWatcher_->Watch(localName, stamp);
+  reloadNote_.clear();
   ShowPortrait(std::move(load.picture));
 }
 
@@ -71,17 +81,20 @@ void TKromoForm::Process() {
   ShowNewSheet();
 }
 
-void TKromoForm::ShowNewSheet() {
+void TKromoForm::ShowNewSheet() { ShowSheet(GatherSheetRequest(), FWatermarkFile); }
+
+void TKromoForm::ShowSheet(const SheetRequest& request, const QString& watermarkFile) {
   // A custom watermark is read on every run, so a changed or vanished file
   // shows at once; the built-in one is decoded once per run. The view
   // changes only when the sheet is complete.
   const Surface32 custom =
-      FWatermarkFile.isEmpty() ? Surface32() : LoadWatermark(ToLocalFileName(FWatermarkFile));
-  const Surface32& watermark = FWatermarkFile.isEmpty() ? BuiltInWatermark() : custom;
-  const SheetRequest request = GatherSheetRequest();
-  Surface32 sheet = ComposeSheet(*FColorTables, OrigPort->Picture(), request, watermark);
+      watermarkFile.isEmpty() ? Surface32() : LoadWatermark(ToLocalFileName(watermarkFile));
+  const Surface32& watermark = watermarkFile.isEmpty() ? BuiltInWatermark() : custom;
+  Surface32 sheet = ComposeShownSheet(request, watermark);
   sheetMiniImages_ = static_cast<int>(std::count_if(request.codes.begin(), request.codes.end(),
                                                     [](auto& c) { return !c.empty(); }));
+  shownSheet_ = std::make_unique<SheetRequest>(request);
+  shownSheetWatermark_ = watermarkFile;
   IMGDisplay->SetPicture(std::move(sheet));
 }
 
@@ -94,9 +107,11 @@ void TKromoForm::SavePreview() {
     ShowUserError(texts::kNothingToSave);
     return;
   }
+  // The sheet as shown now: an animation moves on while the dialog is open.
+  const Surface32 shown = IMGDisplay->Picture();
   const std::optional<QString> chosen = SaveDialog1->Run(seam_, this);
   if (!chosen) return;
-  SavePreviewFile(IMGDisplay->Picture(), ToLocalFileName(*chosen));
+  SavePreviewFile(shown, ToLocalFileName(*chosen));
 }
 
 void TKromoForm::LoadCustom1Click() {

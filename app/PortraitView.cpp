@@ -28,6 +28,21 @@ void PortraitView::SetShownImage(QImage shown) {
   emit PictureChanged();
 }
 
+void PortraitView::ShowMoment(QImage shown) {
+  QRect changed = ChangedRect(shown_, shown);
+  shown_ = std::move(shown);
+  if (changed.isEmpty() || shown_.isNull()) return;
+  // The image is stretched over the view: redraw the view pixels the
+  // changed image pixels cover, a pixel more on each side for rounding.
+  const double sx = static_cast<double>(width()) / shown_.width();
+  const double sy = static_cast<double>(height()) / shown_.height();
+  changed = QRect(
+      QPoint(static_cast<int>(changed.left() * sx) - 1, static_cast<int>(changed.top() * sy) - 1),
+      QPoint(static_cast<int>((changed.right() + 1) * sx) + 1,
+             static_cast<int>((changed.bottom() + 1) * sy) + 1));
+  update(changed.intersected(rect()));
+}
+
 void PortraitView::Clear() { SetPicture(nullptr); }
 
 void PortraitView::paintEvent(QPaintEvent*) {

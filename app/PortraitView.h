@@ -24,6 +24,9 @@ class PortraitView : public QWidget {
   // The same with the image to show given rather than made from the picture.
   void SetPicture(std::unique_ptr<Bitmap> picture, QImage shown);
   void SetShownImage(QImage shown);
+  // Another moment of the same portrait (a state of its animation): the
+  // picture stays, the view redraws what changed and sends no signal.
+  void ShowMoment(QImage shown);
   void Clear();
 
  signals:

@@ -1,6 +1,7 @@
 #include "app/QtConvert.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "graphics/Bitmap.h"
 #include "graphics/Surface32.h"
@@ -79,6 +80,36 @@ std::string ToLocalFileName(const QString& fileName) { return fileName.toUtf8().
 
 QString FromLocalText(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QRect ChangedRect(const QImage& a, const QImage& b) {
+  if (a.size() != b.size() || a.format() != b.format()) return b.rect();
+  const int depth = b.depth();
+  // The pixels only: the padding at a line's end may hold anything.
+  const auto bytes =
+      (static_cast<std::size_t>(b.width()) * static_cast<std::size_t>(depth) + 7) / 8;
+  int top = -1, bottom = -1, left = b.width(), right = -1;
+  for (int y = 0; y < b.height(); ++y) {
+    const uchar* ra = a.constScanLine(y);
+    const uchar* rb = b.constScanLine(y);
+    if (std::memcmp(ra, rb, bytes) == 0) continue;
+    if (top < 0) top = y;
+    bottom = y;
+    if (depth != 32) {  // only the sheets and portraits shown are 32-bit
+      left = 0;
+      right = b.width() - 1;
+      continue;
+    }
+    const auto* pa = reinterpret_cast<const quint32*>(ra);
+    const auto* pb = reinterpret_cast<const quint32*>(rb);
+    for (int x = 0; x < b.width(); ++x) {
+      if (pa[x] == pb[x]) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+    }
+  }
+  if (top < 0) return {};
+  return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
 }  // namespace dyeloom::app

@@ -2,6 +2,7 @@
 // The one boundary between the core's types and Qt's: pictures, field texts
 // and file names cross it only through these functions.
 #include <QImage>
+#include <QRect>
 #include <QString>
 #include <string>
 #include <string_view>
@@ -38,5 +39,9 @@ inline QString TableText(std::string_view text) { return BytesToFieldText(text);
 // through wide-character calls, so no name depends on the code page.
 std::string ToLocalFileName(const QString& fileName);
 QString FromLocalText(std::string_view text);
+
+// The smallest rectangle holding every pixel that differs between two
+// images; all of b when their sizes or formats differ, empty when none does.
+QRect ChangedRect(const QImage& a, const QImage& b);
 
 }  // namespace dyeloom::app

@@ -6,8 +6,10 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
+#include <QProgressDialog>
 #include <QStyle>
 #include <QUrl>
+#include <algorithm>
 
 #include "app/FileDialog.h"
 #include "app/NoSettings.h"
@@ -74,6 +76,36 @@ MessageDialog::MessageDialog(QWidget* owner, const QString& caption, MessageIcon
   layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
+namespace {
+
+// Qt's progress dialog: it shows itself only once the task has taken a
+// second, and keeps the window answering while it shows.
+class DialogProgress : public ProgressReport {
+ public:
+  DialogProgress(QWidget* owner, const QString& label)
+      : dialog_(label, QStringLiteral("Cancel"), 0, 1, owner) {
+    dialog_.setObjectName(QStringLiteral("ProgressDialog"));
+    dialog_.setWindowModality(Qt::WindowModal);
+    dialog_.setMinimumDuration(1000);
+    dialog_.setAutoClose(false);
+    dialog_.setAutoReset(false);
+    dialog_.setValue(0);
+  }
+
+  bool Step(std::size_t done, std::size_t total) override {
+    // QProgressDialog counts in int; a task has at most a few thousand steps.
+    const int max = static_cast<int>(std::min<std::size_t>(total, 1'000'000));
+    dialog_.setMaximum(std::max(max, 1));
+    dialog_.setValue(static_cast<int>(std::min<std::size_t>(done, static_cast<std::size_t>(max))));
+    return !dialog_.wasCanceled();
+  }
+
+ private:
+  QProgressDialog dialog_;
+};
+
+}  // namespace
+
 std::optional<QString> QtUiSeam::RunFileDialog(QWidget* owner, const FileDialog& dialog) {
   // Outlives the dialog, which writes its state as it goes.
   const KeepFileDialogState keep;
@@ -99,5 +131,11 @@ std::optional<SweepChoice> QtUiSeam::ChooseSweep(QWidget* owner, const SweepChoi
 }
 
 void QtUiSeam::OpenUrl(const QUrl& url) { QDesktopServices::openUrl(url); }
+
+std::unique_ptr<ProgressReport> QtUiSeam::StartProgress(QWidget* owner, const QString& label) {
+  return std::make_unique<DialogProgress>(owner, label);
+}
+
+std::int64_t QtUiSeam::NowMs() { return clock_.elapsed(); }
 
 }  // namespace dyeloom::app

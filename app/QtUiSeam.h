@@ -1,7 +1,9 @@
 #pragma once
 // The seam as the program uses it: Qt's file dialogs and message boxes, the
-// sweep choice dialog, and the desktop's default browser.
+// sweep choice dialog, progress dialogs, the desktop's default browser and
+// the system's monotonic clock.
 #include <QDialog>
+#include <QElapsedTimer>
 
 #include "app/UiSeam.h"
 
@@ -17,11 +19,17 @@ class MessageDialog : public QDialog {
 
 class QtUiSeam : public UiSeam {
  public:
+  QtUiSeam() { clock_.start(); }
   std::optional<QString> RunFileDialog(QWidget* owner, const FileDialog& dialog) override;
   void ShowMessage(QWidget* owner, const QString& caption, MessageIcon icon,
                    const QString& text) override;
   std::optional<SweepChoice> ChooseSweep(QWidget* owner, const SweepChoice& initial) override;
   void OpenUrl(const QUrl& url) override;
+  std::unique_ptr<ProgressReport> StartProgress(QWidget* owner, const QString& label) override;
+  std::int64_t NowMs() override;
+
+ private:
+  QElapsedTimer clock_;
 };
 
 }  // namespace dyeloom::app

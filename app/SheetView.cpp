@@ -22,6 +22,14 @@ void SheetView::SetPicture(Surface32 sheet) {
   emit PictureChanged();
 }
 
+void SheetView::ShowMoment(Surface32 sheet) {
+  QImage shown = SurfaceToQImage(sheet);
+  const QRect changed = ChangedRect(shown_, shown);
+  sheet_ = std::move(sheet);
+  shown_ = std::move(shown);
+  if (!changed.isEmpty()) update(changed);
+}
+
 void SheetView::Clear() {
   sheet_.reset();
   shown_ = {};

@@ -27,6 +27,10 @@ class SheetView : public QWidget {
 
   void SetPicture(Surface32 sheet);
   void Clear();
+  // Another moment of the same sheet (a state of an animation): the same
+  // size, nothing but the pixels that changed redrawn, and no signal, since
+  // nothing that follows the sheet changes with it.
+  void ShowMoment(Surface32 sheet);
 
  signals:
   // The sheet was replaced or cleared.

@@ -28,8 +28,9 @@ void PrintAnimation(const PictureFrames& frames) {
   const char* end = pass.end == animation::PassEnd::Repeat ? "repeats"
                     : pass.end == animation::PassEnd::Stop ? "stops"
                                                            : "cut";
-  std::printf("animation: %zu %s, one pass %lld ms, %s\n", steps.size(),
-              steps.size() == 1 ? "step" : "steps", static_cast<long long>(pass.endTime), end);
+  const std::string count = std::to_string(steps.size()) + (steps.size() == 1 ? " step" : " steps");
+  std::printf("animation: %s, one pass %lld ms, %s\n", count.c_str(),
+              static_cast<long long>(pass.endTime), end);
   const std::vector<int> unplayed = animation::UnplayedOps(steps);
   if (unplayed.empty()) return;
   std::string list;

@@ -1,5 +1,7 @@
 // Makes the FOX and FSH readers known to the picture registry.
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "formats/Fox5Graphic.h"
 #include "formats/FoxGraphic.h"
@@ -29,11 +31,29 @@ std::unique_ptr<Bitmap> LoadFoxFile(const std::string& fileName, int frame) {
   return picture;
 }
 
+// The same two readers over a file's bytes held in memory.
+template <typename Graphic>
+std::unique_ptr<Bitmap> GraphicFromBytes(const std::string&, std::string_view data, int frame) {
+  RequireFirstFrame(frame);
+  auto picture = std::make_unique<Graphic>();
+  picture->LoadFromBytes(data);
+  return picture;
+}
+
+std::unique_ptr<Bitmap> FoxFromBytes(const std::string& fileName, std::string_view data,
+                                     int frame) {
+  if (!IsFox5(data)) return GraphicFromBytes<TFoxGraphic>(fileName, data, frame);
+  auto picture = std::make_unique<TFox5Graphic>();
+  picture->LoadFromBytes(data, frame);
+  return picture;
+}
+
 }  // namespace
 
 void RegisterFoxGraphic(PictureRegistry& registry) {
-  registry.Register("fox", "Furcadia FOX File", kFoxOwner, &LoadFoxFile);
-  registry.Register("fsh", "Furcadia FSH File", kFshOwner, &LoadGraphic<TFSHGraphic>);
+  registry.Register("fox", "Furcadia FOX File", kFoxOwner, &LoadFoxFile, &FoxFromBytes);
+  registry.Register("fsh", "Furcadia FSH File", kFshOwner, &LoadGraphic<TFSHGraphic>,
+                    &GraphicFromBytes<TFSHGraphic>);
 }
 
 void UnregisterFoxGraphic(PictureRegistry& registry) {

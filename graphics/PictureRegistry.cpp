@@ -44,12 +44,47 @@ PictureLoader FromBytes(Bitmap (*decode)(std::string_view)) {
   };
 }
 
+// The same decoder over bytes already in memory, with the same outcome: a
+// wrong size in the header comes first, then a file larger than any input
+// may be, then the decoder's own verdict.
+PictureBytesLoader InMemory(Bitmap (*decode)(std::string_view)) {
+  return [decode](const std::string& fileName, std::string_view data, int frame) {
+    RequireFirstFrame(frame);
+    if (data.size() > kMaxInputFileBytes) {
+      if (PortraitSizeGate::Active()) {
+        try {
+          decode(data.substr(0, kHeaderProbeBytes));
+        } catch (const PictureSizeRefused&) {
+          throw;
+        } catch (const Error&) {
+          // Cut short, as expected: the file's size decides below.
+        }
+      }
+      throw Error("File \"" + fileName + "\" is too large");
+    }
+    return std::make_unique<Bitmap>(decode(data));
+  };
+}
+
 // JPEG, icon and metafile entries: the file must be readable, but nothing of
 // it can serve as an indexed portrait, so no raster picture is produced.
 std::unique_ptr<Bitmap> LoadNonRaster(const std::string& fileName, int frame) {
   RequireFirstFrame(fileName, frame);
   ReadFilePrefix(fileName, 1);
   return std::make_unique<Bitmap>();
+}
+
+std::unique_ptr<Bitmap> NonRasterInMemory(const std::string&, std::string_view, int frame) {
+  RequireFirstFrame(frame);
+  return std::make_unique<Bitmap>();
+}
+
+// Whatever the reader, the picture handed out is the frame asked for.
+std::unique_ptr<Bitmap> CheckedFrame(std::unique_ptr<Bitmap> picture, int frame) {
+  if (!picture) picture = std::make_unique<Bitmap>();
+  const PictureFrames frames = picture->Frames();
+  if (frames.frame != frame) throw Error(NoSuchFrameMessage(frame, frames.count));
+  return picture;
 }
 
 }  // namespace
@@ -64,9 +99,10 @@ PictureRegistry& PictureRegistry::Instance() {
 }
 
 void PictureRegistry::Register(std::string_view extension, std::string_view description,
-                               std::string_view owner, PictureLoader loader) {
+                               std::string_view owner, PictureLoader loader,
+                               PictureBytesLoader bytesLoader) {
   entries_.push_back(Entry{ToLowerAscii(extension), std::string(description), std::string(owner),
-                           std::move(loader)});
+                           std::move(loader), std::move(bytesLoader)});
 }
 
 void PictureRegistry::UnregisterOwner(std::string_view owner) {
@@ -82,25 +118,37 @@ const PictureRegistry::Entry* PictureRegistry::Find(std::string_view extension) 
   return found == entries_.rend() ? nullptr : &*found;
 }
 
-std::unique_ptr<Bitmap> PictureRegistry::LoadFromFile(const std::string& fileName,
-                                                      int frame) const {
+const PictureRegistry::Entry& PictureRegistry::EntryFor(const std::string& fileName) const {
   const std::string extension = PictureExtension(fileName);
   const Entry* entry = Find(extension);
   if (entry == nullptr) {
     throw GraphicsError("Unknown picture file extension (." + extension + ")");
   }
-  std::unique_ptr<Bitmap> picture = entry->loader(fileName, frame);
-  if (!picture) picture = std::make_unique<Bitmap>();
-  // Whatever the reader, the picture handed out is the frame asked for.
-  const PictureFrames frames = picture->Frames();
-  if (frames.frame != frame) throw Error(NoSuchFrameMessage(frame, frames.count));
-  return picture;
+  return *entry;
+}
+
+std::unique_ptr<Bitmap> PictureRegistry::LoadFromFile(const std::string& fileName,
+                                                      int frame) const {
+  return CheckedFrame(EntryFor(fileName).loader(fileName, frame), frame);
+}
+
+std::unique_ptr<Bitmap> PictureRegistry::LoadFromBytes(const std::string& fileName,
+                                                       std::string_view data, int frame) const {
+  const Entry& entry = EntryFor(fileName);
+  if (!entry.bytesLoader) {
+    throw Error("Pictures of type ." + entry.extension + " cannot be read from memory");
+  }
+  return CheckedFrame(entry.bytesLoader(fileName, data, frame), frame);
 }
 
 void RequireFirstFrame(const std::string& fileName, int frame) {
   if (frame == 1) return;
   ReadFilePrefix(fileName, 1);
   throw Error(NoSuchFrameMessage(frame, 1));
+}
+
+void RequireFirstFrame(int frame) {
+  if (frame != 1) throw Error(NoSuchFrameMessage(frame, 1));
 }
 
 std::string PictureExtension(std::string_view fileName) {
@@ -113,18 +161,21 @@ std::string PictureExtension(std::string_view fileName) {
 }
 
 void RegisterStandardFormats(PictureRegistry& registry) {
-  const auto add = [&](std::string_view ext, std::string_view description, PictureLoader loader) {
-    registry.Register(ext, description, kStandardOwner, std::move(loader));
+  const auto add = [&](std::string_view ext, std::string_view description, PictureLoader loader,
+                       PictureBytesLoader bytesLoader) {
+    registry.Register(ext, description, kStandardOwner, std::move(loader), std::move(bytesLoader));
   };
-  for (std::string_view ext : {"bmp", "dib", "rle"}) add(ext, "Bitmaps", FromBytes(&ReadBmp));
-  add("gif", "GIF Image", FromBytes(&ReadGif));
-  add("png", "Portable Network Graphics", FromBytes(&ReadPng));
-  for (std::string_view ext : {"jpg", "jpeg", "jpe", "jfif"}) {
-    add(ext, "JPEG Image File", &LoadNonRaster);
+  for (std::string_view ext : {"bmp", "dib", "rle"}) {
+    add(ext, "Bitmaps", FromBytes(&ReadBmp), InMemory(&ReadBmp));
   }
-  add("ico", "Icons", &LoadNonRaster);
-  add("wmf", "Metafiles", &LoadNonRaster);
-  add("emf", "Enhanced Metafiles", &LoadNonRaster);
+  add("gif", "GIF Image", FromBytes(&ReadGif), InMemory(&ReadGif));
+  add("png", "Portable Network Graphics", FromBytes(&ReadPng), InMemory(&ReadPng));
+  for (std::string_view ext : {"jpg", "jpeg", "jpe", "jfif"}) {
+    add(ext, "JPEG Image File", &LoadNonRaster, &NonRasterInMemory);
+  }
+  add("ico", "Icons", &LoadNonRaster, &NonRasterInMemory);
+  add("wmf", "Metafiles", &LoadNonRaster, &NonRasterInMemory);
+  add("emf", "Enhanced Metafiles", &LoadNonRaster, &NonRasterInMemory);
 }
 
 }  // namespace dyeloom

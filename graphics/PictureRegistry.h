@@ -16,6 +16,10 @@ namespace dyeloom {
 // failure, a frame the file does not have included.
 using PictureLoader =
     std::function<std::unique_ptr<Bitmap>(const std::string& fileName, int frame)>;
+// The same from the file's bytes, already in memory; the name is only used in
+// messages. Gives what the named loader gives for a file of these bytes.
+using PictureBytesLoader = std::function<std::unique_ptr<Bitmap>(const std::string& fileName,
+                                                                 std::string_view data, int frame)>;
 
 class PictureRegistry {
  public:
@@ -24,13 +28,14 @@ class PictureRegistry {
     std::string description;
     std::string owner;  // who registered it, for UnregisterOwner
     PictureLoader loader;
+    PictureBytesLoader bytesLoader;  // empty for a format read by name only
   };
 
   // The program's registry: the standard formats are registered on first use.
   static PictureRegistry& Instance();
 
   void Register(std::string_view extension, std::string_view description, std::string_view owner,
-                PictureLoader loader);
+                PictureLoader loader, PictureBytesLoader bytesLoader = {});
   // Removes every entry registered by owner.
   void UnregisterOwner(std::string_view owner);
   const Entry* Find(std::string_view extension) const;
@@ -42,6 +47,15 @@ class PictureRegistry {
   // registered, Error "There is no frame N: the portrait has M frames" for a
   // frame the file does not have, and whatever the reader throws.
   std::unique_ptr<Bitmap> LoadFromFile(const std::string& fileName, int frame = 1) const;
+  // The same for the bytes of a file of that name, held in memory: the
+  // name's extension chooses the reader and nothing is opened. Throws Error
+  // "Pictures of type .EXT cannot be read from memory" for a format
+  // registered without a bytes loader.
+  std::unique_ptr<Bitmap> LoadFromBytes(const std::string& fileName, std::string_view data,
+                                        int frame = 1) const;
+  // The entry that reads fileName, by its extension; throws the unknown
+  // extension error LoadFromFile throws.
+  const Entry& EntryFor(const std::string& fileName) const;
 
  private:
   std::vector<Entry> entries_;
@@ -55,6 +69,8 @@ std::string PictureExtension(std::string_view fileName);
 // any frame but 1, before anything is decoded (a file that cannot be opened
 // still says so first).
 void RequireFirstFrame(const std::string& fileName, int frame);
+// The same for a file already in memory.
+void RequireFirstFrame(int frame);
 
 // Registers BMP/DIB/RLE, GIF, PNG and the non-raster JPEG/icon/metafile entries.
 void RegisterStandardFormats(PictureRegistry& registry);

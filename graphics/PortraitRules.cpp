@@ -1,5 +1,6 @@
 #include "graphics/PortraitRules.h"
 
+#include "core/FileIo.h"
 #include "graphics/PictureRegistry.h"
 #include "graphics/PictureSize.h"
 
@@ -17,10 +18,19 @@ std::string_view PortraitRefusal(const Bitmap& picture) {
 }
 
 PortraitLoad LoadPortraitFile(const std::string& fileName, int frame) {
+  return LoadPortraitBytes(fileName, ReadPortraitFile(fileName), frame);
+}
+
+std::string ReadPortraitFile(const std::string& fileName) {
+  PictureRegistry::Instance().EntryFor(fileName);
+  return ReadWholeFile(fileName, kMaxPortraitFileBytes);
+}
+
+PortraitLoad LoadPortraitBytes(const std::string& fileName, std::string_view bytes, int frame) {
   PortraitLoad load;
   try {
     const PortraitSizeGate gate(kMinPortraitSide, kMaxPortraitSide);
-    load.picture = PictureRegistry::Instance().LoadFromFile(fileName, frame);
+    load.picture = PictureRegistry::Instance().LoadFromBytes(fileName, bytes, frame);
   } catch (const PictureSizeRefused& refused) {
     load.picture = std::make_unique<Bitmap>();
     load.width = refused.width;

@@ -1,6 +1,7 @@
 #pragma once
 // What makes a loaded picture a usable portrait, and the texts shown when it
 // is not. The window and the command-line companion both refuse with these.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -12,6 +13,9 @@ namespace dyeloom {
 
 inline constexpr int kMinPortraitSide = 89;
 inline constexpr int kMaxPortraitSide = 101;
+// A portrait file is read whole and kept; game files may carry much besides
+// the portrait, so they may be larger than other inputs, but not without end.
+inline constexpr std::size_t kMaxPortraitFileBytes = std::size_t{128} << 20;
 
 inline constexpr std::string_view kWrongSizeMessage =
     "Image is the wrong size!\n95x95 is required.";
@@ -43,7 +47,17 @@ struct PortraitLoad {
 // portrait range is refused as soon as the file's header gives it, before
 // any pixel is decoded, whatever the size (0 x N and 4200 x 4200 alike). A
 // file that cannot be read, or that lacks the frame or cannot show it,
-// throws the reader's error.
+// throws the reader's error. It is ReadPortraitFile, then LoadPortraitBytes.
 PortraitLoad LoadPortraitFile(const std::string& fileName, int frame = 1);
+
+// The whole of a portrait file, for LoadPortraitBytes. An extension no
+// reader knows is refused first, then a file that cannot be opened or read,
+// or that is larger than kMaxPortraitFileBytes ("File "NAME" is too large").
+std::string ReadPortraitFile(const std::string& fileName);
+
+// Frame `frame` of a portrait file's bytes held in memory, with the rules
+// and messages of LoadPortraitFile; the name chooses the reader by its
+// extension and names the file in messages. Nothing is opened.
+PortraitLoad LoadPortraitBytes(const std::string& fileName, std::string_view bytes, int frame = 1);
 
 }  // namespace dyeloom

@@ -100,6 +100,7 @@ fi
   >"$work/batch-replace.txt"
 
 window=skipped
+playing=skipped
 if [ "$window_built" = no ]; then
   window="not built"
 elif ! command -v xvfb-run >/dev/null 2>&1; then
@@ -111,6 +112,15 @@ else
     window=measured
   else
     window=failed
+  fi
+  # The sample blinks: a three-second look, then three states of 80 ms.
+  echo "Measuring the window's CPU while the sample plays under Xvfb (3 runs of 10 s)..."
+  if QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1024x768x24" \
+      "$bin/proctime" --runs 3 --window Dyeloom --busy 10000 -- "$bin/dyeloom" \
+      samples/portrait5.fox >"$work/playing.txt"; then
+    playing=measured
+  else
+    playing=failed
   fi
 fi
 
@@ -237,9 +247,21 @@ if [ "$window" = measured ]; then
 else
   row "Window shown and drawn, from process start" "<= 300 ms" - 300000 "$window"
 fi
+if [ "$playing" = measured ]; then
+  playing_percent=$(awk -v c="$(field busy_cpu_median_us "$work/playing.txt")" \
+    -v ms="$(field busy_ms "$work/playing.txt")" \
+    'BEGIN { print (c == "" || ms == "" || ms == 0) ? "-" : c / (ms * 10) }')
+  row "Window playing the blinking sample: process CPU over 10 s (Xvfb)" "<= 3% of a core" \
+    "$playing_percent" 3 "$(awk -v p="$playing_percent" \
+      'BEGIN { if (p == "-") print "-"; else printf "%.2f%%\n", p }')"
+else
+  row "Window playing the blinking sample: process CPU over 10 s (Xvfb)" "<= 3% of a core" - 3 \
+    "$playing"
+fi
 echo
 echo "Benchmarks: median CPU time of 5 repetitions; processes: median wall time of" \
-  "$runs runs ($((runs / 5 > 0 ? runs / 5 : 1)) for random, $batch_runs for each batch, 20 for the window)."
+  "$runs runs ($((runs / 5 > 0 ? runs / 5 : 1)) for random, $batch_runs for each batch, 20 for the window," \
+  "3 for the playing window)."
 echo "Machine: $(nproc) cores, ${cpu:-unknown CPU}; load average at start $load_at_start," \
   "at end $(cut -d' ' -f1-3 /proc/loadavg 2>/dev/null || echo unknown)."
 if [ "$failures" -eq 0 ]; then

@@ -10,6 +10,7 @@
 # kept crash input of the harness is replayed: tests/data/regressions/<harness>_*.
 # A new crash, leak, timeout or memory blow-up fails the run; its input is
 # copied to build-fuzz/findings/<harness>/ and the end of the log printed.
+# Harnesses run FUZZ_JOBS at a time (default 2, one per core).
 # Environment: FUZZ_BUILD_DIR (default build-fuzz).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -42,20 +43,23 @@ limits=(-rss_limit_mb=256 -malloc_limit_mb=128 -timeout=10)
 
 runs="$build/runs"
 findings="$build/findings"
-summary=()
-failed=0
+jobs="${FUZZ_JOBS:-2}"
 
 for name in "${harnesses[@]}"; do
-  binary="$build/bin/fuzz_$name"
-  if [ ! -x "$binary" ]; then
+  if [ ! -x "$build/bin/fuzz_$name" ]; then
     echo "fuzz: no harness named '$name'" >&2
     exit 2
   fi
-  work="$runs/$name"
+done
+
+# fuzz_one NAME: replays the harness's kept crash inputs, then fuzzes it;
+# writes its summary line to $runs/NAME/summary and exits 1 on a finding.
+fuzz_one() {
+  local name="$1" binary="$build/bin/fuzz_$1" work="$runs/$1" status=0 seeds executions rate units result
   rm -rf "$work"
   mkdir -p "$work/corpus" "$work/artifacts"
 
-  regressions=()
+  local regressions=() kept
   for kept in tests/data/regressions/"$name"_*; do
     [ -f "$kept" ] && regressions+=("$kept")
   done
@@ -63,16 +67,15 @@ for name in "${harnesses[@]}"; do
     echo "== fuzz: $name: replaying ${#regressions[@]} kept crash input(s)"
     if ! "$binary" "${limits[@]}" "${regressions[@]}" >"$work/replay.log" 2>&1; then
       tail -n 40 "$work/replay.log"
-      summary+=("$(printf '%-10s %6s %12s %8s %7s  %s' "$name" - - - - "FAILED replaying tests/data/regressions/${name}_*; log in $work/replay.log")")
-      failed=1
-      continue
+      printf '%-10s %6s %12s %8s %7s  %s\n' "$name" - - - - \
+        "FAILED replaying tests/data/regressions/${name}_*; log in $work/replay.log" >"$work/summary"
+      return 1
     fi
   fi
 
   if [ -d "fuzz/corpus/$name" ]; then cp -R "fuzz/corpus/$name/." "$work/corpus/"; fi
   seeds=$(find "$work/corpus" -type f | wc -l)
   echo "== fuzz: $name for ${seconds}s over $seeds seed(s)"
-  status=0
   "$binary" "${limits[@]}" -max_total_time="$seconds" -print_final_stats=1 \
     -artifact_prefix="$work/artifacts/" "$work/corpus" >"$work/fuzz.log" 2>&1 || status=$?
 
@@ -83,11 +86,10 @@ for name in "${harnesses[@]}"; do
   executions="${executions:-0}"
   rate=$((executions / (seconds > 0 ? seconds : 1)))
   units=$(find "$work/corpus" -type f | wc -l)
-  artifacts=("$work"/artifacts/*)
+  local artifacts=("$work"/artifacts/*) artifact
   if [ "$status" -eq 0 ] && [ ! -e "${artifacts[0]}" ]; then
     result="ok"
   else
-    failed=1
     mkdir -p "$findings/$name"
     for artifact in "${artifacts[@]}"; do
       [ -e "$artifact" ] && cp "$artifact" "$findings/$name/"
@@ -96,9 +98,36 @@ for name in "${harnesses[@]}"; do
     echo "---- end of the $name log ($work/fuzz.log)"
     tail -n 60 "$work/fuzz.log"
   fi
-  summary+=("$(printf '%-10s %6s %12s %8s %7s  %s' "$name" "${seconds}s" "$executions" "$rate/s" \
-    "$units" "$result")")
-  echo "${summary[-1]}"
+  printf '%-10s %6s %12s %8s %7s  %s\n' "$name" "${seconds}s" "$executions" "$rate/s" \
+    "$units" "$result" | tee "$work/summary"
+  [ "$result" = ok ]
+}
+
+# Each harness is one process on one core: run as many at once as there are
+# cores to give them. Every harness's own exit status is collected.
+failed=0
+running=0
+for name in "${harnesses[@]}"; do
+  if [ "$running" -ge "$jobs" ]; then
+    wait -n || failed=1
+    running=$((running - 1))
+  fi
+  fuzz_one "$name" &
+  running=$((running + 1))
+done
+while [ "$running" -gt 0 ]; do
+  wait -n || failed=1
+  running=$((running - 1))
+done
+
+summary=()
+for name in "${harnesses[@]}"; do
+  if [ -s "$runs/$name/summary" ]; then
+    summary+=("$(cat "$runs/$name/summary")")
+  else
+    summary+=("$(printf '%-10s %6s %12s %8s %7s  %s' "$name" - - - - "FAILED: no result")")
+    failed=1
+  fi
 done
 
 echo

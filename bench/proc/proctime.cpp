@@ -4,11 +4,13 @@
 // prints the median and the fastest run, the median CPU time and the largest
 // peak resident size, one "name=value" per line for scripts to read.
 //
-//   proctime [--runs N] [--window TITLE] -- COMMAND [ARGS...]
+//   proctime [--runs N] [--window TITLE [--busy MS]] -- COMMAND [ARGS...]
 //
 // --window needs a display without a window manager (run it under xvfb-run):
 // the window must be a direct child of the root window. The command is ended
-// with SIGTERM once its window is drawn.
+// with SIGTERM once its window is drawn; with --busy, only after it has been
+// left alone a second and then MS milliseconds more, over which its CPU time
+// is measured (what a window costs while it shows something that moves).
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -20,10 +22,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/proc/WindowWatch.h"
@@ -38,6 +44,7 @@ using dyeloom::bench::WindowWatch;
 struct Options {
   int runs = 20;
   std::optional<std::string> windowTitle;
+  int busyMs = 0;
   std::vector<char*> command;  // null-terminated
 };
 
@@ -46,10 +53,12 @@ struct Run {
   double mappedUs = 0;  // --window: to the window being mapped
   double cpuUs = 0;     // user + system time of the process
   long peakRssKb = 0;
+  double busyCpuUs = 0;  // --busy: CPU time over those milliseconds
 };
 
 [[noreturn]] void Usage() {
-  std::fprintf(stderr, "usage: proctime [--runs N] [--window TITLE] -- COMMAND [ARGS...]\n");
+  std::fprintf(stderr,
+               "usage: proctime [--runs N] [--window TITLE [--busy MS]] -- COMMAND [ARGS...]\n");
   std::exit(2);
 }
 
@@ -67,11 +76,14 @@ Options ParseOptions(int argc, char** argv) {
       options.runs = std::atoi(argv[++i]);
     } else if (arg == "--window") {
       options.windowTitle = argv[++i];
+    } else if (arg == "--busy") {
+      options.busyMs = std::atoi(argv[++i]);
+      if (options.busyMs < 1) Usage();
     } else {
       Usage();
     }
   }
-  if (i >= argc || options.runs < 1) Usage();
+  if (i >= argc || options.runs < 1 || (options.busyMs > 0 && !options.windowTitle)) Usage();
   options.command.assign(argv + i, argv + argc);
   options.command.push_back(nullptr);
   return options;
@@ -116,6 +128,24 @@ Run TimeToExit(const Options& options) {
   return run;
 }
 
+// User + system CPU time of a running process so far, from /proc.
+double ProcessCpuUs(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // The name, in parentheses, may hold spaces: fields count from after it.
+  const std::size_t close = stat.rfind(')');
+  if (close == std::string::npos) throw std::runtime_error("cannot read the process's CPU time");
+  std::istringstream fields(stat.substr(close + 2));
+  std::string field;
+  unsigned long long utime = 0, stime = 0;
+  for (int n = 3; n <= 15 && fields >> field; ++n) {
+    if (n == 14) utime = std::stoull(field);
+    if (n == 15) stime = std::stoull(field);
+  }
+  if (!fields) throw std::runtime_error("cannot read the process's CPU time");
+  return static_cast<double>(utime + stime) * 1e6 / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
 Run TimeToWindow(const Options& options, WindowWatch& watch) {
   Run run;
   const Clock::time_point start = Clock::now();
@@ -129,9 +159,21 @@ Run TimeToWindow(const Options& options, WindowWatch& watch) {
   Clock::time_point mapped, painted;
   const bool shown =
       watch.WaitMapped(deadline, stillRunning, mapped) && watch.WaitPainted(deadline, painted);
+  bool busyMeasured = false;
+  if (shown && options.busyMs > 0 && stillRunning()) {
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const double before = ProcessCpuUs(pid);
+    std::this_thread::sleep_for(std::chrono::milliseconds(options.busyMs));
+    if (stillRunning()) {
+      run.busyCpuUs = ProcessCpuUs(pid) - before;
+      busyMeasured = true;
+    }
+  }
   ::kill(pid, SIGTERM);
   Reap(pid, run, true);
   if (!shown) throw std::runtime_error("the window was not shown");
+  if (options.busyMs > 0 && !busyMeasured)
+    throw std::runtime_error("the window ended while watched");
   run.mappedUs = Micros(mapped - start);
   run.wallUs = Micros(painted - start);
   return run;
@@ -169,6 +211,10 @@ int main(int argc, char** argv) {
     std::printf("wall_min_us=%.0f\n", *std::min_element(wall.begin(), wall.end()));
     if (options.windowTitle) std::printf("mapped_median_us=%.0f\n", Median(column(&Run::mappedUs)));
     std::printf("cpu_median_us=%.0f\n", Median(column(&Run::cpuUs)));
+    if (options.busyMs > 0) {
+      std::printf("busy_ms=%d\n", options.busyMs);
+      std::printf("busy_cpu_median_us=%.0f\n", Median(column(&Run::busyCpuUs)));
+    }
     std::printf("peak_rss_kb=%ld\n", peakRssKb);
     return 0;
   } catch (const std::exception& error) {

@@ -1,12 +1,14 @@
 #pragma once
 // A seam for window tests: answers file dialogs and the sweep choice from a
-// script and records every dialog, message box and web page the window
-// asked for.
+// script and records every dialog, message box, progress report and web page
+// the window asked for. Its clock stands still until a test moves it.
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -43,6 +45,7 @@ class ScriptedSeam : public app::UiSeam {
   std::optional<QString> RunFileDialog(QWidget*, const app::FileDialog& dialog) override {
     dialogs.push_back({dialog.objectName(), dialog.DialogKind(), dialog.NameFilters(),
                        dialog.DefaultSuffix(), dialog.LastFileName()});
+    if (whileDialogRuns) whileDialogRuns();
     if (answers_.empty()) {
       ++unscriptedDialogs;
       return std::nullopt;
@@ -73,6 +76,15 @@ class ScriptedSeam : public app::UiSeam {
 
   void OpenUrl(const QUrl& url) override { urls.push_back(url); }
 
+  // Each report records its steps in progressSteps; the user presses Cancel
+  // once cancelProgressAfter steps have been reported (never when negative).
+  std::unique_ptr<app::ProgressReport> StartProgress(QWidget*, const QString& label) override {
+    progressLabels.push_back(label);
+    return std::make_unique<Progress>(*this);
+  }
+
+  std::int64_t NowMs() override { return nowMs; }
+
   // Answers scripted but never asked for.
   std::size_t UnusedAnswers() const { return answers_.size() + sweepAnswers_.size(); }
 
@@ -80,11 +92,30 @@ class ScriptedSeam : public app::UiSeam {
   std::vector<Message> messages;
   std::vector<QUrl> urls;
   std::vector<app::SweepChoice> sweepChoices;  // what each sweep choice opened with
+  QStringList progressLabels;
+  std::vector<std::size_t> progressSteps;  // "done" of every step reported
+  int cancelProgressAfter = -1;
+  std::int64_t nowMs = 1'000'000;  // any start will do; not 0, to catch a missed offset
   int unscriptedDialogs = 0;
   // Runs while a message box is "open", to look at the window behind it.
   std::function<void()> whileMessageShows;
+  // Runs while a file dialog is "open" (an animation moves on meanwhile, say).
+  std::function<void()> whileDialogRuns;
 
  private:
+  class Progress : public app::ProgressReport {
+   public:
+    explicit Progress(ScriptedSeam& seam) : seam_(seam) {}
+    bool Step(std::size_t done, std::size_t) override {
+      seam_.progressSteps.push_back(done);
+      return seam_.cancelProgressAfter < 0 ||
+             seam_.progressSteps.size() < static_cast<std::size_t>(seam_.cancelProgressAfter);
+    }
+
+   private:
+    ScriptedSeam& seam_;
+  };
+
   // Plain structs rather than optionals: GCC warns wrongly about copies of
   // optional Qt strings.
   struct FileAnswer {

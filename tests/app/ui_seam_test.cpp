@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTest>
@@ -34,6 +36,7 @@ class UiSeamTest : public QObject {
   void messagesKeepTheirLinesWhateverTheFont();
   void fileDialogsShowTheGivenFilterNames();
   void fileDialogsKeepNothingInTheUsersConfiguration();
+  void progressWaitsASecondAndCanBeCancelled();
 
  private:
   // Runs inspect on the modal dialog the next call opens, then closes it.
@@ -113,6 +116,7 @@ void UiSeamTest::fileDialogsShowTheGivenFilterNames() {
       {"SaveDialog1", {"JPEG Image (*.jpg; *.jpeg)", "Bitmap Files (*.bmp)", "All Files"}},
       {"OpenDialog1", {"Furcadia Character", "All Files"}},
       {"OpenDialog2", {"Portable Network Graphic"}},
+      {"SaveAnimationDialog1", {"Animated PNG (*.png)", "GIF (*.gif)"}},
   };
   for (const auto& c : cases) {
     auto* dialog = form.findChild<FileDialog*>(QString::fromLatin1(c.dialog));
@@ -180,6 +184,25 @@ void UiSeamTest::fileDialogsKeepNothingInTheUsersConfiguration() {
     while (it.hasNext()) written.append(it.next());
     QVERIFY2(written.isEmpty(), qPrintable(written.join(QLatin1Char(' '))));
   }
+}
+
+void UiSeamTest::progressWaitsASecondAndCanBeCancelled() {
+  QWidget owner;
+  owner.show();
+  QtUiSeam seam;
+  const std::unique_ptr<ProgressReport> progress =
+      seam.StartProgress(&owner, QStringLiteral("Saving the animation..."));
+  auto* dialog = owner.findChild<QProgressDialog*>(QStringLiteral("ProgressDialog"));
+  QVERIFY(dialog != nullptr);
+  QCOMPARE(dialog->minimumDuration(), 1000);
+  QCOMPARE(dialog->labelText(), QStringLiteral("Saving the animation..."));
+  auto* cancel = dialog->findChild<QPushButton*>();
+  QVERIFY(cancel != nullptr);
+  QCOMPARE(cancel->text(), QStringLiteral("Cancel"));
+  QVERIFY(progress->Step(1, 10));
+  QVERIFY(!dialog->isVisible());  // a task done within a second shows nothing
+  cancel->click();
+  QVERIFY(!progress->Step(2, 10));
 }
 
 }  // namespace dyeloom::app

@@ -241,10 +241,18 @@ void WindowTest::menuItems_data() {
   QTest::addColumn<QStringList>("items");  // "Name Caption", separators as "N1 -"
   QTest::newRow("MainMenu1") << QStringList{"File1 &File", "Options1 &Options", "ools1 &Tools",
                                             "Help1 &Help"};
-  QTest::newRow("File1") << QStringList{"LoadPort1 &Load Port...", "Process1 &Process!",
-                                        "SavePreview1 &Save Preview...", "N1 -", "Exit1 E&xit"};
+  QTest::newRow("File1") << QStringList{"LoadPort1 &Load Port...",
+                                        "ReloadPortrait1 &Reload Portrait",
+                                        "Process1 &Process!",
+                                        "SavePreview1 &Save Preview...",
+                                        "SaveAnimation1 Save &Animation...",
+                                        "N1 -",
+                                        "Exit1 E&xit"};
   QTest::newRow("Options1") << QStringList{"RemapLargePreview1 Remap Large Preview",
-                                           "Watermark1 Watermark", "Frame1 Frame", "N5 -",
+                                           "Watermark1 Watermark",
+                                           "Frame1 Frame",
+                                           "Animate1 &Animate",
+                                           "N5 -",
                                            "LivePreview1 &Live Preview"};
   QTest::newRow("RemapLargePreview1") << QStringList{
       "None1 None", "CC11 CC#1", "CC21 CC#2", "CC31 CC#3", "CC41 CC#4", "CC51 CC#5", "CC61 CC#6"};

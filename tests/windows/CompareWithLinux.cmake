@@ -30,7 +30,8 @@ set(wcode "w58K#J%%%%%$%#AB")
 # Each case: a name, then "out:FILE" for a file to compare ("out32:FILE" for a
 # BMP file that must be 32-bit), "stdout" for binary standard output or "text"
 # for text output, then the arguments, split by commas. portrait5.fox is a
-# 32-bit FOX5 portrait of several frames (LZMA-compressed, shaded by w codes).
+# 32-bit FOX5 portrait of several frames (LZMA-compressed, shaded by w codes)
+# whose program blinks: its animated sheets hold every frame of one pass.
 set(cases
   "render-jpg|out:sheet.jpg|render,portrait.png,--code,${code},--code,2=tAAAAAAAAAA,--code,6=t,--large,1,-o,sheet.jpg"
   "render-bmp|out:sheet.bmp|render,portrait.fox,--code,${code},--code,4=t%%%%%%%%%%,-o,sheet.bmp"
@@ -46,7 +47,11 @@ set(cases
   "render-fox5-jpg|out:sheet5.jpg|render,portrait5.fox,--code,1=${wcode},--code,3=tAAAAAAAAAA,--large,1,-o,sheet5.jpg"
   "render-fox5-bmp|out:sheet5.bmp|render,portrait5.fox,--frame,3,--code,2=${wcode},--large,2,-o,sheet5.bmp"
   "remap-fox5|out32:remapped5.bmp|remap,portrait5.fox,${wcode},--frame,2,-o,remapped5.bmp"
-  "inspect-fox5|text|inspect,portrait5.fox")
+  "inspect-fox5|text|inspect,portrait5.fox"
+  "timeline-fox5|text|timeline,portrait5.fox,--ms,10000"
+  "animate-apng|out:blink.png|animate,portrait5.fox,--code,1=${wcode},--code,2=tAAAAAAAAAA,--large,1,-o,blink.png"
+  "animate-gif|out:blink.gif|animate,portrait5.fox,--code,1=${wcode},--code,5=t,--watermark-minis,-o,blink.gif"
+  "animate-still|out:still.png|animate,portrait.png,--code,${code},-o,still.png")
 
 set(failures "")
 set(compared 0)

@@ -1,0 +1,128 @@
+#!/usr/bin/env python3
+"""Runs clang-tidy over the program's own sources, two files at a time, and
+remembers the files it found clean.
+
+A file is checked again unless an earlier check found it clean with exactly
+the same input: the same clang-tidy, the same .clang-tidy, the same compile
+command and the same preprocessed source (every header it includes, the
+system's too). The record of clean files is kept outside the checkout, in
+${XDG_CACHE_HOME:-~/.cache}/dyeloom/tidy/, keyed by a hash of all that with
+the checkout's own path taken out, so a fresh clone on the same machine
+reuses it. A file with findings is never recorded, so it fails every time.
+
+    tidy_files.py BUILD_DIR ROOT DIRS_REGEX JOBS
+
+Writes BUILD_DIR/clang-tidy.log (every clang-tidy run's output) and prints a
+summary; exits 1 on any finding, compiler error or failed run, and when the
+build lists no file to check.
+"""
+import concurrent.futures
+import hashlib
+import json
+import os
+import re
+import shlex
+import subprocess
+import sys
+
+
+def command_of(entry):
+    if "arguments" in entry:
+        return list(entry["arguments"])
+    return shlex.split(entry["command"])
+
+
+def preprocess_args(args):
+    """The compile command turned into one that preprocesses to stdout."""
+    out = []
+    skip = False
+    for arg in args:
+        if skip:
+            skip = False
+            continue
+        if arg == "-o":
+            skip = True
+            continue
+        if arg.startswith("-o") and len(arg) > 2:
+            continue
+        out.append(arg)
+    return out + ["-E", "-P", "-o", "-"]
+
+
+def main():
+    build, root, dirs, jobs = sys.argv[1], os.path.realpath(sys.argv[2]), sys.argv[3], int(sys.argv[4])
+    with open(os.path.join(build, "compile_commands.json"), encoding="utf-8") as f:
+        entries = json.load(f)
+    pattern = re.compile("^" + re.escape(root) + "/" + dirs + r"/[^/]*\.cpp$")
+    chosen = {}
+    for entry in entries:
+        path = os.path.realpath(os.path.join(entry["directory"], entry["file"]))
+        if pattern.match(path):
+            chosen[path] = entry
+    if not chosen:
+        print(f"check-tidy: no source files listed in {build}/compile_commands.json", file=sys.stderr)
+        return 1
+
+    header_filter = "^" + root + "/" + dirs + "/"
+    tidy = ["clang-tidy", "-p", build, "-quiet", "-header-filter=" + header_filter,
+            "-extra-arg=-Wno-unknown-warning-option"]
+    version = subprocess.run(["clang-tidy", "--version"], capture_output=True, text=True,
+                             check=True).stdout
+    with open(os.path.join(root, ".clang-tidy"), "rb") as f:
+        config = f.read()
+    cache = os.path.join(os.environ.get("XDG_CACHE_HOME") or os.path.expanduser("~/.cache"),
+                         "dyeloom", "tidy")
+    os.makedirs(cache, exist_ok=True)
+    build_rel = os.path.relpath(os.path.realpath(build), root)
+
+    def key_of(path, entry):
+        args = command_of(entry)
+        pre = subprocess.run(preprocess_args(args), cwd=entry["directory"], capture_output=True)
+        if pre.returncode != 0:
+            return None  # clang-tidy will report the compiler's error
+        h = hashlib.sha256()
+        for part in (version.encode(), config, " ".join(tidy[3:]).encode(), " ".join(args).encode(),
+                     os.path.relpath(path, root).encode(), build_rel.encode()):
+            h.update(part.replace(root.encode(), b"<root>") + b"\0")
+        h.update(pre.stdout.replace(root.encode(), b"<root>"))
+        return h.hexdigest()
+
+    def check(path):
+        key = key_of(path, chosen[path])
+        if key and os.path.exists(os.path.join(cache, key)):
+            return path, True, 0, ""
+        run = subprocess.run(tidy + [path], capture_output=True, text=True)
+        text = run.stdout + run.stderr
+        clean = run.returncode == 0 and not re.search(r"(warning|error): ", text)
+        if clean and key:
+            with open(os.path.join(cache, key), "w", encoding="utf-8"):
+                pass
+        return path, False, run.returncode, text
+
+    failed = []
+    reused = 0
+    with open(os.path.join(build, "clang-tidy.log"), "w", encoding="utf-8") as log, \
+            concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
+        for path, cached, status, text in pool.map(check, sorted(chosen)):
+            if cached:
+                reused += 1
+                log.write(f"{path}: clean when last checked with this input\n")
+                continue
+            log.write(f"clang-tidy {path} (exit {status})\n{text}\n")
+            if status != 0 or re.search(r"(warning|error): ", text):
+                failed.append(path)
+                findings = [line for line in text.splitlines()
+                            if re.search(r"(warning|error): ", line)]
+                print("\n".join(findings[:40]) if findings else text[-4000:])
+    total = len(chosen)
+    if failed:
+        print(f"check-tidy: findings or failures in {len(failed)} of {total} files; "
+              f"full log in {build}/clang-tidy.log", file=sys.stderr)
+        return 1
+    print(f"check-tidy: no findings in {total} files ({total - reused} checked now, "
+          f"{reused} unchanged since a clean check)")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
