@@ -36,7 +36,7 @@ struct AnimateOptions {
   std::string format;  // --format: "png" or "gif" in any case; empty when not given
 };
 
-std::string Lower(std::string text) {
+std::string LowerFormat(std::string text) {
   for (char& c : text) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
@@ -49,7 +49,7 @@ std::string AnimationName(AnimationFormat format) {
 }
 
 // What every portrait of the command shares.
-struct Shared {
+struct AnimateShared {
   const TQuarnINIv2& tables;
   const Surface32& watermark;
   const SheetRequest& request;
@@ -57,15 +57,20 @@ struct Shared {
   std::int64_t limitMs;
 };
 
-// The pass of the portrait's program, checked, then encoded into `write`.
-// Returns the notes for standard error. Throws Error, with "frame N: " before
-// the message of a frame that cannot be shown.
+// "frame N: MESSAGE": a frame that cannot be shown, as the batch reports it
+// after the portrait's name.
+std::string RefusalText(const animation::FrameRefusal& refusal) {
+  return "frame " + std::to_string(refusal.Frame()) + ": " + refusal.what();
+}
+
+// The pass of the portrait's program, handed to `write` to check and encode.
+// Returns the notes for standard error. Throws what `write` throws.
 struct Animated {
   int width = 0, height = 0;
   std::vector<std::string> notes;
 };
 template <typename Write>
-Animated Animate(const Shared& shared, const std::string& input, Write write) {
+Animated Animate(const AnimateShared& shared, const std::string& input, Write write) {
   // Refused as render refuses it: frame 1 read as Load Port reads it.
   (void)LoadPortrait(input);
   animation::PortraitAnimation portrait = animation::LoadPortraitAnimation(input);
@@ -73,11 +78,7 @@ Animated Animate(const Shared& shared, const std::string& input, Write write) {
       animation::PlayOnePass(portrait.Steps(), portrait.frames.FrameCount(), shared.limitMs);
   const animation::AnimationSave save{shared.tables, portrait.frames, timeline, shared.request,
                                       shared.watermark};
-  try {
-    write(save);
-  } catch (const animation::FrameRefusal& e) {
-    throw Error("frame " + std::to_string(e.Frame()) + ": " + e.what());
-  }
+  write(save);
   Animated done;
   done.width = SheetWidth(shared.request.codes);
   done.height = kSheetHeight;
@@ -87,7 +88,7 @@ Animated Animate(const Shared& shared, const std::string& input, Write write) {
   return done;
 }
 
-void AnimateBatch(const AnimateOptions& options, const Shared& shared) {
+void AnimateBatch(const AnimateOptions& options, const AnimateShared& shared) {
   BatchJob job;
   job.inputs = options.portraits;
   job.outputFolder = options.output;
@@ -99,7 +100,11 @@ void AnimateBatch(const AnimateOptions& options, const Shared& shared) {
     std::optional<AtomicFileWriter> file;
     const Animated done = Animate(shared, input, [&](const animation::AnimationSave& what) {
       // Nothing is created before every frame is known to show.
-      what.frames.CheckFramesOnScreen(what.timeline);
+      try {
+        what.frames.CheckFramesOnScreen(what.timeline);
+      } catch (const animation::FrameRefusal& refusal) {
+        throw Error(RefusalText(refusal));
+      }
       file.emplace(output);
       animation::EncodeAnimatedSheet(
           what.timeline,
@@ -116,18 +121,15 @@ void AnimateBatch(const AnimateOptions& options, const Shared& shared) {
   if (const int status = RunBatch(job); status != 0) throw ExitCode{status};
 }
 
-void AnimateOne(const AnimateOptions& options, const Shared& shared) {
+void AnimateOne(const AnimateOptions& options, const AnimateShared& shared) {
   const std::string& input = options.portraits.front();
   Animated done;
   try {
     done = Animate(shared, input, [&](const animation::AnimationSave& what) {
       animation::SaveAnimatedSheet(what, options.output, shared.format);
     });
-  } catch (const Error& e) {
-    // Which portrait a frame belongs to, as a batch says it.
-    const std::string what = e.what();
-    if (what.rfind("frame ", 0) == 0) throw Error(input + ": " + what);
-    throw;
+  } catch (const animation::FrameRefusal& refusal) {
+    throw Error(input + ": " + RefusalText(refusal));
   }
   for (const std::string& note : done.notes) {
     std::fprintf(stderr, "dyeloom-cli: %s: %s\n", input.c_str(), note.c_str());
@@ -136,7 +138,7 @@ void AnimateOne(const AnimateOptions& options, const Shared& shared) {
   std::printf("%s: %d x %d %s\n", options.output.c_str(), done.width, done.height, name.c_str());
 }
 
-void Run(const AnimateOptions& options) {
+void RunAnimate(const AnimateOptions& options) {
   if (options.output == "-") {
     throw CLI::ValidationError("--output", "an animation cannot go to standard output");
   }
@@ -144,7 +146,7 @@ void Run(const AnimateOptions& options) {
   if (batch) CheckBatchOutput(options.output);
   std::optional<AnimationFormat> format;
   if (batch) {
-    format = Lower(options.format) == "gif" ? AnimationFormat::Gif : AnimationFormat::Apng;
+    format = LowerFormat(options.format) == "gif" ? AnimationFormat::Gif : AnimationFormat::Apng;
   } else {
     if (!options.format.empty()) {
       throw CLI::ValidationError(
@@ -160,7 +162,7 @@ void Run(const AnimateOptions& options) {
   const Surface32 watermark = LoadWatermark(options.sheet.watermark);
   TQuarnINIv2 tables;
   tables.LoadFromBytes(resources::AsText(resources::RemapTable()));
-  const Shared shared{tables, watermark, request, *format, options.limitMs};
+  const AnimateShared shared{tables, watermark, request, *format, options.limitMs};
   if (batch) {
     AnimateBatch(options, shared);
   } else {
@@ -171,7 +173,7 @@ void Run(const AnimateOptions& options) {
 CLI::Validator AnimationFormatValidator() {
   return CLI::Validator(
       [](std::string& text) -> std::string {
-        const std::string lower = Lower(text);
+        const std::string lower = LowerFormat(text);
         if (lower == "png" || lower == "gif") return {};
         return "expected png or gif, got \"" + text + "\"";
       },
@@ -234,7 +236,7 @@ void AddAnimateCommand(CLI::App& app) {
       "  dyeloom-cli animate portrait5.fox --code 1=t --code 2=w5 --large 2 -o blink.gif\n"
       "  dyeloom-cli animate portrait5.fox --ms 10000 --watermark-minis -o pass.png\n"
       "  dyeloom-cli animate portraits/ --code 1=t58K --format gif --jobs 2 -o animated/");
-  animate->callback([options] { Run(*options); });
+  animate->callback([options] { RunAnimate(*options); });
 }
 
 }  // namespace dyeloom::cli

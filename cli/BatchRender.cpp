@@ -161,8 +161,9 @@ void NameOutputs(std::vector<Item>& items, const std::string& folder, const std:
     item.output = PathText(PathOf(folder) / PathOf(name));
     const auto [at, fresh] = taken.emplace(ToLowerAscii(name), &item);
     if (!fresh) {
-      item.error = "Not " + done + ": its sheet " + name + " would replace that of \"" +
-                   at->second->input + "\"";
+      item.error = "Not ";
+      item.error += done;
+      item.error += ": its sheet " + name + " would replace that of \"" + at->second->input + "\"";
     }
   }
 }
@@ -274,10 +275,10 @@ int RenderBatch(const BatchRequest& request) {
   return RunBatch(job);
 }
 
-int RunBatch(const BatchJob& request) {
-  std::vector<Item> items = ListItems(request.inputs);
-  NameOutputs(items, request.outputFolder, request.extension, request.done);
-  CreateFolder(request.outputFolder);
+int RunBatch(const BatchJob& job) {
+  std::vector<Item> items = ListItems(job.inputs);
+  NameOutputs(items, job.outputFolder, job.extension, job.done);
+  CreateFolder(job.outputFolder);
 
   BatchSave save;
   const InterruptHandler interrupts;
@@ -286,7 +287,7 @@ int RunBatch(const BatchJob& request) {
   {
     const TraceTo trace(progress);
     std::atomic<std::size_t> next{0};
-    jobs = request.jobs != 0 ? request.jobs : std::thread::hardware_concurrency();
+    jobs = job.jobs != 0 ? job.jobs : std::thread::hardware_concurrency();
     jobs = static_cast<unsigned>(
         std::clamp<std::size_t>(jobs, 1, std::max<std::size_t>(items.size(), 1)));
     std::vector<std::thread> workers;
@@ -294,12 +295,12 @@ int RunBatch(const BatchJob& request) {
     // to those that could.
     try {
       for (unsigned k = 1; k < jobs; ++k) {
-        workers.emplace_back(Work, std::cref(request), std::ref(save), std::ref(items),
-                             std::ref(next), std::ref(progress));
+        workers.emplace_back(Work, std::cref(job), std::ref(save), std::ref(items), std::ref(next),
+                             std::ref(progress));
       }
     } catch (const std::system_error&) {
     }
-    Work(request, save, items, next, progress);
+    Work(job, save, items, next, progress);
     for (std::thread& worker : workers) worker.join();
   }
   if (const int signal = interruption.load(); signal != 0) {
@@ -320,7 +321,7 @@ int RunBatch(const BatchJob& request) {
   }
 
   std::size_t rendered = 0;
-  const std::string& formatName = request.formatName;
+  const std::string& formatName = job.formatName;
   for (const Item& item : items) {
     if (!item.rendered) continue;
     ++rendered;
@@ -333,7 +334,7 @@ int RunBatch(const BatchJob& request) {
   }
   const std::size_t skipped = items.size() - rendered;
   const std::string summary =
-      std::to_string(rendered) + " " + request.done + ", " + std::to_string(skipped) + " refused";
+      std::to_string(rendered) + " " + job.done + ", " + std::to_string(skipped) + " refused";
   std::fprintf(stderr, "%s\n", summary.c_str());
   return skipped == 0 ? 0 : 1;
 }

@@ -15,7 +15,7 @@ namespace {
 constexpr std::array<std::uint8_t, 8> kSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 constexpr int kBytesPerPixel = 4;  // red, green, blue, alpha
 // Fixed, so the bytes never depend on a default that could change.
-constexpr int kDeflateLevel = 9;
+constexpr int kDeflateLevel = 6;
 constexpr int kDeflateWindowBits = 15;
 constexpr int kDeflateMemLevel = 8;
 // Compressed data goes out in chunks of at most this many bytes.

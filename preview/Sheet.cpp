@@ -145,7 +145,7 @@ void LayOver(std::vector<std::uint32_t>& shown, int width, int height, const Bit
     }
     if (layer.Format() == PixelFormat::Bpp32) {
       for (int x = 0; x < w; ++x) {
-        const std::uint8_t* p = from + 4 * x;
+        const std::uint8_t* p = from + std::size_t{4} * static_cast<std::size_t>(x);
         out[x] = Over(out[x], PackArgb(0, p[0], p[1], p[2]), p[3]);
       }
       continue;
@@ -190,10 +190,11 @@ Bitmap ComposedView(const TQuarnINIv2& tables, const LayeredPortrait& portrait,
     std::uint8_t* row = view.Row(y);
     const std::uint32_t* from = shown.data() + static_cast<std::size_t>(y) * width;
     for (int x = 0; x < width; ++x) {
-      row[4 * x] = faded(from[x], 16);
-      row[4 * x + 1] = faded(from[x], 8);
-      row[4 * x + 2] = faded(from[x], 0);
-      row[4 * x + 3] = 255;
+      std::uint8_t* p = row + std::size_t{4} * static_cast<std::size_t>(x);
+      p[0] = faded(from[x], 16);
+      p[1] = faded(from[x], 8);
+      p[2] = faded(from[x], 0);
+      p[3] = 255;
     }
   }
   return view;

@@ -73,6 +73,13 @@ render_args=(render samples/portrait.png -o "$work/sheet.jpg" --large 1 --waterm
 "$bin/proctime" --runs "$((runs / 5 > 0 ? runs / 5 : 1))" -- "$cli" random --count 100000 \
   >"$work/random.txt"
 "$bin/proctime" --runs "$runs" -- "$cli" "${render_args[@]}" >"$work/render.txt"
+# One pass of the blinking sample (four pictures) as an animated sheet with
+# the same six codes, each picture composed and written as it comes.
+animate_args=(animate samples/portrait5.fox "${render_args[@]:4}")
+"$bin/proctime" --runs "$runs" -- "$cli" "${animate_args[@]}" -o "$work/blink.png" \
+  >"$work/animate-png.txt"
+"$bin/proctime" --runs "$runs" -- "$cli" "${animate_args[@]}" -o "$work/blink.gif" \
+  >"$work/animate-gif.txt"
 # A batch: 1,000 copies of the sample portrait with the same six codes, every
 # sheet saved all or nothing; each run into a new folder, then again over the
 # sheets already there (replacing a file also frees the old one's blocks).
@@ -214,6 +221,19 @@ row "The same, CPU time of the process (user + system)" "" \
   "$(field cpu_median_us "$work/batch.txt")" -
 row "The same batch again, replacing its 1,000 sheets (wall)" "" \
   "$(field wall_median_us "$work/batch-replace.txt")" -
+# Measured on 2 cores under a load average of 8 to 12: CPU 41 ms (APNG) and
+# 38 ms (GIF) against 13 ms for render, 6.9 MB resident.
+for format in png gif; do
+  row "\`dyeloom-cli animate samples/portrait5.fox\`, six codes, to ${format^^} (wall)" "< 100 ms" \
+    "$(field wall_median_us "$work/animate-$format.txt")" 100000
+  row "The same, CPU time of the process (user + system)" "< 60 ms" \
+    "$(field cpu_median_us "$work/animate-$format.txt")" 60000
+done
+for format in png gif; do
+  rss_kb=$(field peak_rss_kb "$work/animate-$format.txt")
+  row "\`dyeloom-cli animate\` to ${format^^} peak resident size" "< 64 MB" "$rss_kb" $((64 * 1024)) \
+    "$(awk -v k="$rss_kb" 'BEGIN { printf "%.1f MB\n", k / 1024 }')"
+done
 rss_kb=$(field peak_rss_kb "$work/render.txt")
 row "\`dyeloom-cli render\` peak resident size" "< 20 MB" "$rss_kb" $((20 * 1024)) \
   "$(awk -v k="$rss_kb" 'BEGIN { printf "%.1f MB\n", k / 1024 }')"

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/NativeFile.h"
 #include "graphics/AnimationProgram.h"
 #include "tests/support/CliRunner.h"
 #include "tests/support/Fox5Writer.h"
@@ -217,6 +218,8 @@ TEST(CliAnimate, ABatchWritesOneFilePerPortraitAndSumsUp) {
   test::TempDir scratch;
   const std::string damaged = scratch.Write("damaged.fox", DamagedShown());
   const std::string out = dir.File("out") + "/";
+  // The folder's portrait as the batch names it, with the system's separator.
+  const std::string blink = platform::PathToUtf8(platform::PathFromUtf8(in) / "blink.fox");
   for (const char* format : {"png", "gif"}) {
     SCOPED_TRACE(format);
     const CliResult r = test::RunCliIn(dir, {"animate", in, damaged, "--code", "1=t5", "--format",
@@ -227,9 +230,8 @@ TEST(CliAnimate, ABatchWritesOneFilePerPortraitAndSumsUp) {
     EXPECT_EQ(r.out, out + "blink" + ext + ": 285 x 190 " + name + "\n" + out + "still" + ext +
                          ": 285 x 190 " + name + "\n");
     const std::vector<std::string> lines = test::Lines(r.err);
-    EXPECT_NE(
-        std::find(lines.begin(), lines.end(), "dyeloom-cli: " + in + "/blink.fox: cut at 3100 ms"),
-        lines.end())
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "dyeloom-cli: " + blink + ": cut at 3100 ms"),
+              lines.end())
         << r.err;
     EXPECT_NE(std::find(lines.begin(), lines.end(),
                         "dyeloom-cli: " + damaged + ": frame 2: FOX5 data is damaged"),

@@ -7,11 +7,13 @@
 #include <iterator>
 #include <sstream>
 
+#include "core/NativeFile.h"
+
 namespace dyeloom::test {
 namespace {
 
 std::string Contents(const std::string& path) {
-  std::ifstream in(std::filesystem::u8path(path), std::ios::binary);
+  std::ifstream in(platform::PathFromUtf8(path), std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
