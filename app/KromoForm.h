@@ -252,6 +252,9 @@ class TKromoForm : public QMainWindow {
   // The last sentence of the Portrait panel's description, and its tooltip:
   // how the last reload went. Empty until one happens.
   QString reloadNote_;
+  // A reload the watcher started: the user is working elsewhere, so an
+  // animation refused there says so in the panel rather than in a box.
+  bool quietReload_ = false;
   // What the sheet shown was built from; null until one is shown.
   std::unique_ptr<SheetRequest> shownSheet_;
   QString shownSheetWatermark_;

@@ -56,7 +56,13 @@ void TKromoForm::ShowPortrait(std::unique_ptr<Bitmap> picture) {
   UpdateFrameMenu();
   if (!newlyRead) return;
   RunCommand(seam_, this, [this] { ShowDueState(); });
-  if (!animationRefusal.isEmpty()) ShowErrorReport(seam_, this, animationRefusal);
+  if (animationRefusal.isEmpty()) return;
+  if (quietReload_) {
+    animationRefusal.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    SetReloadNote(reloadNote_ + QStringLiteral(", its animation is refused: ") + animationRefusal);
+    return;
+  }
+  ShowErrorReport(seam_, this, animationRefusal);
 }
 
 void TKromoForm::ClearPortrait() {

@@ -83,7 +83,14 @@ void TKromoForm::ReloadPortrait(bool askedByUser) {
     return;
   }
   reloadNote_ = QStringLiteral("Reloaded %1").arg(name);
-  ShowPortrait(std::move(picture));
+  quietReload_ = !askedByUser;
+  try {
+    ShowPortrait(std::move(picture));
+  } catch (...) {
+    quietReload_ = false;
+    throw;
+  }
+  quietReload_ = false;
   if (!shownSheet_) return;
   // The codes and choices in the window may have changed since the sheet
   // was made: the sheet is made again from what it was made from.

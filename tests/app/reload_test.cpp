@@ -85,6 +85,7 @@ class ReloadTest : public QObject, dyeloom::test::FormFixture {
   void aSavedPortraitIsReloaded();
   void aHalfWrittenSaveIsReadOnlyOnceComplete();
   void aRefusedSaveKeepsThePictureAndSaysWhy();
+  void aSaveWithARefusedAnimationSaysSoQuietly();
   void aDeletedPortraitKeepsEveryFrame();
   void reloadPortraitOnDemand();
 
@@ -280,6 +281,24 @@ void ReloadTest::aRefusedSaveKeepsThePictureAndSaysWhy() {
     QCOMPARE(Items(), (QStringList{"1*", "2"}));
     QCOMPARE(NoMessage(), QString());
   }
+}
+
+// A save whose animation shows a frame that cannot be shown loads as a still
+// portrait; the panel says so, and no message box interrupts.
+void ReloadTest::aSaveWithARefusedAnimationSaysSoQuietly() {
+  const std::string file = LoadBlink({0, 1, 2});
+  dyeloom::test::Fox5File bent = Fox5Portrait({4, 5});
+  bent.objects[0].shapes[0].program =
+      dyeloom::AnimationProgram{{29, 0, 0}, {2, 500, 0}, {29, 1, 0}, {2, 100, 0}};
+  bent.images[1].format = 2;
+  WriteInPlace(file, dyeloom::test::EncodeFox5(bent));
+  const QString note = QStringLiteral(
+      "Reloaded blink.fox, its animation is refused: Frame 2 cannot be shown: FOX5 image format 2 "
+      "is not supported");
+  QTRY_COMPARE(Tip(), note);
+  QCOMPARE(NoMessage(), QString());
+  QVERIFY(Shows(4));
+  QVERIFY(!Action("Animate1")->isEnabled());
 }
 
 // A deleted or moved file keeps the picture and every frame of the bytes
