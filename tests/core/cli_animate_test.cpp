@@ -28,23 +28,14 @@ std::string Sample(const char* name) {
   return std::string(DYELOOM_SOURCE_DIR) + "/samples/" + name;
 }
 
-// A FOX5 portrait of three 95 x 95 frames with the given program.
-std::string Fox5With(std::optional<AnimationProgram> program,
-                     std::vector<test::Fox5Image> images = {}) {
-  if (images.empty()) {
-    images = {MakeFox5Image32(95, 95, 1), MakeFox5Image32(95, 95, 2), MakeFox5Image32(95, 95, 3)};
-  }
-  test::Fox5File file = test::MakeFox5Portrait(std::move(images));
-  file.objects[0].shapes[0].program = std::move(program);
-  return test::EncodeFox5(file);
-}
+using test::Fox5WithProgram;
 
 // Frame 2 of three damaged, and shown by the program.
 std::string DamagedShown() {
   std::vector<test::Fox5Image> images = {MakeFox5Image32(95, 95, 1), MakeFox5Image32(95, 95, 2),
                                          MakeFox5Image32(95, 95, 3)};
   images[1].block = std::string(30, '\x5D');
-  return Fox5With(AnimationProgram{{29, 0, 0}, {2, 10, 0}, {29, 1, 0}, {2, 10, 0}}, images);
+  return Fox5WithProgram(AnimationProgram{{29, 0, 0}, {2, 10, 0}, {29, 1, 0}, {2, 10, 0}}, images);
 }
 
 std::vector<std::string> Files(const test::TempDir& dir) {

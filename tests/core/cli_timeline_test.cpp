@@ -20,34 +20,26 @@ std::string Sample(const char* name) {
   return std::string(DYELOOM_SOURCE_DIR) + "/samples/" + name;
 }
 
-// A FOX5 portrait of three 95 x 95 frames with the given program (none: no `K`).
-std::string Fox5With(std::optional<AnimationProgram> program,
-                     std::vector<test::Fox5Image> images = {}) {
-  if (images.empty()) {
-    images = {MakeFox5Image32(95, 95, 1), MakeFox5Image32(95, 95, 2), MakeFox5Image32(95, 95, 3)};
-  }
-  test::Fox5File file = test::MakeFox5Portrait(std::move(images));
-  file.objects[0].shapes[0].program = std::move(program);
-  return test::EncodeFox5(file);
-}
+using test::Fox5WithProgram;
 
 constexpr const char* kSampleBlink =
     "0 3000 behind=1\n3000 80 behind=2\n3080 80 behind=3\n3160 80 behind=4\n3240 repeat\n";
 
 TEST(CliTimeline, PrintsOnePassOfThePortraitsProgram) {
   test::TempDir dir;
-  const std::string layered = dir.Write("layered.fox", Fox5With(AnimationProgram{{23, 2, 0},
-                                                                                 {30, 1, 0},
-                                                                                 {17, 300, 0},
-                                                                                 {2, 20, 0},
-                                                                                 {17, 77, 0},
-                                                                                 {27, 0, 0},
-                                                                                 {2, 30, 0},
-                                                                                 {28, 0, 0},
-                                                                                 {30, 5, 0},
-                                                                                 {29, 7, 0},
-                                                                                 {2, 5, 0},
-                                                                                 {12, 0, 0}}));
+  const std::string layered =
+      dir.Write("layered.fox", Fox5WithProgram(AnimationProgram{{23, 2, 0},
+                                                                {30, 1, 0},
+                                                                {17, 300, 0},
+                                                                {2, 20, 0},
+                                                                {17, 77, 0},
+                                                                {27, 0, 0},
+                                                                {2, 30, 0},
+                                                                {28, 0, 0},
+                                                                {30, 5, 0},
+                                                                {29, 7, 0},
+                                                                {2, 5, 0},
+                                                                {12, 0, 0}}));
   struct Case {
     std::vector<std::string> args;
     std::string out;
@@ -65,7 +57,8 @@ TEST(CliTimeline, PrintsOnePassOfThePortraitsProgram) {
       // Portraits without a program: every other format, and FOX5 without K.
       {{"timeline", Sample("portrait.png")}, "0 0 behind=1\n0 stop\n"},
       {{"timeline", Sample("portrait.fsh")}, "0 0 behind=1\n0 stop\n"},
-      {{"timeline", dir.Write("still.fox", Fox5With(std::nullopt))}, "0 0 behind=1\n0 stop\n"},
+      {{"timeline", dir.Write("still.fox", Fox5WithProgram(std::nullopt))},
+       "0 0 behind=1\n0 stop\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[1] + (c.args.size() > 2 ? " " + c.args[3] : ""));
@@ -91,8 +84,8 @@ TEST(CliTimeline, AFrameOnScreenThatCannotBeShownRefusesThePass) {
     std::string err;
   };
   const Case cases[] = {
-      {"damaged.fox", Fox5With(allThree, damaged), "frame 2: FOX5 data is damaged"},
-      {"wider.fox", Fox5With(allThree, wider),
+      {"damaged.fox", Fox5WithProgram(allThree, damaged), "frame 2: FOX5 data is damaged"},
+      {"wider.fox", Fox5WithProgram(allThree, wider),
        "frame 3: It is 97x95, but frame 1, the first frame shown, is 95x95"},
   };
   for (const Case& c : cases) {
@@ -106,7 +99,7 @@ TEST(CliTimeline, AFrameOnScreenThatCannotBeShownRefusesThePass) {
   // The damaged frame is never read when the program does not show it.
   const std::string unseen = dir.Write(
       "unseen.fox",
-      Fox5With(AnimationProgram{{29, 2, 0}, {2, 10, 0}, {29, 0, 0}, {2, 10, 0}}, damaged));
+      Fox5WithProgram(AnimationProgram{{29, 2, 0}, {2, 10, 0}, {29, 0, 0}, {2, 10, 0}}, damaged));
   const CliResult r = test::RunCliIn(dir, {"timeline", unseen});
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.out, "0 10 behind=3\n10 10 behind=1\n20 repeat\n");
@@ -117,8 +110,9 @@ TEST(CliTimeline, RefusesAsRenderDoes) {
   const std::vector<std::string> files = {
       dir.Write("narrow.bmp", WriteBmp(test::MakeIndexedBitmap(88, 95))),
       dir.Write("rgb.png", test::EncodePng(test::MakeTrueColorBitmap(95, 95, false))),
-      dir.Write("narrow.fox", Fox5With(AnimationProgram{{29, 1, 0}, {2, 10, 0}},
-                                       {MakeFox5Image32(88, 95, 1), MakeFox5Image32(95, 95, 2)})),
+      dir.Write("narrow.fox",
+                Fox5WithProgram(AnimationProgram{{29, 1, 0}, {2, 10, 0}},
+                                {MakeFox5Image32(88, 95, 1), MakeFox5Image32(95, 95, 2)})),
       dir.File("missing.png"),
   };
   for (const std::string& file : files) {
@@ -168,7 +162,7 @@ TEST(CliInspect, Fox5PortraitsDescribeTheirAnimation) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string file = dir.Write("p.fox", Fox5With(c.program));
+    const std::string file = dir.Write("p.fox", Fox5WithProgram(c.program));
     const CliResult r = test::RunCliIn(dir, {"inspect", file});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, "95x95 32\nok\nframes 3\n" + c.lines);
@@ -178,8 +172,8 @@ TEST(CliInspect, Fox5PortraitsDescribeTheirAnimation) {
                                           MakeFox5Image32(95, 95, 3)};
   damaged[2].block = std::string(30, '\x5D');
   const CliResult r = test::RunCliIn(
-      dir,
-      {"inspect", dir.Write("d.fox", Fox5With(AnimationProgram{{29, 2, 0}, {2, 10, 0}}, damaged))});
+      dir, {"inspect", dir.Write("d.fox", Fox5WithProgram(AnimationProgram{{29, 2, 0}, {2, 10, 0}},
+                                                          damaged))});
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.out, "95x95 32\nok\nframes 3\nanimation: 2 steps, one pass 10 ms, repeats\n");
   // Other formats have no animation line.

@@ -285,4 +285,14 @@ Fox5File MakeFox5Portrait(std::vector<Fox5Image> images, std::uint16_t spritePur
   return file;
 }
 
+std::string Fox5WithProgram(std::optional<AnimationProgram> program,
+                            std::vector<Fox5Image> images) {
+  if (images.empty()) {
+    images = {MakeFox5Image32(95, 95, 1), MakeFox5Image32(95, 95, 2), MakeFox5Image32(95, 95, 3)};
+  }
+  Fox5File file = MakeFox5Portrait(std::move(images));
+  file.objects[0].shapes[0].program = std::move(program);
+  return EncodeFox5(file);
+}
+
 }  // namespace dyeloom::test

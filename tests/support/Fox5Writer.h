@@ -111,6 +111,10 @@ Fox5Image MakeFox5Image8(int width, int height, int seed);
 // A one-object file whose portrait shape (purpose 4, ratio 1:1) has one frame
 // per image, each with one sprite of purpose `spritePurpose` naming it.
 Fox5File MakeFox5Portrait(std::vector<Fox5Image> images, std::uint16_t spritePurpose = 0x30);
+// The bytes of a FOX5 portrait with the given program (none: no `K`), its
+// frames the given images or, without any, three 95 x 95 32-bit ones.
+std::string Fox5WithProgram(std::optional<AnimationProgram> program,
+                            std::vector<Fox5Image> images = {});
 
 // Big-endian writers for hand-made command blocks.
 void PutBe16(std::string& out, unsigned value);
