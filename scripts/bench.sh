@@ -70,6 +70,8 @@ render_args=(render samples/portrait.png -o "$work/sheet.jpg" --large 1 --waterm
 "$bin/proctime" --runs "$runs" -- "$cli" inspect samples/portrait.png >"$work/inspect.txt"
 "$bin/proctime" --runs "$runs" -- "$cli" areas samples/portrait.png >"$work/areas.txt"
 "$bin/proctime" --runs "$runs" -- "$cli" areas samples/portrait5.fox >"$work/areas5.txt"
+# One pass of the blinking sample's program, frames checked, as text.
+"$bin/proctime" --runs "$runs" -- "$cli" timeline samples/portrait5.fox >"$work/timeline.txt"
 "$bin/proctime" --runs "$((runs / 5 > 0 ? runs / 5 : 1))" -- "$cli" random --count 100000 \
   >"$work/random.txt"
 "$bin/proctime" --runs "$runs" -- "$cli" "${render_args[@]}" >"$work/render.txt"
@@ -207,6 +209,8 @@ row "The same, against inspect of that file (wall)" "<= 1.5 x" \
     'BEGIN { if (a != "" && i != "" && i != 0) printf "%.2f x\n", a / i; else print "-" }')"
 row "\`dyeloom-cli areas samples/portrait5.fox\` (32-bit frame; wall)" "< 20 ms" \
   "$(field wall_median_us "$work/areas5.txt")" 20000
+row "\`dyeloom-cli timeline samples/portrait5.fox\`: one pass, its frames checked (wall)" "< 20 ms" \
+  "$(field wall_median_us "$work/timeline.txt")" 20000
 row "\`dyeloom-cli random --count 100000\` (wall)" "< 0.5 s" \
   "$(field wall_median_us "$work/random.txt")" 500000
 row "\`dyeloom-cli render\`, 475-wide sheet to JPEG (wall)" "< 25 ms" \
