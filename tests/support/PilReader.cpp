@@ -12,6 +12,9 @@
 namespace dyeloom::test {
 namespace {
 
+// Windows has no /usr/bin/python3: there the animations are compared byte
+// for byte with the Linux build's instead.
+#ifndef _WIN32
 std::string Contents(const std::string& path) {
   std::ifstream in(platform::PathFromUtf8(path), std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -22,6 +25,7 @@ std::string Quoted(const std::string& arg) {
   for (char c : arg) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return quoted + "'";
 }
+#endif
 
 }  // namespace
 
