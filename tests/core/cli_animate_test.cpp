@@ -50,6 +50,9 @@ std::vector<std::string> Files(const test::TempDir& dir) {
 const std::vector<std::string> kOptions = {
     "--code", "1=w58K#J;;;;;$%#AB", "--code", "2=t5", "--large", "1", "--watermark-minis"};
 
+// PIL reads the files back where there is /usr/bin/python3; on Windows the
+// files are compared byte for byte with the Linux build's instead.
+#ifndef _WIN32
 // The still sheet render makes of frame k with the options, as PIL reads it.
 std::string RenderedSheet(const test::TempDir& dir, const std::string& portrait, int frame,
                           const std::vector<std::string>& options) {
@@ -64,7 +67,6 @@ std::string RenderedSheet(const test::TempDir& dir, const std::string& portrait,
   return still.frames.empty() ? std::string() : still.frames.front();
 }
 
-#ifndef _WIN32
 TEST(CliAnimate, TheSampleBlinksFrameForFrameAsRenderDrawsIt) {
   test::TempDir dir;
   std::vector<std::string> sheets;
