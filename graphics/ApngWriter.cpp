@@ -154,6 +154,20 @@ Rect ChangedBox(const Surface32& before, const Surface32& after) {
   return box;
 }
 
+Rect RedrawnBox(const Surface32& before, const Surface32& after) {
+  const Rect box = ChangedBox(before, after);
+  return box.Width() > 0 ? box : Rect{0, 0, 1, 1};
+}
+
+std::vector<std::uint32_t> DelayParts(std::uint32_t delay, std::uint32_t most) {
+  std::vector<std::uint32_t> parts{std::min(delay, most)};
+  for (std::uint32_t left = delay - parts.front(); left > 0;) {
+    parts.push_back(std::min(left, most));
+    left -= parts.back();
+  }
+  return parts;
+}
+
 ApngWriter::ApngWriter(ByteSink sink, int width, int height, std::uint32_t frameCount,
                        std::uint32_t plays)
     : sink_(std::move(sink)), width_(width), height_(height), frameCount_(frameCount) {
@@ -191,23 +205,13 @@ void ApngWriter::Add(const Surface32& picture, std::uint32_t delayMs) {
                         std::to_string(width_) + " x " + std::to_string(height_));
   }
   const bool first = framesWritten_ == 0;
-  // The first frame is the whole picture; each later one the rectangle that
-  // changed, 1 x 1 when nothing did.
-  Rect box{0, 0, width_, height_};
-  if (!first) {
-    box = ChangedBox(previous_, picture);
-    if (box.Width() <= 0) box = {0, 0, 1, 1};
-  }
-  std::uint32_t left = delayMs;
-  WriteFrame(picture, box, std::min(left, kApngMaxDelayMs));
-  left -= std::min(left, kApngMaxDelayMs);
+  // The first frame is the whole picture; each later one what changed.
+  const Rect box = first ? Rect{0, 0, width_, height_} : RedrawnBox(previous_, picture);
+  const std::vector<std::uint32_t> parts = DelayParts(delayMs, kApngMaxDelayMs);
+  WriteFrame(picture, box, parts.front());
   previous_ = picture;
   // The rest of a long delay: the same picture again, nothing changed.
-  while (left > 0) {
-    const std::uint32_t part = std::min(left, kApngMaxDelayMs);
-    WriteFrame(picture, {0, 0, 1, 1}, part);
-    left -= part;
-  }
+  for (std::size_t i = 1; i < parts.size(); ++i) WriteFrame(picture, {0, 0, 1, 1}, parts[i]);
 }
 
 void ApngWriter::WriteFrame(const Surface32& picture, const Rect& box, std::uint32_t delayMs) {

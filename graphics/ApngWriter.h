@@ -55,5 +55,12 @@ class ApngWriter {
 // The rectangle holding every pixel whose colour (alpha aside) differs
 // between two pictures of one size; empty when none does.
 Rect ChangedBox(const Surface32& before, const Surface32& after);
+// What a frame after the first redraws: the changed rectangle, or 1 x 1 when
+// nothing changed, since a frame cannot be empty.
+Rect RedrawnBox(const Surface32& before, const Surface32& after);
+// A delay in parts of at most `most` each, for formats whose frame delay has
+// a largest value: the first part goes with the picture, each further one
+// with an unchanged repeat of it. At least one part (a delay of 0 is {0}).
+std::vector<std::uint32_t> DelayParts(std::uint32_t delay, std::uint32_t most);
 
 }  // namespace dyeloom

@@ -146,21 +146,12 @@ void GifWriter::Add(const Surface32& picture, std::uint32_t delay) {
                         std::to_string(picture.Height()) + " in an animation of " +
                         std::to_string(width_) + " x " + std::to_string(height_));
   }
-  Rect box{0, 0, width_, height_};
-  if (!first_) {
-    box = ChangedBox(previous_, picture);
-    if (box.Width() <= 0) box = {0, 0, 1, 1};
-  }
-  std::uint32_t left = delay;
-  WriteFrame(picture, box, std::min(left, kGifMaxDelay));
-  left -= std::min(left, kGifMaxDelay);
+  const Rect box = first_ ? Rect{0, 0, width_, height_} : RedrawnBox(previous_, picture);
+  const std::vector<std::uint32_t> parts = DelayParts(delay, kGifMaxDelay);
+  WriteFrame(picture, box, parts.front());
   first_ = false;
   previous_ = picture;
-  while (left > 0) {
-    const std::uint32_t part = std::min(left, kGifMaxDelay);
-    WriteFrame(picture, {0, 0, 1, 1}, part);
-    left -= part;
-  }
+  for (std::size_t i = 1; i < parts.size(); ++i) WriteFrame(picture, {0, 0, 1, 1}, parts[i]);
 }
 
 void GifWriter::WriteFrame(const Surface32& picture, const Rect& box, std::uint32_t delay) {
