@@ -33,10 +33,23 @@ bin=$dir/bin
 # --- in-process benchmarks ---------------------------------------------------
 cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo 2>/dev/null | head -1)
 load_at_start=$(cut -d' ' -f1-3 /proc/loadavg 2>/dev/null || echo unknown)
-"$bin/bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+# Other work on the machine steals the benchmark's core and cache between its
+# timings, which shows as CPU time (a Process of 142 us measured 155 to 210 us
+# beside a build). Where the kernel lets us, the in-process benchmarks run
+# pinned to the last core at real-time priority, so nothing else runs there.
+quiet=()
+last_core=$(($(nproc) - 1))
+if command -v chrt >/dev/null 2>&1 && command -v taskset >/dev/null 2>&1 &&
+    chrt -f 10 taskset -c "$last_core" true 2>/dev/null; then
+  quiet=(chrt -f 10 taskset -c "$last_core")
+  benchmarks_ran="pinned to core $last_core at real-time priority"
+else
+  benchmarks_ran="at normal priority (chrt -f not allowed here)"
+fi
+"${quiet[@]}" "$bin/bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
   --benchmark_out="$work/bench.txt" --benchmark_out_format=console
 if [ "$window_built" = yes ]; then
-  QT_QPA_PLATFORM=offscreen "$bin/bench_window" --benchmark_repetitions=5 \
+  QT_QPA_PLATFORM=offscreen "${quiet[@]}" "$bin/bench_window" --benchmark_repetitions=5 \
     --benchmark_report_aggregates_only=true \
     --benchmark_out="$work/bench_window.txt" --benchmark_out_format=console
   cat "$work/bench_window.txt" >>"$work/bench.txt"
@@ -266,6 +279,7 @@ echo
 echo "Benchmarks: median CPU time of 5 repetitions; processes: median wall time of" \
   "$runs runs ($((runs / 5 > 0 ? runs / 5 : 1)) for random, $batch_runs for each batch, 20 for the window," \
   "3 for the playing window)."
+echo "The in-process benchmarks ran $benchmarks_ran."
 echo "Machine: $(nproc) cores, ${cpu:-unknown CPU}; load average at start $load_at_start," \
   "at end $(cut -d' ' -f1-3 /proc/loadavg 2>/dev/null || echo unknown)."
 if [ "$failures" -eq 0 ]; then
