@@ -22,7 +22,7 @@ run_packages=(
   fonts-dejavu-core
 )
 test_packages=(
-  clang libclang-rt-14-dev clang-format clang-tidy time
+  clang libclang-rt-14-dev clang-format clang-tidy time ccache
   libxcb1-dev libgtest-dev libgmock-dev libbenchmark-dev
   libjpeg-turbo-progs python3-pil xvfb xauth
   dpkg-dev appstream groff-base

@@ -59,6 +59,15 @@ ctest_required() {
 stage "setup: installing missing packages (the test set)"
 bash scripts/setup.sh --test
 
+# Every build goes through ccache, kept outside the checkout: a later run, or
+# a fresh clone anywhere on this machine, compiles only what changed. A hit
+# gives the very object (and warnings) the compiler gave, so nothing goes
+# unchecked. Paths are taken relative to the checkout, wherever it is.
+export CCACHE_DIR=${CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/dyeloom/ccache}
+export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1 CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-6G}
+export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
+ccache --zero-stats >/dev/null
+
 stage "1/7 Release build (warnings are errors, $build)"
 generator=()
 [ -f "$build/CMakeCache.txt" ] || generator=(-G Ninja)
@@ -112,3 +121,4 @@ HOST_CLI="$PWD/$build/bin/dyeloom-cli" bash scripts/windows.sh
 bash scripts/windows-package.sh
 
 stage "all stages passed"
+ccache --show-stats | grep -E 'Hits|Misses' | sed 's/^/ccache: /' || true
