@@ -18,6 +18,7 @@
 #include "recolor/Shading.h"
 #include "tests/app/FormFixture.h"
 #include "tests/support/Fox5Writer.h"
+#include "tests/support/ImageFixtures.h"
 #include "tests/support/RecolorFixtures.h"
 
 using dyeloom::Bitmap;
@@ -26,21 +27,9 @@ using dyeloom::app::MessageIcon;
 
 namespace {
 
-// A 95 x 95 32-bit frame: remappable pixels (B = 0) of several colours,
-// some half see-through, and plain colours; `seed` tells frames apart.
-Bitmap MakeFrame(int seed) {
-  Bitmap b(95, 95, PixelFormat::Bpp32);
-  for (int y = 0; y < 95; ++y) {
-    for (int x = 0; x < 95; ++x) {
-      std::uint8_t* p = b.Row(y) + 4 * x;
-      p[0] = static_cast<std::uint8_t>(x * 2 + seed * 50);
-      p[1] = static_cast<std::uint8_t>((y + 7 * seed) % 48);
-      p[2] = static_cast<std::uint8_t>(x % 6 == 0 ? 200 : 0);
-      p[3] = static_cast<std::uint8_t>(y % 5 == 0 ? 128 : 255);
-    }
-  }
-  return b;
-}
+// Remappable pixels of several colours, some half see-through, and plain
+// colours; `seed` tells frames apart.
+Bitmap MakeFrame(int seed) { return dyeloom::test::MakeShadedFrame(seed); }
 
 std::string Fox5File(int frames, std::uint16_t purpose = 0x30) {
   std::vector<dyeloom::test::Fox5Image> images;

@@ -21,6 +21,7 @@
 #include "preview/Sheet.h"
 #include "tests/app/FormFixture.h"
 #include "tests/support/Fox5Writer.h"
+#include "tests/support/ImageFixtures.h"
 #include "tests/support/RecolorFixtures.h"
 
 using dyeloom::Bitmap;
@@ -29,20 +30,8 @@ using dyeloom::app::MessageIcon;
 
 namespace {
 
-// A 95 x 95 32-bit frame; `seed` tells frames apart.
-Bitmap Frame(int seed) {
-  Bitmap b(95, 95, PixelFormat::Bpp32);
-  for (int y = 0; y < 95; ++y) {
-    for (int x = 0; x < 95; ++x) {
-      std::uint8_t* p = b.Row(y) + 4 * x;
-      p[0] = static_cast<std::uint8_t>(x * 2 + seed * 50);
-      p[1] = static_cast<std::uint8_t>((y + 7 * seed) % 48);
-      p[2] = static_cast<std::uint8_t>(x % 6 == 0 ? 200 : 0);
-      p[3] = 255;
-    }
-  }
-  return b;
-}
+// An opaque 32-bit frame; `seed` tells frames apart.
+Bitmap Frame(int seed) { return dyeloom::test::MakeShadedFrame(seed, 255); }
 
 dyeloom::test::Fox5File Fox5Portrait(const std::vector<int>& seeds) {
   std::vector<dyeloom::test::Fox5Image> images;

@@ -260,6 +260,20 @@ Bitmap MakeTrueColorBitmap(int width, int height, bool alpha) {
   return bitmap;
 }
 
+Bitmap MakeShadedFrame(int seed, std::uint8_t seeThrough) {
+  Bitmap b(95, 95, PixelFormat::Bpp32);
+  for (int y = 0; y < 95; ++y) {
+    for (int x = 0; x < 95; ++x) {
+      std::uint8_t* p = b.Row(y) + 4 * x;
+      p[0] = static_cast<std::uint8_t>(x * 2 + seed * 50);
+      p[1] = static_cast<std::uint8_t>((y + 7 * seed) % 48);
+      p[2] = static_cast<std::uint8_t>(x % 6 == 0 ? 200 : 0);
+      p[3] = y % 5 == 0 ? seeThrough : std::uint8_t{255};
+    }
+  }
+  return b;
+}
+
 void SetRgba(Bitmap& bitmap, int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t b,
              std::uint8_t a) {
   std::uint8_t* p = bitmap.Row(y) + 4 * x;

@@ -54,6 +54,11 @@ Bitmap MakeIndexedBitmap(int width, int height);
 // Bpp24, or Bpp32 when alpha, with a deterministic pattern (alpha included).
 Bitmap MakeTrueColorBitmap(int width, int height, bool alpha);
 
+// A 95 x 95 32-bit portrait frame: remappable pixels (blue 0) in several
+// shades, a plain colour every sixth column, and every fifth row at alpha
+// `seeThrough` (255: all opaque); `seed` tells frames apart.
+Bitmap MakeShadedFrame(int seed, std::uint8_t seeThrough = 128);
+
 // Sets pixel (x, y) of a 32-bit bitmap (bytes red, green, blue, alpha).
 void SetRgba(Bitmap& bitmap, int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t b,
              std::uint8_t a);
