@@ -203,6 +203,8 @@ describe('the web page', () => {
     await page.clock.install();
     await page.goto(`${server.origin}/index.html`);
     await page.waitForFunction(() => document.documentElement.dataset.ready === 'yes');
+    // The page's time stands still but for what the test lets pass.
+    await page.clock.pauseAt(await page.evaluate(() => Date.now() + 1000));
     const fox5 = sample('portrait5.fox');
     await loadPortrait(page, 'portrait5.fox', fox5);
     assert.equal(await page.isChecked('#animate'), true, 'plays as it loads');
@@ -285,6 +287,8 @@ describe('the web page', () => {
       assert.equal(await text(page, 'sheet-description'), 'Sheet 285 x 190: the large view and 1 mini-image');
     }
     // Without a portrait, Remap Areas says so.
+    await chooseFile(page, '#load-port', 'small.png', cases[0].bytes);
+    await page.waitForFunction(() => document.getElementById('portrait-description').textContent === 'No portrait');
     await page.click('#open-areas');
     assert.equal(await page.evaluate(() => document.getElementById('message').lastChild.textContent),
       'No portrait loaded!');
@@ -345,9 +349,10 @@ describe('the web page', () => {
     const phone = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 2 });
     phone.on('request', (request) => requested.push(request.url()));
     const page = await openPage(phone, server.origin);
-    const lefts = await page.$$eval('.controls > .panel, .code', (boxes) =>
-      boxes.map((box) => Math.round(box.getBoundingClientRect().left)));
-    assert.equal(new Set(lefts).size, 1, `one column: ${lefts}`);
+    for (const boxes of ['main > .panel:not([hidden]), .controls > .panel', '.code']) {
+      const lefts = await page.$$eval(boxes, (list) => list.map((box) => Math.round(box.getBoundingClientRect().left)));
+      assert.equal(new Set(lefts).size, 1, `${boxes} in one column: ${lefts}`);
+    }
     // The sheet fits the screen with each of its pixels two device pixels wide.
     const sheet = await page.$eval('#sheet', (c) => ({ width: c.width, css: c.getBoundingClientRect().width }));
     assert.equal(sheet.width, 285 * 2);

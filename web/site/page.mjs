@@ -87,18 +87,25 @@ function drawPixels(canvas, picture, zoom = 1, fitWidth = Infinity) {
   let scale = Math.max(1, Math.round(zoom * ratio));
   const room = Math.floor((fitWidth * ratio) / picture.width);
   if (room >= 1) scale = Math.min(scale, room);
-  const source = scratch(picture.width, picture.height);
-  const opaque = new Uint8ClampedArray(picture.rgba);
-  // The sheet's alpha has no effect on the view.
-  for (let i = 3; i < opaque.length; i += 4) opaque[i] = 255;
-  source.getContext('2d').putImageData(new ImageData(opaque, picture.width, picture.height), 0, 0);
-  canvas.width = picture.width * scale;
-  canvas.height = picture.height * scale;
-  canvas.style.width = `${canvas.width / ratio}px`;
-  canvas.style.height = `${canvas.height / ratio}px`;
+  const width = picture.width * scale;
+  const height = picture.height * scale;
+  if (canvas.width !== width || canvas.height !== height) {
+    canvas.width = width;
+    canvas.height = height;
+  }
+  canvas.style.width = `${width / ratio}px`;
+  canvas.style.height = `${height / ratio}px`;
+  // The module's pixels are opaque, ready for the canvas as they are.
+  const image = new ImageData(picture.rgba, picture.width, picture.height);
   const context = canvas.getContext('2d');
+  if (scale === 1) {
+    context.putImageData(image, 0, 0);
+    return;
+  }
+  const source = scratch(picture.width, picture.height);
+  source.getContext('2d').putImageData(image, 0, 0);
   context.imageSmoothingEnabled = false;
-  context.drawImage(source, 0, 0, canvas.width, canvas.height);
+  context.drawImage(source, 0, 0, width, height);
 }
 
 let scratchCanvas = null;
@@ -128,6 +135,7 @@ function sheetDescription(width, height, minis) {
 function portraitDescription() {
   const p = state.portrait;
   if (!p) return NO_PORTRAIT_TEXT;
+  if (!p.width) Object.assign(p, portraitSize(p.bytes, p.name, state.frame));
   let text = p.width && p.height ? `${p.width} x ${p.height} portrait` : 'Portrait';
   if (p.frames > 1) text += `, frame ${state.frame} of ${p.frames}`;
   if (state.animation) text += state.playing ? ', animated, playing' : ', animated, stopped';
@@ -195,6 +203,7 @@ function updateSheet() {
 
 function showSheet(sheet, options) {
   drawPixels($('sheet'), sheet, 1, sheetRoom());
+  if (performance.getEntriesByName('dyeloom-first-sheet').length === 0) performance.mark('dyeloom-first-sheet');
   state.shown = { portrait: state.portrait, options, width: sheet.width, height: sheet.height };
   $('sheet-description').textContent = sheetDescription(sheet.width, sheet.height, miniImages(options.codes));
   updateSaveActions();
@@ -259,7 +268,7 @@ function loadPortrait(bytes, name) {
     bytes, name,
     frames: Math.max(1, info.frames | 0),
     animated: Boolean(info.animated),
-    ...portraitSize(bytes, name, 1),
+    width: 0, height: 0,
   };
   state.frame = 1;
   state.entry = -1;
@@ -321,7 +330,7 @@ function chooseFrame(frame) {
     showMessage(errorText(error));
     return;
   }
-  Object.assign(state.portrait, portraitSize(state.portrait.bytes, state.portrait.name, frame));
+  state.portrait.width = 0;
   drawPortraitPanel();
   updateAreas();
 }
@@ -814,13 +823,13 @@ async function start() {
     showMessage(`Dyeloom could not start in this browser: ${errorText(error)}`);
     return;
   }
-  for (let field = 1; field <= FIELDS; ++field) updateColorNames(field);
   try {
     loadPortrait(new Uint8Array(await sample), SAMPLE);
   } catch (error) {
     showMessage(errorText(error));
   }
-  performance.mark('dyeloom-first-sheet');
+  // After the first sheet: the colour names wait for no one.
+  for (let field = 1; field <= FIELDS; ++field) updateColorNames(field);
   document.documentElement.dataset.ready = 'yes';
 }
 
