@@ -364,7 +364,7 @@ describe('the web page', () => {
 
   if (process.env.UPDATE_SCREENSHOTS === '1') {
     test('writes the README screenshots', async () => {
-      for (const [file, viewport, scale] of [['web-phone.png', { width: 390, height: 844 }, 2],
+      for (const [file, viewport, scale] of [['web-phone.png', { width: 390, height: 844 }, 3],
         ['web-desktop.png', { width: 1280, height: 800 }, 1]]) {
         const shot = await browser.newContext({ viewport, deviceScaleFactor: scale });
         const page = await openPage(shot, server.origin);
@@ -372,7 +372,7 @@ describe('the web page', () => {
         await page.fill('#code-3', 't######$$$$');
         await page.fill('#code-4', 't$8**4;&-&(');
         await page.selectOption('#large', '1');
-        await page.locator('#code-1').blur();
+        await page.evaluate(() => document.activeElement.blur());
         await page.screenshot({ path: path.join(ROOT, 'docs', file) });
         await shot.close();
       }
