@@ -103,6 +103,14 @@ export class Cli {
     return message;
   }
 
+  // What dyeloom-cli writes to standard error for `args`, without
+  // "dyeloom-cli: " and the final line end; it must refuse them.
+  message(args) {
+    const result = spawnSync(this.program, [...args, '-o', path.join(this.dir, 'refused.jpg')], { encoding: 'utf8' });
+    if (result.status === 0) throw new Error(`dyeloom-cli took ${args.join(' ')}`);
+    return result.stderr.replace(/^dyeloom-cli: /, '').replace(/\r?\n$/, '');
+  }
+
   write(name, bytes) {
     const file = path.join(this.dir, name);
     fs.writeFileSync(file, bytes);

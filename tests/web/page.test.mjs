@@ -179,6 +179,15 @@ describe('the web page', () => {
     await page.click('#reset-watermark');
     assert.equal(await text(page, 'watermark-source'), 'Built-in');
     await assertSheet(page, api.sheet(png, 'portrait.png', options([FIRST_CODE])));
+    // A watermark that cannot be read is refused with dyeloom-cli's message;
+    // the built-in one stays.
+    const broken = Buffer.from([0x89, 0x50, 0x4e, 0x47, 1, 2, 3]);
+    await chooseFile(page, '#load-custom', 'broken.png', broken);
+    await page.waitForFunction(() => document.getElementById('message').textContent !== '');
+    assert.equal(await page.evaluate(() => document.getElementById('message').lastChild.textContent),
+      cli.message(['render', path.join(SAMPLES, 'portrait.png'), '--watermark', cli.write('broken.png', broken)]));
+    assert.equal(await text(page, 'watermark-source'), 'Built-in');
+    await assertSheet(page, api.sheet(png, 'portrait.png', options([FIRST_CODE])));
     await page.close();
   });
 

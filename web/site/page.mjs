@@ -8,8 +8,7 @@ const FIRST_CODE = 't58K#J;;;;;$%#';
 const FIELDS = 6;
 const NO_PORTRAIT = 'No portrait loaded!';
 const NOTHING_TO_SAVE = 'No preview image generated; Cannot save.';
-// What a screen reader is told while nothing is on show.
-const NO_SHEET_TEXT = 'No preview yet';
+// What a screen reader is told while no portrait is on show.
 const NO_PORTRAIT_TEXT = 'No portrait';
 // Files are refused by size before they are read, as the program refuses them.
 const MAX_PORTRAIT_BYTES = 128 << 20;
@@ -45,7 +44,7 @@ const state = {
   watermarkMinis: false,
   watermark: null, // {bytes, name} of a custom watermark
   shown: null, // what the sheet on show was made from: {portrait, options, width, height}
-  animation: null, // {sheet, panel, states, end, repeats}
+  animation: null, // {states, end, repeats, options, pass, held, pictures}
   entry: -1, // the animation state on show, -1 for the still frame
   passStart: 0,
   timer: 0,
@@ -215,7 +214,13 @@ function changed() {
   performance.clearMarks('dyeloom-update-end');
   performance.clearMeasures('dyeloom-sheet-update');
   performance.mark('dyeloom-update-start');
-  run(updateSheet);
+  try {
+    updateSheet();
+    // The last message was about what came before.
+    showMessage('');
+  } catch (error) {
+    showMessage(errorText(error));
+  }
   performance.mark('dyeloom-update-end');
   performance.measure('dyeloom-sheet-update', 'dyeloom-update-start', 'dyeloom-update-end');
 }
@@ -289,13 +294,19 @@ function loadPortrait(bytes, name) {
   return true;
 }
 
+// A chosen or dropped file's bytes; one larger than the program reads is
+// refused before it is read.
+async function readFile(file, maxBytes) {
+  if (file.size > maxBytes) throw new Error(`File "${file.name}" is too large`);
+  return new Uint8Array(await file.arrayBuffer());
+}
+
 async function loadPortraitFile(file) {
-  if (file.size > MAX_PORTRAIT_BYTES) {
-    showMessage(`File "${file.name}" is too large`);
-    return;
+  try {
+    loadPortrait(await readFile(file, MAX_PORTRAIT_BYTES), file.name);
+  } catch (error) {
+    showMessage(errorText(error));
   }
-  const bytes = new Uint8Array(await file.arrayBuffer());
-  loadPortrait(bytes, file.name);
 }
 
 function updateFrameChoice() {
@@ -533,25 +544,27 @@ function updateColorNames(field) {
 let characterField = 1;
 
 async function loadCharacterFile(file, field) {
-  if (file.size > MAX_CHARACTER_BYTES) {
-    showMessage(`File "${file.name}" is too large`);
+  try {
+    const bytes = await readFile(file, MAX_CHARACTER_BYTES);
+    setCode(field, state.api.codeFromCharacterFile(bytes, file.name));
+  } catch (error) {
+    // The field keeps its text.
+    showMessage(errorText(error));
     return;
   }
-  const bytes = new Uint8Array(await file.arrayBuffer());
-  run(() => {
-    setCode(field, state.api.codeFromCharacterFile(bytes, file.name));
-    changed();
-  });
+  changed();
 }
 
 // ---- watermark ------------------------------------------------------------
 
 async function loadWatermarkFile(file) {
-  if (file.size > MAX_WATERMARK_BYTES) {
-    showMessage(`File "${file.name}" is too large`);
+  let bytes;
+  try {
+    bytes = await readFile(file, MAX_WATERMARK_BYTES);
+  } catch (error) {
+    showMessage(errorText(error));
     return;
   }
-  const bytes = new Uint8Array(await file.arrayBuffer());
   const before = state.watermark;
   state.watermark = { bytes, name: file.name };
   if (state.portrait) {
