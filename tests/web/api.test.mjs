@@ -208,6 +208,15 @@ test('timeline, areas and decode print what dyeloom-cli prints', async (t) => {
   }
 });
 
+test('colour names are the tooltip of the decoded categories', () => {
+  assert.equal(dyeloom.colorNames(''), '');
+  const names = dyeloom.colorNames('w58K#J;;;;;$%#').split('\n');
+  const decoded = dyeloom.decode('w58K#J;;;;;$%#').map((line) => line.split('\t'));
+  assert.equal(names.length, 12);
+  assert.deepEqual(names, decoded.map(([category, , name]) => `${category}: ${name}`));
+  assert.match(names[0], /^Fur: \S/);
+});
+
 test('a refused portrait or watermark throws the message dyeloom-cli prints', async (t) => {
   const png = samples['portrait.png'];
   const cases = [
