@@ -48,15 +48,21 @@ function bmp(width, height, bits) {
 }
 
 // Runs the cli in a folder of its own holding `files`; the names given are
-// the names the module gets, so messages that quote them agree.
-function runCli(files, args) {
+// the names the module gets, so messages that quote them agree. `output`:
+// the file it writes, read back when it exists.
+function runCli(files, args, output) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'dyeloom-api-'));
   try {
     for (const [name, bytes] of Object.entries(files)) fs.writeFileSync(path.join(dir, name), bytes);
     const run = spawnSync(cli, args, { cwd: dir, maxBuffer: 1 << 28 });
     if (run.error) throw run.error;
-    const output = (name) => new Uint8Array(fs.readFileSync(path.join(dir, name)));
-    return { status: run.status, stdout: run.stdout.toString(), stderr: run.stderr.toString(), output };
+    const written = output && path.join(dir, output);
+    return {
+      status: run.status,
+      stdout: run.stdout.toString(),
+      stderr: run.stderr.toString(),
+      output: written && fs.existsSync(written) ? new Uint8Array(fs.readFileSync(written)) : undefined,
+    };
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });
   }
@@ -108,9 +114,13 @@ test('render writes the bytes dyeloom-cli render writes', async (t) => {
   for (const c of renderCases) {
     const label = `${c.name} ${c.format} ${JSON.stringify(c.codes)} large ${c.large ?? 0}`;
     await t.test(label, () => {
-      const cliRun = runCli(sheetFiles(c.name, c.bytes, c), ['render', c.name, '-o', `out.${c.format}`, ...sheetArgs(c)]);
+      const cliRun = runCli(
+        sheetFiles(c.name, c.bytes, c),
+        ['render', c.name, '-o', `out.${c.format}`, ...sheetArgs(c)],
+        `out.${c.format}`,
+      );
       assert.equal(cliRun.status, 0, cliRun.stderr);
-      assert.deepEqual(dyeloom.render(c.bytes, c.name, c), cliRun.output(`out.${c.format}`));
+      assert.deepEqual(dyeloom.render(c.bytes, c.name, c), cliRun.output);
     });
   }
 });
@@ -150,9 +160,9 @@ test('animate writes the bytes dyeloom-cli animate writes', async (t) => {
       const bytes = samples[c.name];
       const args = ['animate', c.name, '-o', `out.${c.format}`, ...sheetArgs(c)];
       if (c.ms) args.push('--ms', String(c.ms));
-      const cliRun = runCli(sheetFiles(c.name, bytes, c), args);
+      const cliRun = runCli(sheetFiles(c.name, bytes, c), args, `out.${c.format}`);
       assert.equal(cliRun.status, 0, cliRun.stderr);
-      assert.deepEqual(dyeloom.animate(bytes, c.name, c), cliRun.output(`out.${c.format}`));
+      assert.deepEqual(dyeloom.animate(bytes, c.name, c), cliRun.output);
     });
   }
 });
@@ -185,17 +195,26 @@ test('timeline, areas and decode print what dyeloom-cli prints', async (t) => {
   ];
   for (const c of cases) {
     await t.test(c.label, () => {
-      const cliRun = runCli(c.files, c.args);
+      const cliRun = runCli(c.files, c.args, 'areas.png');
       assert.equal(cliRun.status, 0, cliRun.stderr);
       const got = c.got();
       if (c.picture) {
         assert.deepEqual(got.legend, lines(cliRun.stdout));
-        assert.deepEqual(got.picture, cliRun.output('areas.png'));
+        assert.deepEqual(got.picture, cliRun.output);
       } else {
         assert.deepEqual(got, lines(cliRun.stdout));
       }
     });
   }
+});
+
+test('colour names are the tooltip of the decoded categories', () => {
+  assert.equal(dyeloom.colorNames(''), '');
+  const names = dyeloom.colorNames('w58K#J;;;;;$%#').split('\n');
+  const decoded = dyeloom.decode('w58K#J;;;;;$%#').map((line) => line.split('\t'));
+  assert.equal(names.length, 12);
+  assert.deepEqual(names, decoded.map(([category, , name]) => `${category}: ${name}`));
+  assert.match(names[0], /^Fur: \S/);
 });
 
 test('a refused portrait or watermark throws the message dyeloom-cli prints', async (t) => {

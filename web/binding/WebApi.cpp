@@ -23,13 +23,15 @@ SheetPixels PixelsOf(const Surface32& sheet) {
   SheetPixels pixels;
   pixels.width = sheet.Width();
   pixels.height = sheet.Height();
-  pixels.rgba.reserve(sheet.Pixels().size() * 4);
+  pixels.rgba.resize(sheet.Pixels().size() * 4);
   // What the sheet's files hold: its colours, opaque.
+  std::uint8_t* out = pixels.rgba.data();
   for (const std::uint32_t p : sheet.Pixels()) {
-    pixels.rgba.push_back(static_cast<std::uint8_t>(p >> 16));
-    pixels.rgba.push_back(static_cast<std::uint8_t>(p >> 8));
-    pixels.rgba.push_back(static_cast<std::uint8_t>(p));
-    pixels.rgba.push_back(255);
+    out[0] = static_cast<std::uint8_t>(p >> 16);
+    out[1] = static_cast<std::uint8_t>(p >> 8);
+    out[2] = static_cast<std::uint8_t>(p);
+    out[3] = 255;
+    out += 4;
   }
   return pixels;
 }

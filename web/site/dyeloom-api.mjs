@@ -265,6 +265,22 @@ export class Dyeloom {
   }
 
   /**
+   * The colour names a field's code selects, as the window's field tooltip
+   * shows them: one "Category: NAME" line per category ('' for an empty
+   * field).
+   * @param {string} code the field's text
+   * @returns {string}
+   */
+  colorNames(code) {
+    return this.decode(code)
+      .map((line) => {
+        const [category, , name] = line.split('\t');
+        return `${category}: ${name}`;
+      })
+      .join('\n');
+  }
+
+  /**
    * What Load Port finds: the frames to choose from and whether the portrait
    * plays its own animation in the window. Throws the load's refusal.
    * @param {Uint8Array} bytes
