@@ -529,10 +529,7 @@ function updateColorNames(field) {
   let text = '';
   if (input.value && state.api) {
     try {
-      text = state.api.decode(input.value).map((line) => {
-        const [category, , name] = line.split('\t');
-        return `${category}: ${name ?? ''}`;
-      }).join('\n');
+      text = state.api.colorNames(input.value);
     } catch {
       text = '';
     }
