@@ -27,6 +27,7 @@ test_packages=(
   libjpeg-turbo-progs python3-pil xvfb xauth
   dpkg-dev appstream groff-base
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev nasm wine wine64 fonts-wine xdotool nsis
+  emscripten
 )
 
 packages=("${run_packages[@]}")
