@@ -29,10 +29,15 @@ core_tests() {
 }
 step "the core's tests under node" core_tests
 
-# TODO(web-api, web-page): these steps become required once their files exist.
+# TODO(web-api): this step becomes required once its file exists.
 if [ -f tests/web/api.test.mjs ]; then
   step "the interface module against dyeloom-cli" node --test tests/web/api.test.mjs
 fi
-if [ -f tests/web/page.test.mjs ]; then
-  step "the page in headless Chromium" node --test tests/web/page.test.mjs
-fi
+# The page's tests drive Debian's Chromium through playwright-core, pinned in
+# tests/web/package-lock.json; they compare its downloads with dyeloom-cli's
+# (build-test/bin/dyeloom-cli, or DYELOOM_CLI).
+page_tests() {
+  npm ci --prefix tests/web --no-audit --no-fund --loglevel=error
+  node --test tests/web/page.test.mjs
+}
+step "the page in headless Chromium" page_tests
