@@ -103,7 +103,7 @@ describe('the web page', () => {
     assert.equal(await text(page, 'watermark-source'), 'Built-in');
     await assertSheet(page, api.sheet(sample('portrait.png'), 'portrait.png', options([FIRST_CODE])));
     assert.equal(await text(page, 'sheet-description'), 'Sheet 285 x 190: the large view and 1 mini-image');
-    assert.match(await text(page, 'portrait-description'), /portrait/i);
+    assert.equal(await text(page, 'portrait-description'), '95 x 95 portrait');
     // The colour names of field 1, as dyeloom-cli decode names them.
     const names = cli.lines(['decode', FIRST_CODE]).map((line) => {
       const [category, , name] = line.split('\t');
