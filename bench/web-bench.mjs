@@ -83,6 +83,10 @@ function row(measure, target, value, unit, budget) {
   rows.push({ measure, target, shown, ok: measured && value <= budget });
 }
 
+// Figures move with the machine's load: it is printed with them.
+const load = () => (fs.existsSync('/proc/loadavg') ? fs.readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ') : 'unknown');
+const loadAtStart = load();
+
 const server = await serveFolder(SITE);
 const browser = await launchChromium();
 try {
@@ -94,7 +98,8 @@ try {
   const size = siteBytes();
   row(`Site size, sum of gzip -9n of its ${size.files} files`, '<= 358,400 bytes', size.total, 'bytes', 358400);
   console.log(`first sheet, each run (ms): ${first.map((t) => t.toFixed(1)).join(' ')}`);
-  console.log(`update, slowest (ms): ${Math.max(...update).toFixed(1)}`);
+  console.log(`update, fastest and slowest (ms): ${Math.min(...update).toFixed(1)} ${Math.max(...update).toFixed(1)}`);
+  console.log(`load average at start: ${loadAtStart}, at end: ${load()}`);
 } finally {
   await browser.close();
   await server.close();
