@@ -242,6 +242,13 @@ describe('the web page', () => {
       assert.deepEqual(saved.bytes, cli.output(['animate', path.join(SAMPLES, 'portrait5.fox'),
         '--code', `1=${FIRST_CODE}`], format), `${format} bytes`);
     }
+    // A file that cannot be read leaves the portrait playing, in step, up to
+    // a state not shown before.
+    await chooseFile(page, '#load-port', 'notes.txt', Buffer.from('not a picture'));
+    await page.waitForFunction(() => document.getElementById('message').textContent !== '');
+    await page.clock.runFor(starts[2]);
+    await assertSheet(page, sheets[2]);
+    assert.equal(await page.isChecked('#animate'), true);
     // Choosing a frame stops the animation and shows that frame still.
     await page.selectOption('#frame', '3');
     assert.equal(await page.isChecked('#animate'), false);

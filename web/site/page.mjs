@@ -263,8 +263,10 @@ function loadPortrait(bytes, name) {
   } catch (error) {
     const text = errorText(error);
     // A picture that is not a usable portrait leaves none; a file that cannot
-    // be read leaves the portrait as it was.
+    // be read leaves the portrait as it was. The module now holds the refused
+    // file: the pass of a portrait that stays is played again when next asked.
     if (text.startsWith('Image is the wrong')) clearPortrait();
+    else if (state.animation) state.animation.held = '';
     showMessage(text);
     return false;
   }
