@@ -29,10 +29,10 @@ core_tests() {
 }
 step "the core's tests under node" core_tests
 
-# TODO(web-api, web-page): these steps become required once their files exist.
-if [ -f tests/web/api.test.mjs ]; then
-  step "the interface module against dyeloom-cli" node --test tests/web/api.test.mjs
-fi
+# dyeloom-cli from the native build (build-test, or $DYELOOM_CLI): the
+# module's every result is compared with its output.
+step "the interface module against dyeloom-cli" node --test tests/web/api.test.mjs
+# TODO(web-page): this step becomes required once its file exists.
 if [ -f tests/web/page.test.mjs ]; then
   step "the page in headless Chromium" node --test tests/web/page.test.mjs
 fi
