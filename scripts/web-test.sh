@@ -29,13 +29,11 @@ core_tests() {
 }
 step "the core's tests under node" core_tests
 
-# TODO(web-api): this step becomes required once its file exists.
-if [ -f tests/web/api.test.mjs ]; then
-  step "the interface module against dyeloom-cli" node --test tests/web/api.test.mjs
-fi
+# dyeloom-cli from the native build (build-test, or $DYELOOM_CLI): the
+# module's every result is compared with its output.
+step "the interface module against dyeloom-cli" node --test tests/web/api.test.mjs
 # The page's tests drive Debian's Chromium through playwright-core, pinned in
-# tests/web/package-lock.json; they compare its downloads with dyeloom-cli's
-# (build-test/bin/dyeloom-cli, or DYELOOM_CLI).
+# tests/web/package-lock.json; they compare its downloads with dyeloom-cli's.
 page_tests() {
   npm ci --prefix tests/web --no-audit --no-fund --loglevel=error
   node --test tests/web/page.test.mjs

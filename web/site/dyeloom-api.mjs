@@ -11,6 +11,11 @@
 // leading "FILE: " and the final line end. A malformed option throws a
 // TypeError or RangeError before anything is read.
 //
+// The methods are those of the page's plan, with three additions: inspect()
+// also says why an animation does not play (animationRefusal), animation()
+// also gives how the pass ends (end) and its length (passMs), and
+// colorNames(code) gives a field's tooltip text.
+//
 // Codes are the text of the six fields: an array of up to six strings, ''
 // (or a missing one) for an empty field. A character up to U+00FF is that
 // byte, any other the byte 0x1A, as the window and dyeloom-cli take them.
