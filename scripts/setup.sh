@@ -9,7 +9,8 @@
 #                                  sanitizers, clang-format and clang-tidy,
 #                                  Xvfb, Python's PIL (reads animations
 #                                  back), the package check, and the Windows
-#                                  cross build with Wine (scripts/test.sh)
+#                                  cross build with Wine, and emscripten for
+#                                  the web page (scripts/test.sh)
 set -euo pipefail
 
 # Building and running: the compiler and build tools, Qt 6 Widgets (its

@@ -19,21 +19,30 @@ step() {  # title command...
   echo "web-test.sh: done in $(( SECONDS - started )) s"
 }
 
+# Like scripts/test.sh's ctest_required: at least one test must run, and
+# none may be skipped or left not run.
 core_tests() {
-  ctest --test-dir "$out" --output-on-failure --no-tests=error --parallel "$jobs" | tee "$out/ctest.log"
-  grep -q "^100% tests passed" "$out/ctest.log"
-  if grep -qE 'tests did not run|\*\*\*Skipped|Not Run' "$out/ctest.log"; then
-    echo "web-test.sh: some core tests did not run or were skipped under node" >&2
-    return 1
+  local log status=0
+  log=$(mktemp)
+  ctest --test-dir "$out" --no-tests=error --output-on-failure --output-log "$log" --parallel "$jobs" ||
+    status=$?
+  [ -s "$log" ] || { echo "web-test.sh: ctest wrote no log" >&2; return 1; }
+  if [ "$status" -eq 0 ] && grep -qE '\*\*\*(Skipped|Not Run)' "$log"; then
+    echo "web-test.sh: some core tests were skipped or not run under node" >&2
+    status=1
   fi
+  rm -f "$log"
+  return "$status"
 }
 step "the core's tests under node" core_tests
 
 # dyeloom-cli from the native build (build-test, or $DYELOOM_CLI): the
-# module's every result is compared with its output.
+# module's every result and the page's downloads are compared with its output.
+cli=${DYELOOM_CLI:-build-test/bin/dyeloom-cli}
+[ -x "$cli" ] || { echo "web-test.sh: $cli is missing (the interface is compared with it)" >&2; exit 1; }
 step "the interface module against dyeloom-cli" node --test tests/web/api.test.mjs
 # The page's tests drive Debian's Chromium through playwright-core, pinned in
-# tests/web/package-lock.json; they compare its downloads with dyeloom-cli's.
+# tests/web/package-lock.json.
 page_tests() {
   npm ci --prefix tests/web --no-audit --no-fund --loglevel=error
   node --test tests/web/page.test.mjs
