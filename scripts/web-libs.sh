@@ -51,7 +51,8 @@ key=$( { for p in "${packages[@]}"; do basename "$(src_of "$cache/wasm-sources" 
          echo "googletest $gtest_version"; echo "$c_flags"; echo "$cxx_flags"
          printf '%s\n' "${zlib_configure[@]}" "${xz_configure[@]}" "${png_cmake[@]}" "${jpeg_cmake[@]}" \
                        "${gtest_cmake[@]}"
-         emcc --version | head -n 1; } | sha256sum | cut -c1-12)
+         # sed reads to the end: emcc, cut short by head, would fail the pipeline now and then.
+         emcc --version | sed -n 1p; } | sha256sum | cut -c1-12)
 prefix=$cache/wasm-libs-$key
 
 if [ -f "$prefix/.complete" ]; then
