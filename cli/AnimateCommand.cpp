@@ -10,16 +10,16 @@
 
 #include "cli/BatchRender.h"
 #include "cli/Commands.h"
-#include "cli/PortraitInput.h"
 #include "cli/SheetOptions.h"
 #include "core/Error.h"
 #include "core/FileIo.h"
 #include "graphics/Bitmap.h"
+#include "graphics/HeldPortrait.h"
 #include "preview/Sheet.h"
 #include "preview/animation/AnimatedSheet.h"
 #include "preview/animation/Frames.h"
 #include "preview/animation/Player.h"
-#include "preview/animation/PortraitAnimation.h"
+#include "preview/animation/PortraitPass.h"
 #include "resources/Resources.h"
 #include "tables/TQuarnINIv2.h"
 
@@ -57,12 +57,6 @@ struct AnimateShared {
   std::int64_t limitMs;
 };
 
-// "frame N: MESSAGE": a frame that cannot be shown, as the batch reports it
-// after the portrait's name.
-std::string RefusalText(const animation::FrameRefusal& refusal) {
-  return "frame " + std::to_string(refusal.Frame()) + ": " + refusal.what();
-}
-
 // The pass of the portrait's program, handed to `write` to check and encode.
 // Returns the notes for standard error. Throws what `write` throws.
 struct Animated {
@@ -71,12 +65,10 @@ struct Animated {
 };
 template <typename Write>
 Animated Animate(const AnimateShared& shared, const std::string& input, Write write) {
-  // Refused as render refuses it: frame 1 read as Load Port reads it.
-  (void)LoadPortrait(input);
-  animation::PortraitAnimation portrait = animation::LoadPortraitAnimation(input);
-  const animation::Timeline timeline =
-      animation::PlayOnePass(portrait.Steps(), portrait.frames.FrameCount(), shared.limitMs);
-  const animation::AnimationSave save{shared.tables, portrait.frames, timeline, shared.request,
+  animation::PortraitPass pass =
+      animation::PlayPortraitPass(HeldPortrait::Read(input), shared.limitMs);
+  const animation::Timeline& timeline = pass.timeline;
+  const animation::AnimationSave save{shared.tables, pass.portrait.frames, timeline, shared.request,
                                       shared.watermark};
   write(save);
   Animated done;
@@ -103,13 +95,12 @@ void AnimateBatch(const AnimateOptions& options, const AnimateShared& shared) {
       try {
         what.frames.CheckFramesOnScreen(what.timeline);
       } catch (const animation::FrameRefusal& refusal) {
-        throw Error(RefusalText(refusal));
+        throw Error(animation::FrameRefusalText(refusal));
       }
       file.emplace(output);
       animation::EncodeAnimatedSheet(
-          what.timeline,
-          [&what](const animation::State& state) { return ComposeStateSheet(what, state); },
-          shared.format, [&file](std::span<const std::uint8_t> bytes) { file->Write(bytes); });
+          what, shared.format,
+          [&file](std::span<const std::uint8_t> bytes) { file->Write(bytes); });
     });
     BatchResult result;
     result.ticket = save.Stage(std::move(*file));
@@ -129,7 +120,7 @@ void AnimateOne(const AnimateOptions& options, const AnimateShared& shared) {
       animation::SaveAnimatedSheet(what, options.output, shared.format);
     });
   } catch (const animation::FrameRefusal& refusal) {
-    throw Error(input + ": " + RefusalText(refusal));
+    throw Error(input + ": " + animation::FrameRefusalText(refusal));
   }
   for (const std::string& note : done.notes) {
     std::fprintf(stderr, "dyeloom-cli: %s: %s\n", input.c_str(), note.c_str());

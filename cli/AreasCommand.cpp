@@ -2,21 +2,15 @@
 // remap areas of a portrait, for artists checking that every pixel landed in
 // the right colour group. The legend goes to standard output, the picture to
 // OUT.
-#include <cstdint>
 #include <cstdio>
 #include <memory>
-#include <span>
 #include <string>
-#include <vector>
 
 #include "cli/Commands.h"
-#include "cli/PortraitInput.h"
-#include "cli/SheetOutput.h"
 #include "core/Error.h"
 #include "core/FileIo.h"
-#include "graphics/ImageWriters.h"
-#include "graphics/Surface32.h"
-#include "preview/PreviewFile.h"
+#include "graphics/PortraitRules.h"
+#include "preview/AreasFile.h"
 #include "preview/RemapAreas.h"
 #include "resources/Resources.h"
 #include "tables/TQuarnINIv2.h"
@@ -32,40 +26,21 @@ struct AreasOptions {
   bool strict = false;
 };
 
-// The areas picture in the format its name asks for; BMP and PNG keep its 24
-// bits, JPEG has a sheet's quality but not its trailer, which marks preview
-// sheets alone.
-std::vector<std::uint8_t> EncodeAreasFile(const Surface32& picture, SheetFormat format) {
-  switch (format) {
-    case SheetFormat::Png: return EncodePng(picture);
-    case SheetFormat::Bmp: {
-      const std::string file = WriteBmp(picture.ToBitmap24());
-      return {file.begin(), file.end()};
-    }
-    case SheetFormat::Jpeg: break;
-  }
-  return EncodeJpeg(picture);
-}
-
 void RunAreas(const AreasOptions& options) {
   if (options.output == "-") {
     throw CLI::ValidationError("--output",
                                "the legend goes to standard output; name a file for the picture");
   }
   // Refused as render refuses it: size first, then depth.
-  const std::unique_ptr<Bitmap> portrait = LoadPortrait(options.portrait, options.frame);
+  const std::unique_ptr<Bitmap> portrait = LoadUsablePortrait(options.portrait, options.frame);
   TQuarnINIv2 tables;
   tables.LoadFromBytes(resources::AsText(resources::RemapTable()));
   const RemapAreas areas = ComputeRemapAreas(tables, *portrait);
 
   // The file first: a legend on standard output means the picture is saved.
   if (!options.output.empty()) {
-    // Every pixel a K x K block, by the sheet's own nearest-neighbour stretch.
-    const int width = areas.picture.Width() * options.scale;
-    const int height = areas.picture.Height() * options.scale;
-    Surface32 picture(width, height);
-    picture.StretchDraw(areas.picture, {0, 0, width, height});
-    WriteFileAtomically(options.output, EncodeAreasFile(picture, FormatOfFileName(options.output)));
+    WriteFileAtomically(options.output, EncodeAreasFile(ScaledAreasPicture(areas, options.scale),
+                                                        FormatOfFileName(options.output)));
   }
   const std::string legend = LegendText(areas);
   if (std::fwrite(legend.data(), 1, legend.size(), stdout) != legend.size() ||

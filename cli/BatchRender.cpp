@@ -15,7 +15,6 @@
 
 #include <CLI/CLI.hpp>
 
-#include "cli/PortraitInput.h"
 #include "cli/Progress.h"
 #include "core/BatchSave.h"
 #include "core/Error.h"
@@ -24,6 +23,7 @@
 #include "graphics/Bitmap.h"
 #include "graphics/FileExtension.h"
 #include "graphics/PictureRegistry.h"
+#include "graphics/PortraitRules.h"
 #include "resources/Resources.h"
 #include "tables/TQuarnINIv2.h"
 
@@ -263,7 +263,7 @@ int RenderBatch(const BatchRequest& request) {
   job.formatName = FormatName(request.format);
   job.done = "rendered";
   job.make = [&](const std::string& input, const std::string& output, BatchSave& save) {
-    const std::unique_ptr<Bitmap> portrait = LoadPortrait(input, request.frame);
+    const std::unique_ptr<Bitmap> portrait = LoadUsablePortrait(input, request.frame);
     const Surface32 sheet = ComposeSheet(tables, *portrait, request.sheet, watermark);
     const std::vector<std::uint8_t> bytes = EncodeSheet(sheet, request.format);
     BatchResult result;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "cli/Commands.h"
-#include "recolor/Recolor.h"
+#include "recolor/DecodeText.h"
 #include "resources/Resources.h"
 #include "tables/TQuarnINIv2.h"
 
@@ -18,36 +18,6 @@ struct DecodeOptions {
 };
 
 void WriteOut(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
-
-// One line per category: its name, the index decoding uses (the default
-// code's for a code without the leading "t" or "w", 0 for a missing
-// character) and the colour name used after the fall-back to index 0, empty
-// when none. A "w" code adds Wings and Accent, named by Fur's and Vest's
-// colours.
-std::string DescribeCategories(const TQuarnINIv2& tables, const std::string& code) {
-  std::string out;
-  const auto indices = CodeColorIndices(code);
-  const std::size_t count = IsWCode(code) ? kColorNames.size() : kCategoryNames.size();
-  for (std::size_t p = 0; p < count; ++p) {
-    out += kColorNames[p];
-    out += '\t';
-    out += std::to_string(indices[p]);
-    out += '\t';
-    out += ResolveColorName(tables, kCategoryNames[kColorCategory[p]], indices[p]);
-    out += '\n';
-  }
-  return out;
-}
-
-std::string DescribeMap(const TQuarnINIv2& tables, const std::string& code) {
-  TColormap map;
-  BuildColormap(tables, code, map);
-  std::string out;
-  for (const TColormapEntry& entry : map) {
-    out += std::to_string(entry.Source) + ' ' + std::to_string(entry.Replacement) + '\n';
-  }
-  return out;
-}
 
 void RunDecode(const DecodeOptions& options) {
   // An empty code recolours nothing, in the window as here.

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "cli/Commands.h"
-#include "cli/PortraitInput.h"
 #include "core/FileIo.h"
 #include "graphics/ImageWriters.h"
+#include "graphics/PortraitRules.h"
 #include "preview/PreviewFile.h"
 #include "recolor/Shading.h"
 #include "resources/Resources.h"
@@ -29,7 +29,7 @@ struct RemapOptions {
 
 void RunRemap(const RemapOptions& options) {
   // Refused as the window refuses it: size first, then depth.
-  const std::unique_ptr<Bitmap> portrait = LoadPortrait(options.portrait, options.frame);
+  const std::unique_ptr<Bitmap> portrait = LoadUsablePortrait(options.portrait, options.frame);
 
   TQuarnINIv2 tables;
   tables.LoadFromBytes(resources::AsText(resources::RemapTable()));

@@ -5,11 +5,11 @@
 
 #include "cli/BatchRender.h"
 #include "cli/Commands.h"
-#include "cli/PortraitInput.h"
 #include "cli/SheetOptions.h"
 #include "cli/SheetOutput.h"
 #include "graphics/Bitmap.h"
 #include "graphics/FileExtension.h"
+#include "graphics/PortraitRules.h"
 #include "preview/Sheet.h"
 #include "resources/Resources.h"
 #include "tables/TQuarnINIv2.h"
@@ -37,7 +37,8 @@ void Render(const RenderOptions& options) {
     return;
   }
 
-  const std::unique_ptr<Bitmap> portrait = LoadPortrait(options.portraits.front(), options.frame);
+  const std::unique_ptr<Bitmap> portrait =
+      LoadUsablePortrait(options.portraits.front(), options.frame);
   const Surface32 watermark = LoadWatermark(options.sheet.watermark);
   TQuarnINIv2 tables;
   tables.LoadFromBytes(resources::AsText(resources::RemapTable()));

@@ -1,11 +1,12 @@
 #include "cli/SheetOutput.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "core/Error.h"
 #include "core/FileIo.h"
 #include "graphics/FileExtension.h"
-#include "preview/PreviewFile.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -88,41 +89,11 @@ void CheckSheetOutput(const SheetOutput& output, bool folder) {
   }
 }
 
-SheetFormat FormatOfFileName(std::string_view fileName) {
-  if (IsPngFileName(fileName)) return SheetFormat::Png;
-  if (IsBmpFileName(fileName)) return SheetFormat::Bmp;
-  return SheetFormat::Jpeg;
-}
-
 SheetFormat ChosenFormat(const SheetOutput& output) {
   const std::string format = ToLowerAscii(output.format);
   if (format == "png") return SheetFormat::Png;
   if (format == "bmp" || (format.empty() && output.bmp)) return SheetFormat::Bmp;
   return SheetFormat::Jpeg;
-}
-
-std::string_view FormatName(SheetFormat format) {
-  switch (format) {
-    case SheetFormat::Bmp: return "BMP";
-    case SheetFormat::Png: return "PNG";
-    case SheetFormat::Jpeg: break;
-  }
-  return "JPEG";
-}
-
-std::string_view FormatExtension(SheetFormat format) {
-  switch (format) {
-    case SheetFormat::Bmp: return ".bmp";
-    case SheetFormat::Png: return ".png";
-    case SheetFormat::Jpeg: break;
-  }
-  return ".jpg";
-}
-
-std::vector<std::uint8_t> EncodeSheet(const Surface32& sheet, SheetFormat format) {
-  if (format == SheetFormat::Png) return EncodePng(sheet);
-  // JPEG and BMP exactly as the window's Save Preview writes them.
-  return EncodePreviewFile(sheet, FormatExtension(format));
 }
 
 void WriteSheet(const Surface32& sheet, const SheetOutput& output) {

@@ -1,19 +1,14 @@
 #pragma once
 // Where render and sweep put the sheet they compose: a file named by -o, or
 // standard output when the name is "-".
-#include <cstdint>
 #include <string>
-#include <string_view>
-#include <vector>
 
 #include <CLI/CLI.hpp>
 
 #include "graphics/Surface32.h"
+#include "preview/SheetFormat.h"
 
 namespace dyeloom::cli {
-
-// The kinds of picture file dyeloom-cli writes.
-enum class SheetFormat { Jpeg, Bmp, Png };
 
 struct SheetOutput {
   std::string target;  // a file name, or "-" for standard output
@@ -29,20 +24,9 @@ void AddSheetOutputOptions(CLI::App& command, SheetOutput& output);
 // disagree, as usage errors. Call before any work is done.
 void CheckSheetOutput(const SheetOutput& output, bool folder = false);
 
-// The format of a file by its name: PNG for ".png", BMP for ".bmp" (any
-// case), JPEG for anything else.
-SheetFormat FormatOfFileName(std::string_view fileName);
 // The format for standard output or a folder: --format, else BMP with
 // --bmp, else JPEG.
 SheetFormat ChosenFormat(const SheetOutput& output);
-// "JPEG", "BMP", "PNG".
-std::string_view FormatName(SheetFormat format);
-// ".jpg", ".bmp", ".png".
-std::string_view FormatExtension(SheetFormat format);
-
-// The file's bytes: JPEG followed by the trailer, a 32-bit BMP, or an RGB PNG.
-std::vector<std::uint8_t> EncodeSheet(const Surface32& sheet, SheetFormat format);
-
 // A file gets the format of its name, written all or nothing, and one line
 // on standard output: "OUT: W x H BMP|JPEG|PNG". Standard output gets the
 // same bytes a file would (in the chosen format) and nothing else. Throws

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "cli/Commands.h"
-#include "cli/PortraitInput.h"
 #include "cli/SheetOutput.h"
 #include "graphics/Bitmap.h"
+#include "graphics/PortraitRules.h"
 #include "preview/Sweep.h"
 #include "recolor/ColorCode.h"
 #include "resources/Resources.h"
@@ -37,7 +37,7 @@ CLI::Validator CategoryValidator() {
 
 void RunSweep(const SweepOptions& options) {
   CheckSheetOutput(options.output);
-  const std::unique_ptr<Bitmap> portrait = LoadPortrait(options.portrait);
+  const std::unique_ptr<Bitmap> portrait = LoadUsablePortrait(options.portrait);
   TQuarnINIv2 tables;
   tables.LoadFromBytes(resources::AsText(resources::RemapTable()));
   const Surface32 sheet =

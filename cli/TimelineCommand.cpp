@@ -5,11 +5,11 @@
 #include <string>
 
 #include "cli/Commands.h"
-#include "cli/PortraitInput.h"
 #include "core/Error.h"
+#include "graphics/HeldPortrait.h"
 #include "preview/animation/Frames.h"
 #include "preview/animation/Player.h"
-#include "preview/animation/PortraitAnimation.h"
+#include "preview/animation/PortraitPass.h"
 #include "preview/animation/TimelineText.h"
 
 namespace dyeloom::cli {
@@ -21,18 +21,14 @@ struct TimelineOptions {
 };
 
 void RunTimeline(const TimelineOptions& options) {
-  // Refused as render refuses it: frame 1 read as Load Port reads it.
-  (void)LoadPortrait(options.portrait);
-  animation::PortraitAnimation portrait = animation::LoadPortraitAnimation(options.portrait);
-  const animation::Timeline timeline =
-      animation::PlayOnePass(portrait.Steps(), portrait.frames.FrameCount(), options.limitMs);
+  animation::PortraitPass pass =
+      animation::PlayPortraitPass(HeldPortrait::Read(options.portrait), options.limitMs);
   try {
-    portrait.frames.CheckFramesOnScreen(timeline);
+    pass.portrait.frames.CheckFramesOnScreen(pass.timeline);
   } catch (const animation::FrameRefusal& refusal) {
-    throw Error(options.portrait + ": frame " + std::to_string(refusal.Frame()) + ": " +
-                refusal.what());
+    throw Error(options.portrait + ": " + animation::FrameRefusalText(refusal));
   }
-  const std::string text = animation::TimelineText(timeline);
+  const std::string text = animation::TimelineText(pass.timeline);
   std::fwrite(text.data(), 1, text.size(), stdout);
 }
 

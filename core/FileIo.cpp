@@ -34,6 +34,10 @@ std::filesystem::path TempNameBeside(const std::filesystem::path& target) {
 
 }  // namespace
 
+Error FileTooLargeError(const std::string& fileName) {
+  return Error("File \"" + fileName + "\" is too large");
+}
+
 std::string ReadWholeFile(const std::string& fileName, std::size_t maxBytes) {
   std::error_code ec;
   const std::filesystem::path path = platform::PathFromUtf8(fileName);
@@ -41,7 +45,7 @@ std::string ReadWholeFile(const std::string& fileName, std::size_t maxBytes) {
   errno = 0;
   FilePtr file(platform::OpenFile(fileName, "rb"));
   if (!file) throw MakeFileOpenError(fileName, errno != 0 ? errno : ENOENT);
-  const auto tooLarge = [&fileName] { return Error("File \"" + fileName + "\" is too large"); };
+  const auto tooLarge = [&fileName] { return FileTooLargeError(fileName); };
   // Unbuffered: the C library's own buffer would keep a copy of the bytes.
   std::setvbuf(file.get(), nullptr, _IONBF, 0);
 

@@ -8,6 +8,8 @@
 #include <span>
 #include <string>
 
+#include "core/Error.h"
+
 namespace dyeloom {
 
 // Files larger than this are refused: nothing the program reads (portraits,
@@ -20,6 +22,10 @@ inline constexpr std::size_t kMaxInputFileBytes = std::size_t{64} << 20;
 // The file is read straight into the string handed back: no other copy of
 // its bytes is left in memory.
 std::string ReadWholeFile(const std::string& fileName, std::size_t maxBytes = kMaxInputFileBytes);
+
+// The error ReadWholeFile throws for a file larger than its limit, for bytes
+// that arrived some other way (a browser's file) and are held to the same.
+Error FileTooLargeError(const std::string& fileName);
 
 // At most the file's first maxBytes bytes; errors as ReadWholeFile.
 std::string ReadFilePrefix(const std::string& fileName, std::size_t maxBytes);

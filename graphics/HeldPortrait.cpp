@@ -20,9 +20,7 @@ PortraitLoad HeldPortrait::Load(int frame) const {
 
 HeldPortrait::FrameLoader HeldPortrait::Frames() const {
   return [fileName = fileName_, bytes = bytes_](int frame) {
-    PortraitLoad load = LoadPortraitBytes(fileName, *bytes, frame);
-    if (!load.refusal.empty()) throw Error(std::string(load.refusal));
-    return std::move(load.picture);
+    return UsablePortrait(LoadPortraitBytes(fileName, *bytes, frame));
   };
 }
 

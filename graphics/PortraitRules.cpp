@@ -1,5 +1,8 @@
 #include "graphics/PortraitRules.h"
 
+#include <utility>
+
+#include "core/Error.h"
 #include "core/FileIo.h"
 #include "graphics/PictureRegistry.h"
 #include "graphics/PictureSize.h"
@@ -45,6 +48,17 @@ PortraitLoad LoadPortraitBytes(const std::string& fileName, std::string_view byt
   load.bitsPerPixel = load.picture->BitsPerPixel();
   load.refusal = PortraitRefusal(*load.picture);
   return load;
+}
+
+std::unique_ptr<Bitmap> UsablePortrait(PortraitLoad load) {
+  if (!load.refusal.empty()) throw Error(std::string(load.refusal));
+  return std::move(load.picture);
+}
+
+std::unique_ptr<Bitmap> LoadUsablePortrait(const std::string& fileName, int frame) {
+  // A size outside the portrait range is refused from the file's header,
+  // before any pixel is decoded.
+  return UsablePortrait(LoadPortraitFile(fileName, frame));
 }
 
 }  // namespace dyeloom

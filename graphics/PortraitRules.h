@@ -60,4 +60,12 @@ std::string ReadPortraitFile(const std::string& fileName);
 // extension and names the file in messages. Nothing is opened.
 PortraitLoad LoadPortraitBytes(const std::string& fileName, std::string_view bytes, int frame = 1);
 
+// The picture of a usable portrait; throws Error with the refusal text
+// otherwise. The picture keeps what the reader says of it, such as whether a
+// 32-bit frame is remappable.
+std::unique_ptr<Bitmap> UsablePortrait(PortraitLoad load);
+// Frame `frame` of the file as every dyeloom-cli command reads a portrait:
+// LoadPortraitFile, then UsablePortrait.
+std::unique_ptr<Bitmap> LoadUsablePortrait(const std::string& fileName, int frame = 1);
+
 }  // namespace dyeloom

@@ -200,6 +200,12 @@ Bitmap ComposedView(const TQuarnINIv2& tables, const LayeredPortrait& portrait,
   return view;
 }
 
+// A reader may give no picture: no watermark then.
+Surface32 WatermarkOf(const Bitmap* picture) {
+  if (picture == nullptr) return {};
+  return Surface32::FromBitmap(*picture);
+}
+
 }  // namespace
 
 int SheetWidth(const std::array<std::string, 6>& codes) {
@@ -239,9 +245,11 @@ Surface32 LoadWatermark(const std::string& customPath) {
       }
     }
   }
-  const std::unique_ptr<Bitmap> picture = PictureRegistry::Instance().LoadFromFile(customPath);
-  if (!picture) return {};
-  return Surface32::FromBitmap(*picture);
+  return WatermarkOf(PictureRegistry::Instance().LoadFromFile(customPath).get());
+}
+
+Surface32 WatermarkFromBytes(const std::string& fileName, std::string_view bytes) {
+  return WatermarkOf(PictureRegistry::Instance().LoadFromBytes(fileName, bytes).get());
 }
 
 Surface32 PortraitPreview(const TQuarnINIv2& tables, const Bitmap& portrait) {

@@ -3,6 +3,7 @@
 // watermarked. The window and the command-line companion both use this.
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "graphics/Surface32.h"
 
@@ -33,6 +34,10 @@ Rect MiniImageRect(int field);
 // A PNG too large to hold whole is read row by row and reduced to the samples
 // the large view takes (at most 190 x 190), which gives the same sheet.
 Surface32 LoadWatermark(const std::string& customPath);
+// A custom watermark from a file's bytes held in memory (a browser's file):
+// the name's extension chooses the reader, as LoadWatermark's does. A PNG too
+// large to hold whole is refused with the reader's error.
+Surface32 WatermarkFromBytes(const std::string& fileName, std::string_view bytes);
 
 // The portrait at its own size as the sheet's large view shows it without
 // recolouring: a remappable 32-bit frame in its own shades, every 32-bit

@@ -120,4 +120,9 @@ std::string ReadCharacterColors(const std::string& fileName) {
   return FindCharacterColors(contents);
 }
 
+std::string CharacterColorsOfBytes(const std::string& fileName, std::string_view bytes) {
+  if (bytes.size() > kMaxCharacterFileBytes) throw FileTooLargeError(fileName);
+  return FindCharacterColors(bytes);
+}
+
 }  // namespace dyeloom

@@ -47,5 +47,8 @@ inline constexpr std::size_t kMaxCharacterFileBytes = std::size_t{1} << 20;
 std::string ReadCharacterColors(const std::string& fileName);
 // The same rule over bytes already in memory.
 std::string FindCharacterColors(std::string_view text);
+// A character file's bytes that arrived some other way (a browser's file),
+// held to ReadCharacterColors's size limit and message.
+std::string CharacterColorsOfBytes(const std::string& fileName, std::string_view bytes);
 
 }  // namespace dyeloom

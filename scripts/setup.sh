@@ -9,7 +9,8 @@
 #                                  sanitizers, clang-format and clang-tidy,
 #                                  Xvfb, Python's PIL (reads animations
 #                                  back), the package check, and the Windows
-#                                  cross build with Wine (scripts/test.sh)
+#                                  cross build with Wine, and emscripten for
+#                                  the web page (scripts/test.sh)
 set -euo pipefail
 
 # Building and running: the compiler and build tools, Qt 6 Widgets (its
@@ -27,6 +28,7 @@ test_packages=(
   libjpeg-turbo-progs python3-pil xvfb xauth
   dpkg-dev appstream groff-base
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev nasm wine wine64 fonts-wine xdotool nsis
+  emscripten
 )
 
 packages=("${run_packages[@]}")

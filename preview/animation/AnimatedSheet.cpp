@@ -30,9 +30,15 @@ void SaveAnimatedSheet(const AnimationSave& save, const std::string& fileName,
   save.frames.CheckFramesOnScreen(save.timeline);
   AtomicFileWriter file(fileName);
   EncodeAnimatedSheet(
-      save.timeline, [&save](const State& state) { return ComposeStateSheet(save, state); }, format,
-      [&file](std::span<const std::uint8_t> bytes) { file.Write(bytes); }, progress);
+      save, format, [&file](std::span<const std::uint8_t> bytes) { file.Write(bytes); }, progress);
   file.Commit();
+}
+
+void EncodeAnimatedSheet(const AnimationSave& save, AnimationFormat format, const ByteSink& sink,
+                         const SaveProgress& progress) {
+  EncodeAnimatedSheet(
+      save.timeline, [&save](const State& state) { return ComposeStateSheet(save, state); }, format,
+      sink, progress);
 }
 
 }  // namespace dyeloom::animation

@@ -34,6 +34,13 @@ struct AnimationSave {
 void SaveAnimatedSheet(const AnimationSave& save, const std::string& fileName,
                        AnimationFormat format, const SaveProgress& progress = {});
 
+// The pass's pictures, each ComposeStateSheet of its state, encoded and
+// handed to sink as they are made (EncodeAnimatedSheet of the timeline).
+// Check the frames on screen first: a frame that cannot be shown throws
+// FrameRefusal midway.
+void EncodeAnimatedSheet(const AnimationSave& save, AnimationFormat format, const ByteSink& sink,
+                         const SaveProgress& progress = {});
+
 // The state's sheet, as SaveAnimatedSheet composes it: the layers of
 // frames.Layers(state) at the state's opacity.
 Surface32 ComposeStateSheet(const AnimationSave& save, const State& state);

@@ -42,11 +42,7 @@ PortraitAnimation Fox5Animation(std::string bytes) {
 
 PortraitAnimation LoadPortraitAnimation(const std::string& fileName) {
   if (FileIsFox5(fileName)) return Fox5Animation(ReadWholeFile(fileName));
-  const auto loader = [fileName](int frame) -> std::unique_ptr<Bitmap> {
-    PortraitLoad load = LoadPortraitFile(fileName, frame);
-    if (!load.refusal.empty()) throw Error(std::string(load.refusal));
-    return std::move(load.picture);
-  };
+  const auto loader = [fileName](int frame) { return LoadUsablePortrait(fileName, frame); };
   return {nullptr, PortraitFrames(1, loader)};
 }
 

@@ -290,7 +290,8 @@ TEST(FoxReader, FileCutAnywhereIsReadError) {
   EXPECT_NO_THROW(TFoxGraphic().LoadFromBytes(whole));
 }
 
-#ifndef _WIN32
+// A death test runs in a child process, which WebAssembly has not.
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
 // The process's current address space, from /proc.
 std::size_t AddressSpaceBytes() {
   std::ifstream statm("/proc/self/statm");

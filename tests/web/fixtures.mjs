@@ -1,0 +1,123 @@
+// Small pictures and files made for the page tests, and dyeloom-cli's output
+// for them, which the page's results must equal.
+import { execFileSync, spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import zlib from 'node:zlib';
+
+const CRC_TABLE = Array.from({ length: 256 }, (_, n) => {
+  let c = n;
+  for (let k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+  return c >>> 0;
+});
+
+function crc32(bytes) {
+  let c = 0xffffffff;
+  for (const b of bytes) c = CRC_TABLE[(c ^ b) & 0xff] ^ (c >>> 8);
+  return (c ^ 0xffffffff) >>> 0;
+}
+
+function chunk(type, data) {
+  const head = Buffer.alloc(8);
+  head.writeUInt32BE(data.length, 0);
+  head.write(type, 4, 'latin1');
+  const crc = Buffer.alloc(4);
+  crc.writeUInt32BE(crc32(Buffer.concat([head.subarray(4), data])), 0);
+  return Buffer.concat([head, data, crc]);
+}
+
+// A PNG of 8 bits per sample: colorType 3 (indexed, with `palette` of
+// [r, g, b] entries), 2 (truecolour) or 6 (truecolour with alpha); `pixel(x,
+// y)` gives the index or the channel values.
+export function makePng({ width, height, colorType, palette, pixel }) {
+  const channels = { 2: 3, 3: 1, 6: 4 }[colorType];
+  const raw = Buffer.alloc((width * channels + 1) * height);
+  let at = 0;
+  for (let y = 0; y < height; ++y) {
+    raw[at++] = 0;
+    for (let x = 0; x < width; ++x) {
+      const value = pixel(x, y);
+      for (const v of Array.isArray(value) ? value : [value]) raw[at++] = v;
+    }
+  }
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(width, 0);
+  header.writeUInt32BE(height, 4);
+  header[8] = 8;
+  header[9] = colorType;
+  const parts = [Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]), chunk('IHDR', header)];
+  if (palette) parts.push(chunk('PLTE', Buffer.from(palette.flat())));
+  parts.push(chunk('IDAT', zlib.deflateSync(raw)), chunk('IEND', Buffer.alloc(0)));
+  return Buffer.concat(parts);
+}
+
+// An indexed portrait whose indices run over the remap table's categories.
+export function indexedPortrait(width, height) {
+  const palette = Array.from({ length: 256 }, (_, i) => [i, (i * 7) & 255, 255 - i]);
+  return makePng({ width, height, colorType: 3, palette, pixel: (x, y) => (x * 3 + y * 5) & 255 });
+}
+
+export function truecolourPicture(width, height) {
+  return makePng({ width, height, colorType: 2, pixel: (x, y) => [x, y, 128] });
+}
+
+// A half-transparent watermark of red and blue stripes.
+export function stripedWatermark(side) {
+  return makePng({
+    width: side, height: side, colorType: 6,
+    pixel: (x, y) => ((x + y) >> 3) & 1 ? [255, 0, 0, 128] : [0, 0, 255, 60],
+  });
+}
+
+export class Cli {
+  constructor(program) {
+    this.program = program;
+    this.dir = fs.mkdtempSync(path.join(os.tmpdir(), 'dyeloom-page-cli-'));
+  }
+
+  // The file `args` make dyeloom-cli write to OUT.EXT.
+  output(args, ext) {
+    const out = path.join(this.dir, `out.${ext}`);
+    fs.rmSync(out, { force: true });
+    execFileSync(this.program, [...args, '-o', out], { stdio: ['ignore', 'ignore', 'pipe'] });
+    return fs.readFileSync(out);
+  }
+
+  // The lines a command prints.
+  lines(args) {
+    const text = execFileSync(this.program, args, { encoding: 'latin1' });
+    return text.split('\n').filter((line) => line.length > 0);
+  }
+
+  // The message dyeloom-cli refuses a portrait with, as the page shows it:
+  // without "dyeloom-cli: ", the file's name and the final line end.
+  refusal(bytes, name) {
+    const file = path.join(this.dir, name);
+    fs.writeFileSync(file, bytes);
+    const result = spawnSync(this.program, ['render', file, '-o', path.join(this.dir, 'refused.jpg')],
+      { encoding: 'utf8' });
+    if (result.status === 0) throw new Error(`dyeloom-cli took ${name}`);
+    let message = result.stderr.replace(/^dyeloom-cli: /, '').replace(/\r?\n$/, '');
+    if (message.startsWith(`${file}: `)) message = message.slice(file.length + 2);
+    return message;
+  }
+
+  // What dyeloom-cli writes to standard error for `args`, without
+  // "dyeloom-cli: " and the final line end; it must refuse them.
+  message(args) {
+    const result = spawnSync(this.program, [...args, '-o', path.join(this.dir, 'refused.jpg')], { encoding: 'utf8' });
+    if (result.status === 0) throw new Error(`dyeloom-cli took ${args.join(' ')}`);
+    return result.stderr.replace(/^dyeloom-cli: /, '').replace(/\r?\n$/, '');
+  }
+
+  write(name, bytes) {
+    const file = path.join(this.dir, name);
+    fs.writeFileSync(file, bytes);
+    return file;
+  }
+
+  remove() {
+    fs.rmSync(this.dir, { recursive: true, force: true });
+  }
+}
