@@ -69,10 +69,11 @@ mkdir -p "$build" "$prefix/include" "$prefix/lib"
 : >"$log"
 
 step() {  # name command...: runs a step into the log, shows its end on failure
-  local name=$1
+  local name=$1 step_started=$SECONDS
   shift
   echo "== $name: $*" >>"$log"
   "$@" >>"$log" 2>&1 || { tail -n 60 "$log" >&2; echo "web-libs.sh: $name failed (log: $log)" >&2; exit 1; }
+  echo "== $name: $(( SECONDS - step_started )) s" >>"$log"
 }
 
 copy_source() {  # package -> a fresh copy to build in (configure builds in place)
@@ -81,7 +82,7 @@ copy_source() {  # package -> a fresh copy to build in (configure builds in plac
   echo "$build/$1"
 }
 
-cmake_lib() {  # name source-dir [cmake options...]
+cmake_configure() {  # name source-dir [cmake options...]
   local name=$1 src=$2
   shift 2
   echo "web-libs.sh: building $name" >&2
@@ -89,8 +90,12 @@ cmake_lib() {  # name source-dir [cmake options...]
     -DCMAKE_C_FLAGS="$c_flags" -DCMAKE_CXX_FLAGS="$cxx_flags" \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$DYELOOM_WASM_NODE" -DCMAKE_POLICY_DEFAULT_CMP0074=NEW "$@"
-  step "$name build" nice cmake --build "$build/$name" --parallel "$jobs"
-  step "$name install" cmake --install "$build/$name"
+}
+
+cmake_lib() {  # name source-dir [cmake options...]
+  cmake_configure "$@"
+  step "$1 build" nice cmake --build "$build/$1" --parallel "$jobs"
+  step "$1 install" cmake --install "$build/$1"
 }
 
 # zlib and liblzma with their own configure scripts.
@@ -109,7 +114,13 @@ step "xz install" emmake make -C "$src/src/liblzma" install
 
 cmake_lib libpng "$(src_of "$cache/wasm-sources" libpng1.6)" "${png_cmake[@]}" \
   -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include"
-cmake_lib libjpeg-turbo "$(src_of "$cache/wasm-sources" libjpeg-turbo)" "${jpeg_cmake[@]}"
+# Only the static library of libjpeg-turbo: its programs and test tools,
+# each linked by emscripten, would take longer than the library itself.
+src=$(src_of "$cache/wasm-sources" libjpeg-turbo)
+cmake_configure libjpeg-turbo "$src" "${jpeg_cmake[@]}"
+step "libjpeg-turbo build" nice cmake --build "$build/libjpeg-turbo" --parallel "$jobs" --target jpeg-static
+cp "$src/jpeglib.h" "$src/jmorecfg.h" "$src/jerror.h" "$build/libjpeg-turbo/jconfig.h" "$prefix/include/"
+cp "$build/libjpeg-turbo/libjpeg.a" "$prefix/lib/"
 
 # giflib with its Makefile; only the static library is needed.
 echo "web-libs.sh: building giflib" >&2
