@@ -9,8 +9,8 @@
 #                                  sanitizers, clang-format and clang-tidy,
 #                                  Xvfb, Python's PIL (reads animations
 #                                  back), the package check, and the Windows
-#                                  cross build with Wine, and emscripten for
-#                                  the web page (scripts/test.sh)
+#                                  cross build with Wine, and emscripten and
+#                                  Chromium for the web page (scripts/test.sh)
 set -euo pipefail
 
 # Building and running: the compiler and build tools, Qt 6 Widgets (its
@@ -28,7 +28,7 @@ test_packages=(
   libjpeg-turbo-progs python3-pil xvfb xauth
   dpkg-dev appstream groff-base
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev nasm wine wine64 fonts-wine xdotool nsis
-  emscripten
+  emscripten chromium
 )
 
 packages=("${run_packages[@]}")
@@ -47,6 +47,11 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
+# The web page's tests install their browser driver with npm. A node from
+# elsewhere (NodeSource's) brings its own npm; Debian's node needs Debian's.
+if [ "${1:-}" = --test ] && ! command -v npm >/dev/null 2>&1; then
+  missing+=(npm)
+fi
 
 if [ ${#missing[@]} -eq 0 ]; then
   exit 0

@@ -10,7 +10,10 @@
 #   4. peak memory of loading hostile pictures (scripts/memcheck.sh)
 #   5. formatting (scripts/check-format.sh)
 #   6. clang-tidy over the Release build's compile commands (scripts/check-tidy.sh)
-#   7. the core, dyeloom-cli and their tests cross-built for Windows from
+#   7. the web page: the core compiled to WebAssembly, its tests under node,
+#      the page's module against dyeloom-cli byte for byte, and the page in
+#      headless Chromium (scripts/web-test.sh)
+#   8. the core, dyeloom-cli and their tests cross-built for Windows from
 #      Debian's sources, and the tests run under Wine (scripts/windows.sh)
 # Any failure, sanitizer report or finding stops the run with a non-zero exit.
 # FUZZ_SECONDS (default 20) sets the time per fuzz harness.
@@ -68,20 +71,20 @@ export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1 CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-6
 export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
 ccache --zero-stats >/dev/null
 
-stage "1/7 Release build (warnings are errors, $build)"
+stage "1/8 Release build (warnings are errors, $build)"
 generator=()
 [ -f "$build/CMakeCache.txt" ] || generator=(-G Ninja)
 cmake -S . -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release -DDYELOOM_WERROR=ON \
   -DDYELOOM_BUILD_TESTS=ON -DDYELOOM_BUILD_BENCH=ON >/dev/null
 cmake --build "$build" --parallel "$(nproc)"
-stage "1/7 Release tests"
+stage "1/8 Release tests"
 ctest_required --test-dir "$build" --parallel "$jobs" -LE 'e2e|package'
-stage "1/7 the window end to end on a real X server (Xvfb)"
+stage "1/8 the window end to end on a real X server (Xvfb)"
 DYELOOM_E2E_REQUIRED=1 xvfb-run -a -s "-screen 0 1024x768x24" bash -c "set -euo pipefail; $(declare -f ctest_required); ctest_required --test-dir $build -L e2e"
-stage "1/7 the Debian package"
+stage "1/8 the Debian package"
 ctest_required --test-dir "$build" -L package
 
-stage "2/7 AddressSanitizer + UndefinedBehaviorSanitizer build (clang, build-asan)"
+stage "2/8 AddressSanitizer + UndefinedBehaviorSanitizer build (clang, build-asan)"
 if [ ! -f build-asan/CMakeCache.txt ]; then
   CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" \
@@ -90,7 +93,7 @@ if [ ! -f build-asan/CMakeCache.txt ]; then
     -DDYELOOM_UNITY_BUILD=ON >/dev/null
 fi
 cmake --build build-asan --parallel "$jobs"
-stage "2/7 tests under the sanitizers"
+stage "2/8 tests under the sanitizers"
 # Every report is fatal; leaks are reported at exit and fail the test too.
 # scripts/lsan.supp names the few leaks that are not ours, and why.
 export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=1:detect_stack_use_after_return=1:check_initialization_order=1"
@@ -100,23 +103,26 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 # child process, which the sanitizer's own reservations already exceed.
 ctest_required --allow-skip FoxReaderDeathTest.HugeDataLengthAllocatesNothingLarge \
   --test-dir build-asan --parallel "$jobs" -LE 'e2e|package'
-stage "2/7 the window end to end under the sanitizers (Xvfb)"
+stage "2/8 the window end to end under the sanitizers (Xvfb)"
 DYELOOM_E2E_REQUIRED=1 xvfb-run -a -s "-screen 0 1024x768x24" bash -c "set -euo pipefail; $(declare -f ctest_required); ctest_required --test-dir build-asan -L e2e"
 unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
 
-stage "3/7 fuzzing every harness for ${FUZZ_SECONDS:-20}s"
+stage "3/8 fuzzing every harness for ${FUZZ_SECONDS:-20}s"
 bash scripts/fuzz.sh "${FUZZ_SECONDS:-20}"
 
-stage "4/7 peak memory of loading hostile pictures"
+stage "4/8 peak memory of loading hostile pictures"
 bash scripts/memcheck.sh "$build"
 
-stage "5/7 formatting"
+stage "5/8 formatting"
 bash scripts/check-format.sh
 
-stage "6/7 clang-tidy"
+stage "6/8 clang-tidy"
 bash scripts/check-tidy.sh "$build"
 
-stage "7/7 Windows build (MinGW-w64) and its tests under Wine"
+stage "7/8 the web page (WebAssembly, node, headless Chromium)"
+DYELOOM_CLI="$PWD/$build/bin/dyeloom-cli" bash scripts/web-test.sh
+
+stage "8/8 Windows build (MinGW-w64) and its tests under Wine"
 HOST_CLI="$PWD/$build/bin/dyeloom-cli" bash scripts/windows.sh
 bash scripts/windows-package.sh
 
