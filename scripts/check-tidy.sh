@@ -15,7 +15,7 @@ if [ ! -f "$build/compile_commands.json" ]; then
   exit 2
 fi
 root="$PWD"
-dirs='(core|tables|recolor|graphics|formats|preview|cli|app)'
+dirs='(core|tables|recolor|graphics|formats|preview|cli|app|web)'
 command -v clang-tidy >/dev/null || { echo "check-tidy: clang-tidy is not installed" >&2; exit 2; }
 # Two files at a time; a file found clean before with exactly the same input
 # (tool, settings, compile command, preprocessed source) is not checked again.

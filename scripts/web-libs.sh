@@ -28,9 +28,9 @@ done
 source scripts/web-env.sh
 
 # Size first: the page downloads every byte. C++ code must be built with
-# exceptions on to catch what the core throws.
+# the core's exceptions (WebAssembly's own) to catch what the core throws.
 c_flags="-Os"
-cxx_flags="-Os -fexceptions"
+cxx_flags="-Os -fwasm-exceptions"
 zlib_configure=(--static)
 xz_configure=(--disable-shared --enable-static --disable-threads --disable-xz --disable-xzdec
               --disable-lzmadec --disable-lzmainfo --disable-lzma-links --disable-scripts
