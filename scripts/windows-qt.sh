@@ -25,21 +25,15 @@ host_cmake_dir=$(dirname "$(dirname "$(find /usr/lib -path '*/cmake/Qt6/Qt6Confi
 # Only the modules and features the window and its tests use; every third
 # party library Qt's own copy, so nothing of the host's leaks in. Tablet input
 # needs Wintab's headers, which Debian's source leaves out. The programs take
-# none of Qt's image format plugins (CMakeLists.txt), so none is built (nor
-# Qt's own libjpeg). The window draws through the classic Windows platform
-# plugin, so the Direct2D one is left out; no graphics view, MDI area, date
-# or calendar widget, undo stack, movie, PDF, Markdown or ODF writer is used.
+# none of Qt's image format plugins (CMakeLists.txt), so Qt's own libjpeg is
+# not built, nor the ODF writer nobody calls.
 options=(
   -static -release -xplatform win32-g++ -qt-host-path /usr
   -nomake tests -nomake examples
-  -qt-zlib -qt-libpng -no-libjpeg -no-gif -no-ico -qt-pcre -qt-harfbuzz -qt-freetype
-  -qt-doubleconversion
+  -qt-zlib -qt-libpng -no-libjpeg -qt-pcre -qt-harfbuzz -qt-freetype -qt-doubleconversion
   -no-icu -no-pkg-config -no-glib -no-fontconfig -no-dbus -no-opengl -no-feature-vulkan -no-zstd
   -no-feature-network -no-feature-sql -no-feature-xml -no-feature-printsupport
   -no-feature-concurrent -no-feature-tabletevent -no-feature-textodfwriter
-  -no-feature-direct2d -no-feature-graphicsview -no-feature-mdiarea -no-feature-calendarwidget
-  -no-feature-datetimeedit -no-feature-undocommand -no-feature-movie -no-feature-pdf
-  -no-feature-textmarkdownreader -no-feature-textmarkdownwriter
 )
 
 exec 9>"$cache/qt-windows.lock"

@@ -102,6 +102,14 @@ qt_prefix=$(bash scripts/windows-qt.sh | tail -n 1)
 [ -f "$qt_prefix/.complete" ] || { echo "windows.sh: no Qt for Windows in '$qt_prefix'" >&2; exit 1; }
 host_qt_cmake=$(dirname "$(dirname "$(find /usr/lib -path '*/cmake/Qt6/Qt6Config.cmake' -print -quit)")")
 
+# A build folder made against another Qt would go on finding that one (CMake
+# keeps the Qt it found): it is configured anew.
+if [ -f "$out/CMakeCache.txt" ] && ! grep -qxF "DYELOOM_QT_PREFIX:UNINITIALIZED=$qt_prefix" "$out/CMakeCache.txt" &&
+    ! grep -qxF "DYELOOM_QT_PREFIX:PATH=$qt_prefix" "$out/CMakeCache.txt" &&
+    ! grep -qxF "DYELOOM_QT_PREFIX:STRING=$qt_prefix" "$out/CMakeCache.txt"; then
+  echo "windows.sh: $out was configured against another Qt; configuring it anew"
+  rm -rf "$out/CMakeCache.txt" "$out/CMakeFiles"
+fi
 if [ ! -f "$out/CMakeCache.txt" ]; then
   cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DDYELOOM_WINDOWS_PREFIX="$prefix" \
