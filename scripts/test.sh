@@ -127,4 +127,4 @@ HOST_CLI="$PWD/$build/bin/dyeloom-cli" bash scripts/windows.sh
 bash scripts/windows-package.sh
 
 stage "all stages passed"
-ccache --show-stats | grep -E 'Hits|Misses' | sed 's/^/ccache: /' || true
+ccache --show-stats

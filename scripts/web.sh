@@ -43,7 +43,7 @@ page_files=(web/site/*)
 shopt -u nullglob
 [ ${#page_files[@]} -gt 0 ] || { echo "web.sh: web/site/ holds no file" >&2; exit 1; }
 cp -r "${page_files[@]}" "$site/"
-cp "$out/bin/dyeloom-wasm.mjs" "$out/bin/dyeloom-wasm.wasm" samples/portrait.png "$site/" 2>/dev/null || true
+cp "$out/bin/dyeloom-wasm.mjs" "$out/bin/dyeloom-wasm.wasm" samples/portrait.png "$site/"
 missing=()
 for file in index.html style.css page.mjs dyeloom-api.mjs dyeloom-wasm.mjs dyeloom-wasm.wasm portrait.png; do
   [ -s "$site/$file" ] || missing+=("$file")
