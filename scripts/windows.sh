@@ -104,9 +104,8 @@ host_qt_cmake=$(dirname "$(dirname "$(find /usr/lib -path '*/cmake/Qt6/Qt6Config
 
 # A build folder made against another Qt would go on finding that one (CMake
 # keeps the Qt it found): it is configured anew.
-if [ -f "$out/CMakeCache.txt" ] && ! grep -qxF "DYELOOM_QT_PREFIX:UNINITIALIZED=$qt_prefix" "$out/CMakeCache.txt" &&
-    ! grep -qxF "DYELOOM_QT_PREFIX:PATH=$qt_prefix" "$out/CMakeCache.txt" &&
-    ! grep -qxF "DYELOOM_QT_PREFIX:STRING=$qt_prefix" "$out/CMakeCache.txt"; then
+if [ -f "$out/CMakeCache.txt" ] &&
+    [ "$(sed -n 's/^DYELOOM_QT_PREFIX:[A-Z]*=//p' "$out/CMakeCache.txt")" != "$qt_prefix" ]; then
   echo "windows.sh: $out was configured against another Qt; configuring it anew"
   rm -rf "$out/CMakeCache.txt" "$out/CMakeFiles"
 fi

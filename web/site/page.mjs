@@ -753,15 +753,25 @@ function setUpDrops() {
 
 // ---- start ----------------------------------------------------------------
 
-function wireControls() {
-  $('load-port').addEventListener('click', () => {
-    $('portrait-file').value = '';
-    $('portrait-file').click();
+// A button that opens its file input, and what is done with the file chosen
+// (the input is emptied first, so the same file can be chosen again).
+function wireFileButton(button, input, use) {
+  $(button).addEventListener('click', () => {
+    $(input).value = '';
+    $(input).click();
   });
-  $('portrait-file').addEventListener('change', (event) => {
+  wireFileInput(input, use);
+}
+
+function wireFileInput(input, use) {
+  $(input).addEventListener('change', (event) => {
     const file = event.target.files[0];
-    if (file) loadPortraitFile(file);
+    if (file) use(file);
   });
+}
+
+function wireControls() {
+  wireFileButton('load-port', 'portrait-file', loadPortraitFile);
   $('frame').addEventListener('change', (event) => chooseFrame(Number(event.target.value)));
   $('animate').addEventListener('change', (event) => {
     if (event.target.checked) {
@@ -775,10 +785,7 @@ function wireControls() {
     for (let field = 1; field <= FIELDS; ++field) setCode(field, state.api.randomCode());
     changed();
   }));
-  $('character-file').addEventListener('change', (event) => {
-    const file = event.target.files[0];
-    if (file) loadCharacterFile(file, characterField);
-  });
+  wireFileInput('character-file', (file) => loadCharacterFile(file, characterField));
   $('large').addEventListener('change', (event) => {
     state.large = Number(event.target.value);
     changed();
@@ -787,14 +794,7 @@ function wireControls() {
     state.watermarkMinis = event.target.checked;
     changed();
   });
-  $('load-custom').addEventListener('click', () => {
-    $('watermark-file').value = '';
-    $('watermark-file').click();
-  });
-  $('watermark-file').addEventListener('change', (event) => {
-    const file = event.target.files[0];
-    if (file) loadWatermarkFile(file);
-  });
+  wireFileButton('load-custom', 'watermark-file', loadWatermarkFile);
   $('reset-watermark').addEventListener('click', resetWatermark);
   $('save-preview').addEventListener('click', () => run(savePreview));
   $('save-animation').addEventListener('click', () => run(saveAnimation));
