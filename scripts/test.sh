@@ -31,7 +31,16 @@ stage() {
   local elapsed=$((SECONDS - started))
   printf '\n==== [%02d:%02d] %s\n' $((elapsed / 60)) $((elapsed % 60)) "$*"
 }
-trap 'status=$?; [ $status -ne 0 ] && printf "\n==== FAILED (exit %d) after %ds\n" $status $((SECONDS - started)); exit $status' EXIT
+# The builds started in the background (below), each the leader of a process
+# group of its own: "name:pid" each.
+background=()
+finish() {
+  local status=$? entry
+  for entry in "${background[@]}"; do kill -TERM -- "-${entry#*:}" 2>/dev/null || true; done
+  [ $status -ne 0 ] && printf "\n==== FAILED (exit %d) after %ds\n" $status $((SECONDS - started))
+  exit $status
+}
+trap finish EXIT
 
 # ctest_required [--allow-skip TEST]... ARGS...: runs ctest and fails unless
 # at least one test ran and none was skipped or not run, the tests named by
@@ -61,6 +70,40 @@ ctest_required() {
 
 stage "setup: installing missing packages (the test set)"
 bash scripts/setup.sh --test
+
+# The two builds a machine makes once and then keeps outside the checkout,
+# Qt for Windows (about 45 minutes on two idle cores) and the WebAssembly
+# libraries, start now at the lowest priority: they take only what the stages
+# before theirs leave of the two cores (installs, links, tests that wait on
+# timers, Wine and the browser). Stages 7 and 8 wait for them. Where they are
+# built already each returns at once. Qt's own build is not worth caching
+# object by object (the whole of it is kept), so it skips ccache.
+mkdir -p build-logs
+in_background() {  # name command...
+  local name=$1
+  shift
+  setsid nice -n 19 "$@" </dev/null >"build-logs/$name.log" 2>&1 &
+  background+=("$name:$!")
+}
+# wait_for NAME: waits for that background build; its log's end on failure.
+wait_for() {
+  local entry status=0
+  for entry in "${background[@]}"; do
+    [ "${entry%%:*}" = "$1" ] || continue
+    wait "${entry#*:}" || status=$?
+    if [ "$status" -ne 0 ]; then
+      tail -n 40 "build-logs/$1.log" >&2
+      echo "test.sh: the background build '$1' failed (exit $status; build-logs/$1.log)" >&2
+      return "$status"
+    fi
+    echo "test.sh: the background build '$1' is done ($(tail -n 1 "build-logs/$1.log"))"
+    return 0
+  done
+  echo "test.sh: no background build named '$1'" >&2
+  return 1
+}
+in_background windows-qt bash scripts/windows-qt.sh
+in_background web-libs bash scripts/web-libs.sh
 
 # Every build goes through ccache, kept outside the checkout: a later run, or
 # a fresh clone anywhere on this machine, compiles only what changed. A hit
@@ -120,9 +163,11 @@ stage "6/8 clang-tidy"
 bash scripts/check-tidy.sh "$build"
 
 stage "7/8 the web page (WebAssembly, node, headless Chromium)"
+wait_for web-libs
 DYELOOM_CLI="$PWD/$build/bin/dyeloom-cli" bash scripts/web-test.sh
 
 stage "8/8 Windows build (MinGW-w64) and its tests under Wine"
+wait_for windows-qt
 HOST_CLI="$PWD/$build/bin/dyeloom-cli" bash scripts/windows.sh
 bash scripts/windows-package.sh
 
