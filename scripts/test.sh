@@ -82,7 +82,11 @@ mkdir -p build-logs
 in_background() {  # name command...
   local name=$1
   shift
-  setsid nice -n 19 "$@" </dev/null >"build-logs/$name.log" 2>&1 &
+  # A session of its own, so that it can be ended whole; Linux then gives it
+  # a scheduling group of its own too, which gets as much of the cores as the
+  # stages' group unless the group itself is made the lowest priority.
+  setsid bash -c 'echo 19 2>/dev/null >/proc/self/autogroup; exec nice -n 19 "$@"' in_background "$@" \
+    </dev/null >"build-logs/$name.log" 2>&1 &
   background+=("$name:$!")
 }
 # wait_for NAME: waits for that background build; its log's end on failure.

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #endif
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -197,12 +198,31 @@ inline CliResult RunCliIn(const TempDir& dir, const std::vector<std::string>& ar
                           const std::string& stdoutTarget = "") {
   const std::string outFile = dir.File("cli.stdout"), errFile = dir.File("cli.stderr");
   CliResult result;
+#ifdef _WIN32
+  std::string errBytes;
+  // Under Wine a program now and then fails to start at all: it ends at
+  // once, nonzero, with not one byte written (dyeloom-cli says why whenever
+  // it fails). Such a run, and only such a run, is started once more, as
+  // tests/windows/wine-run.sh does for the test programs; one that wrote
+  // anything or took longer counts as it is.
+  for (int attempt = 1;; ++attempt) {
+    const ULONGLONG started = ::GetTickCount64();
+    result.exitCode = RunProcess(args, stdoutTarget.empty() ? outFile : stdoutTarget, errFile);
+    const bool quick = ::GetTickCount64() - started < 3000;
+    if (stdoutTarget.empty()) result.outBytes = ReadFileBytes(outFile);
+    errBytes = ReadFileBytes(errFile);
+    if (result.exitCode == 0 || !result.outBytes.empty() || !errBytes.empty() || !quick ||
+        attempt == 2) {
+      break;
+    }
+    std::fprintf(stderr, "RunCli: dyeloom-cli.exe ended at once with %d and no output; "
+                 "starting it once more\n", result.exitCode);
+  }
+  result.out = WithLfLineEnds(result.outBytes);
+  result.err = WithLfLineEnds(errBytes);
+#else
   result.exitCode = RunProcess(args, stdoutTarget.empty() ? outFile : stdoutTarget, errFile);
   if (stdoutTarget.empty()) result.outBytes = ReadFileBytes(outFile);
-#ifdef _WIN32
-  result.out = WithLfLineEnds(result.outBytes);
-  result.err = WithLfLineEnds(ReadFileBytes(errFile));
-#else
   result.out = result.outBytes;
   result.err = ReadFileBytes(errFile);
 #endif
