@@ -36,7 +36,9 @@ stage() {
 background=()
 finish() {
   local status=$? entry
-  for entry in "${background[@]}"; do kill -TERM -- "-${entry#*:}" 2>/dev/null || true; done
+  for entry in "${background[@]}"; do
+    [ -z "${entry#*:}" ] || kill -TERM -- "-${entry#*:}" 2>/dev/null || true
+  done
   [ $status -ne 0 ] && printf "\n==== FAILED (exit %d) after %ds\n" $status $((SECONDS - started))
   exit $status
 }
@@ -91,10 +93,12 @@ in_background() {  # name command...
 }
 # wait_for NAME: waits for that background build; its log's end on failure.
 wait_for() {
-  local entry status=0
-  for entry in "${background[@]}"; do
-    [ "${entry%%:*}" = "$1" ] || continue
+  local i entry status=0
+  for i in "${!background[@]}"; do
+    entry=${background[$i]}
+    [ "${entry%%:*}" = "$1" ] && [ -n "${entry#*:}" ] || continue
     wait "${entry#*:}" || status=$?
+    background[$i]="$1:"  # waited for: nothing left to end
     if [ "$status" -ne 0 ]; then
       tail -n 40 "build-logs/$1.log" >&2
       echo "test.sh: the background build '$1' failed (exit $status; build-logs/$1.log)" >&2
