@@ -15,6 +15,10 @@
 #      headless Chromium (scripts/web-test.sh)
 #   8. the core, dyeloom-cli and their tests cross-built for Windows from
 #      Debian's sources, and the tests run under Wine (scripts/windows.sh)
+# Qt for Windows and the WebAssembly libraries, built once per machine and
+# kept outside the checkout, are built in the background at the lowest
+# priority from the start, using what stages 1 to 6 leave of the cores;
+# stages 7 and 8 wait for them (build-logs/ holds their output).
 # Any failure, sanitizer report or finding stops the run with a non-zero exit.
 # FUZZ_SECONDS (default 20) sets the time per fuzz harness.
 #
