@@ -215,8 +215,10 @@ inline CliResult RunCliIn(const TempDir& dir, const std::vector<std::string>& ar
         attempt == 2) {
       break;
     }
-    std::fprintf(stderr, "RunCli: dyeloom-cli.exe ended at once with %d and no output; "
-                 "starting it once more\n", result.exitCode);
+    std::fprintf(stderr,
+                 "RunCli: dyeloom-cli.exe ended at once with %d and no output; "
+                 "starting it once more\n",
+                 result.exitCode);
   }
   result.out = WithLfLineEnds(result.outBytes);
   result.err = WithLfLineEnds(errBytes);
