@@ -40,6 +40,9 @@ stage() {
 background=()
 finish() {
   local status=$? entry
+  # Clean-up only, after the run's status is taken: a build still running
+  # here belongs to a run that already failed (a passing run has waited for
+  # and checked each one), and a kill that finds its group gone is no fault.
   for entry in "${background[@]}"; do
     [ -z "${entry#*:}" ] || kill -TERM -- "-${entry#*:}" 2>/dev/null || true
   done
