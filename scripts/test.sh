@@ -4,8 +4,10 @@
 #      ctest suite there
 #   2. clang build under AddressSanitizer + UndefinedBehaviorSanitizer
 #      (leak checking on) into build-asan, and the whole ctest suite there;
-#      dyeloom-cli and the window built from combined files, as scripts/build.sh
-#      builds them, so that way of building is tested too
+#      dyeloom-cli, the window and the core's tests built from combined files
+#      (dyeloom-cli and the window as scripts/build.sh builds them, so that way
+#      of building is tested too; the tests in half the time, while stage 1
+#      still compiles each test file on its own)
 #   3. every libFuzzer harness for a short bounded time (scripts/fuzz.sh)
 #   4. peak memory of loading hostile pictures (scripts/memcheck.sh)
 #   5. formatting (scripts/check-format.sh)

@@ -26,6 +26,7 @@
 #include "preview/Sheet.h"
 #include "preview/animation/AnimationEncoding.h"
 #include "tests/support/CliRunner.h"
+#include "tests/support/ImageFixtures.h"
 #include "tests/support/PilReader.h"
 #include "tests/support/RecolorFixtures.h"
 #include "tests/support/TempDir.h"
@@ -141,13 +142,6 @@ void ReadBackWithPil(const test::TempDir& dir, const std::string& bytes,
 // ---------------------------------------------------------------------------
 // The APNG's chunks, walked by hand.
 
-std::uint32_t Be32(const std::string& b, std::size_t at) {
-  return (std::uint32_t{static_cast<std::uint8_t>(b[at])} << 24) |
-         (std::uint32_t{static_cast<std::uint8_t>(b[at + 1])} << 16) |
-         (std::uint32_t{static_cast<std::uint8_t>(b[at + 2])} << 8) |
-         std::uint32_t{static_cast<std::uint8_t>(b[at + 3])};
-}
-
 struct FrameControl {
   std::uint32_t width, height, x, y, delayNum, delayDen;
   int dispose, blend;
@@ -164,26 +158,28 @@ void WalkPng(const std::string& png, Chunks& out) {
   ASSERT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1A\n", 8));
   for (std::size_t at = 8; at < png.size();) {
     ASSERT_LE(at + 12, png.size());
-    const std::uint32_t length = Be32(png, at);
+    const std::uint32_t length = test::GetBe32(png, at);
     ASSERT_LE(at + 12 + length, png.size());
     const std::string type = png.substr(at + 4, 4);
     const std::string data = png.substr(at + 8, length);
     const auto* typed = reinterpret_cast<const Bytef*>(png.data() + at + 4);
-    EXPECT_EQ(crc32(crc32(0, nullptr, 0), typed, length + 4), Be32(png, at + 8 + length)) << type;
+    EXPECT_EQ(crc32(crc32(0, nullptr, 0), typed, length + 4), test::GetBe32(png, at + 8 + length))
+        << type;
     out.types.push_back(type);
     if (type == "acTL") {
-      out.frameCount = Be32(data, 0);
-      out.plays = Be32(data, 4);
+      out.frameCount = test::GetBe32(data, 0);
+      out.plays = test::GetBe32(data, 4);
     } else if (type == "fcTL") {
-      out.sequence.push_back(Be32(data, 0));
+      out.sequence.push_back(test::GetBe32(data, 0));
       const auto u16 = [&](std::size_t i) {
         return std::uint32_t{static_cast<std::uint8_t>(data[i])} << 8 |
                static_cast<std::uint8_t>(data[i + 1]);
       };
-      out.controls.push_back({Be32(data, 4), Be32(data, 8), Be32(data, 12), Be32(data, 16), u16(20),
-                              u16(22), data[24], data[25]});
+      out.controls.push_back({test::GetBe32(data, 4), test::GetBe32(data, 8),
+                              test::GetBe32(data, 12), test::GetBe32(data, 16), u16(20), u16(22),
+                              data[24], data[25]});
     } else if (type == "fdAT") {
-      out.sequence.push_back(Be32(data, 0));
+      out.sequence.push_back(test::GetBe32(data, 0));
     }
     at += 12 + length;
   }

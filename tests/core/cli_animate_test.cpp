@@ -15,6 +15,7 @@
 #include "tests/support/Fox5Writer.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/PilReader.h"
+#include "tests/support/SampleFiles.h"
 #include "tests/support/TempDir.h"
 
 namespace dyeloom {
@@ -23,10 +24,6 @@ namespace {
 namespace fs = std::filesystem;
 using test::CliResult;
 using test::MakeFox5Image32;
-
-std::string Sample(const char* name) {
-  return std::string(DYELOOM_SOURCE_DIR) + "/samples/" + name;
-}
 
 using test::Fox5WithProgram;
 
@@ -71,13 +68,13 @@ TEST(CliAnimate, TheSampleBlinksFrameForFrameAsRenderDrawsIt) {
   test::TempDir dir;
   std::vector<std::string> sheets;
   for (int frame = 1; frame <= 4; ++frame) {
-    sheets.push_back(RenderedSheet(dir, Sample("portrait5.fox"), frame, kOptions));
+    sheets.push_back(RenderedSheet(dir, test::SamplePath("portrait5.fox"), frame, kOptions));
   }
   ASSERT_FALSE(sheets[0].empty());
   ASSERT_NE(sheets[0], sheets[1]);  // the frames differ
   for (const char* name : {"blink.png", "blink.gif"}) {
     SCOPED_TRACE(name);
-    std::vector<std::string> args = {"animate", Sample("portrait5.fox")};
+    std::vector<std::string> args = {"animate", test::SamplePath("portrait5.fox")};
     args.insert(args.end(), kOptions.begin(), kOptions.end());
     const std::string out = dir.File(name);
     args.insert(args.end(), {"-o", out});
@@ -114,10 +111,11 @@ TEST(CliAnimate, TheSampleBlinksFrameForFrameAsRenderDrawsIt) {
 
 TEST(CliAnimate, APortraitWithoutProgramGivesOnePictureAndACutPassIsSaid) {
   test::TempDir dir;
-  const std::string still = RenderedSheet(dir, Sample("portrait.png"), 1, {"--code", "1=t5"});
+  const std::string still =
+      RenderedSheet(dir, test::SamplePath("portrait.png"), 1, {"--code", "1=t5"});
   const std::string out = dir.File("still.png");
-  CliResult r =
-      test::RunCliIn(dir, {"animate", Sample("portrait.png"), "--code", "1=t5", "-o", out});
+  CliResult r = test::RunCliIn(
+      dir, {"animate", test::SamplePath("portrait.png"), "--code", "1=t5", "-o", out});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   test::DecodedAnimation back;
   ASSERT_EQ(test::ReadWithPil(dir, out, back), "");
@@ -126,9 +124,10 @@ TEST(CliAnimate, APortraitWithoutProgramGivesOnePictureAndACutPassIsSaid) {
   EXPECT_TRUE(back.frames[0] == still);
 
   const std::string cut = dir.File("cut.gif");
-  r = test::RunCliIn(dir, {"animate", Sample("portrait5.fox"), "--ms", "3100", "-o", cut});
+  r = test::RunCliIn(dir,
+                     {"animate", test::SamplePath("portrait5.fox"), "--ms", "3100", "-o", cut});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(r.err, "dyeloom-cli: " + Sample("portrait5.fox") + ": cut at 3100 ms\n");
+  EXPECT_EQ(r.err, "dyeloom-cli: " + test::SamplePath("portrait5.fox") + ": cut at 3100 ms\n");
   ASSERT_EQ(test::ReadWithPil(dir, cut, back), "");
   EXPECT_EQ(back.loop, "0");  // a cut pass repeats
   EXPECT_EQ(back.durations, (std::vector<double>{3000, 80, 20}));
@@ -137,7 +136,7 @@ TEST(CliAnimate, APortraitWithoutProgramGivesOnePictureAndACutPassIsSaid) {
 
 TEST(CliAnimate, UsageErrorsWriteNothing) {
   test::TempDir dir;
-  const std::string portrait = Sample("portrait5.fox");
+  const std::string portrait = test::SamplePath("portrait5.fox");
   const std::vector<std::vector<std::string>> cases = {
       {"animate", portrait, "-o", "-"},
       {"animate", portrait, "-o", dir.File("a.jpg")},
@@ -206,8 +205,8 @@ TEST(CliAnimate, ABatchWritesOneFilePerPortraitAndSumsUp) {
   test::TempDir dir;
   const std::string in = dir.File("in");
   fs::create_directories(in);
-  fs::copy_file(Sample("portrait5.fox"), in + "/blink.fox");
-  fs::copy_file(Sample("portrait.png"), in + "/still.png");
+  fs::copy_file(test::SamplePath("portrait5.fox"), in + "/blink.fox");
+  fs::copy_file(test::SamplePath("portrait.png"), in + "/still.png");
   test::TempDir scratch;
   const std::string damaged = scratch.Write("damaged.fox", DamagedShown());
   const std::string out = dir.File("out") + "/";

@@ -30,7 +30,7 @@ using test::SetRgba;
 // at (10, 10) and five see-through rows at the bottom. Frame 2: hair, wings
 // in the left column, a fur-to-markings blend along the top row and one
 // fixed pixel at (50, 50).
-Bitmap MakeFrame(int frame) {
+Bitmap MakeAreasFrame(int frame) {
   Bitmap b(95, 95, PixelFormat::Bpp32);
   for (int y = 0; y < 95; ++y) {
     for (int x = 0; x < 95; ++x) {
@@ -54,8 +54,8 @@ class CliAreas : public ::testing::Test {
   test::TempDir dir;
   std::string blink = dir.Write(
       "blink.fox",
-      test::EncodeFox5(test::MakeFox5Portrait(
-          {test::Fox5ImageFromBitmap(MakeFrame(1)), test::Fox5ImageFromBitmap(MakeFrame(2))})));
+      test::EncodeFox5(test::MakeFox5Portrait({test::Fox5ImageFromBitmap(MakeAreasFrame(1)),
+                                               test::Fox5ImageFromBitmap(MakeAreasFrame(2))})));
   Bitmap indexed = test::MakeIndexedBitmap(97, 91);
   std::string portrait = dir.Write("portrait.png", test::EncodePng(indexed));
 
@@ -113,7 +113,8 @@ TEST_F(CliAreas, PictureIsWrittenInTheFormatItsNameAsksFor) {
       {"areas.png", 1, "\x89PNG"}, {"areas.PNG", 3, "\x89PNG"},  {"areas.bmp", 3, "BM"},
       {"areas.Bmp", 8, "BM"},      {"areas.jpg", 2, "\xFF\xD8"}, {"areas", 1, "\xFF\xD8"},
   };
-  const Bitmap expected = ComputeRemapAreas(test::EmbeddedTables(), MakeFrame(2), true).picture;
+  const Bitmap expected =
+      ComputeRemapAreas(test::EmbeddedTables(), MakeAreasFrame(2), true).picture;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string out = dir.File(c.name);

@@ -14,6 +14,7 @@
 #include "graphics/ImageWriters.h"
 #include "preview/PreviewFile.h"
 #include "preview/Sheet.h"
+#include "tests/support/ByteVector.h"
 #include "tests/support/CliRunner.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/RecolorFixtures.h"
@@ -36,8 +37,9 @@
 namespace dyeloom {
 namespace {
 
+using test::ByteVector;
+
 namespace fs = std::filesystem;
-using Bytes = std::vector<std::uint8_t>;
 using test::CliResult;
 using test::Lines;
 using test::ReadFileBytes;
@@ -55,7 +57,7 @@ Bitmap Portrait(int seed) {
 }
 
 // The sheet the library composes for that portrait with kCode in field 1.
-Bytes ExpectedSheet(const Bitmap& portrait, const std::string& extension) {
+ByteVector ExpectedSheet(const Bitmap& portrait, const std::string& extension) {
   SheetRequest request;
   request.codes[0] = std::string(kCode).substr(2);
   const Surface32 sheet =
@@ -63,9 +65,9 @@ Bytes ExpectedSheet(const Bitmap& portrait, const std::string& extension) {
   return extension == ".png" ? EncodePng(sheet) : EncodePreviewFile(sheet, extension);
 }
 
-Bytes FileBytes(const std::string& path) {
+ByteVector FileBytes(const std::string& path) {
   const std::string text = ReadFileBytes(path);
-  return Bytes(text.begin(), text.end());
+  return ByteVector(text.begin(), text.end());
 }
 
 std::vector<std::string> FolderNames(const fs::path& folder) {

@@ -31,7 +31,7 @@ using test::RunCliIn;
 
 // A 95 x 95 32-bit frame: remappable pixels of every rule (B = 0), some of
 // them see-through, and plain colours; `seed` tells the frames apart.
-Bitmap MakeFrame(int seed) {
+Bitmap MakeSeededFrame(int seed) {
   Bitmap b(95, 95, PixelFormat::Bpp32);
   for (int y = 0; y < 95; ++y) {
     for (int x = 0; x < 95; ++x) {
@@ -47,13 +47,13 @@ Bitmap MakeFrame(int seed) {
 
 std::string MakeFox5File(std::uint16_t spritePurpose) {
   return test::EncodeFox5(test::MakeFox5Portrait(
-      {test::Fox5ImageFromBitmap(MakeFrame(0)), test::Fox5ImageFromBitmap(MakeFrame(1)),
-       test::Fox5ImageFromBitmap(MakeFrame(2))},
+      {test::Fox5ImageFromBitmap(MakeSeededFrame(0)), test::Fox5ImageFromBitmap(MakeSeededFrame(1)),
+       test::Fox5ImageFromBitmap(MakeSeededFrame(2))},
       spritePurpose));
 }
 
 Bitmap Shaded(int seed, const std::string& code) {
-  Bitmap frame = MakeFrame(seed);
+  Bitmap frame = MakeSeededFrame(seed);
   RecolourPortrait(test::EmbeddedTables(), frame, code, true);
   return frame;
 }
@@ -84,7 +84,7 @@ TEST_F(CliFrames, RemapWritesThe32BitFrameChosen) {
       {"frame 1 by default", {}, "w58K#J;;;;;5;", true, Shaded(0, "w58K#J;;;;;5;")},
       {"frame 2", {"--frame", "2"}, "w58K#J;;;;;5;", true, Shaded(1, "w58K#J;;;;;5;")},
       {"frame 3, no code: its own shades", {"--frame=3"}, "", true, Shaded(2, "")},
-      {"not remappable: as it is", {"--frame", "2"}, "t5", false, MakeFrame(1)},
+      {"not remappable: as it is", {"--frame", "2"}, "t5", false, MakeSeededFrame(1)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -114,14 +114,14 @@ TEST_F(CliFrames, RenderComposesTheFrameChosen) {
   ASSERT_EQ(r.exitCode, 0) << r.err;
   TFox5Graphic portrait;
   portrait.LoadFromBytes(MakeFox5File(0x30), 3);
-  ASSERT_EQ(portrait.Pixels(), MakeFrame(2).Pixels());
+  ASSERT_EQ(portrait.Pixels(), MakeSeededFrame(2).Pixels());
   SheetRequest request;
   request.codes[0] = "t5";
   request.codes[1] = "w##########5;";
   const Surface32 sheet =
       ComposeSheet(test::EmbeddedTables(), portrait, request, LoadWatermark(""));
-  EXPECT_EQ(sheet,
-            ComposeSheet(test::EmbeddedTables(), MakeFrame(2), request, LoadWatermark(""), true));
+  EXPECT_EQ(sheet, ComposeSheet(test::EmbeddedTables(), MakeSeededFrame(2), request,
+                                LoadWatermark(""), true));
   const std::string file = test::ReadFileBytes(out);
   const std::vector<std::uint8_t> expected = EncodeBmp32(sheet);
   EXPECT_EQ(std::vector<std::uint8_t>(file.begin(), file.end()), expected);
@@ -165,7 +165,7 @@ TEST_F(CliFrames, EachCommandReadsTheFrameItIsGiven) {
   const std::string file = dir.Write(
       "mixed.fox",
       test::EncodeFox5(test::MakeFox5Portrait(
-          {test::MakeFox5Image32(120, 120, 1), test::Fox5ImageFromBitmap(MakeFrame(1))})));
+          {test::MakeFox5Image32(120, 120, 1), test::Fox5ImageFromBitmap(MakeSeededFrame(1))})));
   const std::string wrongSize = "Image is the wrong size!\n95x95 is required.";
 
   const CliResult first = RunCliIn(dir, {"inspect", file});
@@ -182,7 +182,7 @@ TEST_F(CliFrames, EachCommandReadsTheFrameItIsGiven) {
   SheetRequest request;
   request.codes[0] = "t5";
   const Surface32 sheet =
-      ComposeSheet(test::EmbeddedTables(), MakeFrame(1), request, LoadWatermark(""), true);
+      ComposeSheet(test::EmbeddedTables(), MakeSeededFrame(1), request, LoadWatermark(""), true);
   const std::vector<std::uint8_t> expected = EncodeBmp32(sheet);
   const std::string written = test::ReadFileBytes(sheetFile);
   EXPECT_EQ(std::vector<std::uint8_t>(written.begin(), written.end()), expected);
@@ -231,9 +231,9 @@ TEST_F(CliFrames, AFrameThatCannotBeShownRefusesOnlyItself) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    test::Fox5File bent = test::MakeFox5Portrait({test::Fox5ImageFromBitmap(MakeFrame(0)),
-                                                  test::Fox5ImageFromBitmap(MakeFrame(1)),
-                                                  test::Fox5ImageFromBitmap(MakeFrame(2))});
+    test::Fox5File bent = test::MakeFox5Portrait({test::Fox5ImageFromBitmap(MakeSeededFrame(0)),
+                                                  test::Fox5ImageFromBitmap(MakeSeededFrame(1)),
+                                                  test::Fox5ImageFromBitmap(MakeSeededFrame(2))});
     c.bend(bent);
     const std::string file = dir.Write("bent.fox", test::EncodeFox5(bent));
     for (int frame = 1; frame <= 3; ++frame) {

@@ -26,10 +26,6 @@ namespace {
 
 using test::CliResult;
 
-CliResult RunCli(const test::TempDir& dir, const std::vector<std::string>& args) {
-  return test::RunCliIn(dir, args);
-}
-
 constexpr const char* kSize = "Image is the wrong size!\n95x95 is required.\n";
 constexpr const char* kDepth =
     "Image is the wrong color depth!\n8-bit indexed is required.\n"
@@ -83,7 +79,7 @@ TEST(CliInspect, ReportsSizeDepthAndVerdict) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
-    const CliResult r = RunCli(dir, {"inspect", dir.Write(c.file, c.bytes)});
+    const CliResult r = test::RunCliIn(dir, {"inspect", dir.Write(c.file, c.bytes)});
     EXPECT_EQ(r.out, c.out);
     EXPECT_EQ(r.exitCode, c.exitCode);
     EXPECT_EQ(r.err, "");
@@ -94,8 +90,8 @@ TEST(CliInspect, SamplePortraitsInEveryFormatAreUsable) {
   test::TempDir dir;
   for (const char* ext : {"bmp", "png", "gif", "fsh", "fox"}) {
     SCOPED_TRACE(ext);
-    const CliResult r =
-        RunCli(dir, {"inspect", std::string(DYELOOM_SOURCE_DIR) + "/samples/portrait." + ext});
+    const CliResult r = test::RunCliIn(
+        dir, {"inspect", std::string(DYELOOM_SOURCE_DIR) + "/samples/portrait." + ext});
     EXPECT_EQ(r.out, "95x95 8\nok\n");
     EXPECT_EQ(r.exitCode, 0);
   }
@@ -104,7 +100,8 @@ TEST(CliInspect, SamplePortraitsInEveryFormatAreUsable) {
 // A game file its reader rejects gives an empty picture: the size message.
 TEST(CliInspect, RejectedGameFileGetsTheSizeMessage) {
   test::TempDir dir;
-  const CliResult r = RunCli(dir, {"inspect", dir.Write("fake.FOX", "GIF89a, not a FOX file")});
+  const CliResult r =
+      test::RunCliIn(dir, {"inspect", dir.Write("fake.FOX", "GIF89a, not a FOX file")});
   EXPECT_EQ(r.out, "0x0 0\n" + std::string(kSize));
   EXPECT_EQ(r.exitCode, 1);
 }
@@ -121,12 +118,12 @@ TEST(CliInspect, UnreadableFilesGiveTheirMessage) {
       {dir.Write("x.PCX", "x"), "Unknown picture file extension (.PCX)"},
   };
   for (const Case& c : cases) {
-    const CliResult r = RunCli(dir, {"inspect", c.file});
+    const CliResult r = test::RunCliIn(dir, {"inspect", c.file});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
   }
-  const CliResult broken = RunCli(dir, {"inspect", dir.Write("broken.gif", "GIF89a")});
+  const CliResult broken = test::RunCliIn(dir, {"inspect", dir.Write("broken.gif", "GIF89a")});
   EXPECT_EQ(broken.exitCode, 1);
   EXPECT_NE(broken.err, "");
 }
@@ -163,7 +160,7 @@ TEST(CliInspect, Fox5FilesAddTheirFrameCount) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
-    const CliResult r = RunCli(dir, {"inspect", dir.Write(c.file, c.bytes)});
+    const CliResult r = test::RunCliIn(dir, {"inspect", dir.Write(c.file, c.bytes)});
     EXPECT_EQ(r.out, c.out);
     EXPECT_EQ(r.exitCode, c.exitCode);
     if (c.err.empty()) {
@@ -173,19 +170,19 @@ TEST(CliInspect, Fox5FilesAddTheirFrameCount) {
     }
   }
   const CliResult sample =
-      RunCli(dir, {"inspect", std::string(DYELOOM_SOURCE_DIR) + "/samples/portrait5.fox"});
+      test::RunCliIn(dir, {"inspect", std::string(DYELOOM_SOURCE_DIR) + "/samples/portrait5.fox"});
   EXPECT_EQ(sample.out, "95x95 32\nok\nframes 4\nanimation: 6 steps, one pass 3240 ms, repeats\n");
   EXPECT_EQ(sample.exitCode, 0);
 }
 
 TEST(CliInspect, MissingArgumentIsAUsageError) {
   test::TempDir dir;
-  EXPECT_EQ(RunCli(dir, {"inspect"}).exitCode, 2);
+  EXPECT_EQ(test::RunCliIn(dir, {"inspect"}).exitCode, 2);
 }
 
 // --- remap -----------------------------------------------------------------
 
-std::string Sample(const char* ext) {
+std::string SamplePortrait(const char* ext) {
   return std::string(DYELOOM_SOURCE_DIR) + "/samples/portrait." + ext;
 }
 
@@ -208,11 +205,12 @@ TEST(CliRemap, WritesTheRecolouredPortraitWithItsPalette) {
   for (const char* ext : {"bmp", "png", "gif", "fox", "fsh"}) {
     SCOPED_TRACE(ext);
     const std::string out = dir.File(std::string("out-") + ext + ".bmp");
-    const CliResult r = RunCli(dir, {"remap", Sample(ext), code, "-o", out});
+    const CliResult r = test::RunCliIn(dir, {"remap", SamplePortrait(ext), code, "-o", out});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, "");
 
-    const std::unique_ptr<Bitmap> portrait = PictureRegistry::Instance().LoadFromFile(Sample(ext));
+    const std::unique_ptr<Bitmap> portrait =
+        PictureRegistry::Instance().LoadFromFile(SamplePortrait(ext));
     Bitmap expected = *portrait;
     RemapBitmap(tables, expected, code);
     const Bitmap written = ReadBmp(ReadWholeFile(out));
@@ -250,7 +248,8 @@ TEST(CliRemap, RefusesWhatTheWindowRefuses) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string out = dir.File("out.bmp");
-    const CliResult r = RunCli(dir, {"remap", dir.Write(c.name, c.bytes), "t##", "-o", out});
+    const CliResult r =
+        test::RunCliIn(dir, {"remap", dir.Write(c.name, c.bytes), "t##", "-o", out});
     EXPECT_EQ(r.exitCode, 1);
     if (c.message != nullptr) {
       std::string message = c.message;
@@ -264,17 +263,19 @@ TEST(CliRemap, RefusesWhatTheWindowRefuses) {
 TEST(CliRemap, FileErrorsAndUsage) {
   test::TempDir dir;
   const std::string missing = dir.File("missing.png");
-  const CliResult noPortrait = RunCli(dir, {"remap", missing, "t##", "-o", dir.File("o.bmp")});
+  const CliResult noPortrait =
+      test::RunCliIn(dir, {"remap", missing, "t##", "-o", dir.File("o.bmp")});
   EXPECT_EQ(noPortrait.exitCode, 1);
   EXPECT_NE(noPortrait.err.find("Cannot open file \"" + missing + "\""), std::string::npos);
 
   const std::string unwritable = dir.File("no-such-dir/out.bmp");
-  const CliResult noOutput = RunCli(dir, {"remap", Sample("bmp"), "t##", "-o", unwritable});
+  const CliResult noOutput =
+      test::RunCliIn(dir, {"remap", SamplePortrait("bmp"), "t##", "-o", unwritable});
   EXPECT_EQ(noOutput.exitCode, 1);
   EXPECT_NE(noOutput.err.find("Cannot create file"), std::string::npos) << noOutput.err;
 
-  EXPECT_EQ(RunCli(dir, {"remap", Sample("bmp"), "t##"}).exitCode, 2);
-  EXPECT_EQ(RunCli(dir, {"remap", Sample("bmp")}).exitCode, 2);
+  EXPECT_EQ(test::RunCliIn(dir, {"remap", SamplePortrait("bmp"), "t##"}).exitCode, 2);
+  EXPECT_EQ(test::RunCliIn(dir, {"remap", SamplePortrait("bmp")}).exitCode, 2);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "tables/TQuarnINIv2.h"
 #include "tests/support/CliRunner.h"
 #include "tests/support/ImageFixtures.h"
+#include "tests/support/Messages.h"
 #include "tests/support/RecolorFixtures.h"
 #include "tests/support/TempDir.h"
 
@@ -25,14 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::CliResult;
 
-constexpr const char* kWrongSize = "Image is the wrong size!\n95x95 is required.";
-constexpr const char* kWrongDepth =
-    "Image is the wrong color depth!\n8-bit indexed is required.\n"
-    "I suggest an exported image from FSHed.";
-
-const TQuarnINIv2& Tables() { return test::EmbeddedTables(); }
-
-std::string Bytes(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+std::string AsText(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
 
 class CliSweep : public ::testing::Test {
  protected:
@@ -64,10 +58,10 @@ TEST_F(CliSweep, EachCategoryGivesTheLibrarysSheetInRowsOfTen) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out,
               out + ": " + std::to_string(c.width) + " x " + std::to_string(c.height) + " BMP\n");
-    const Surface32 expected = ComposeSweep(Tables(), decoded, c.index);
+    const Surface32 expected = ComposeSweep(test::EmbeddedTables(), decoded, c.index);
     ASSERT_EQ(expected.Width(), c.width);
     ASSERT_EQ(expected.Height(), c.height);
-    EXPECT_EQ(test::ReadFileBytes(out), Bytes(EncodeBmp32(expected)));
+    EXPECT_EQ(test::ReadFileBytes(out), AsText(EncodeBmp32(expected)));
   }
 }
 
@@ -90,7 +84,7 @@ TEST_F(CliSweep, ViewKIsThePortraitUnderTheBaseWithTheCategorySetToK) {
                         {44, "t58O#J;;;;;$%#"}};
   for (const Case& c : cases) {
     Bitmap view = portraitBitmap;
-    RemapBitmap(Tables(), view, c.code);
+    RemapBitmap(test::EmbeddedTables(), view, c.code);
     const int left = 95 * (c.view % 10), top = 95 * (c.view / 10);
     for (int y = 0; y < 95; ++y) {
       for (int x = 0; x < 95; ++x) {
@@ -136,9 +130,9 @@ TEST_F(CliSweep, RefusalsAndMistakesExitWithOneOrTwoAndWriteNothing) {
   const std::string photo = dir.Write("photo.jpg", "\xFF\xD8\xFF\xD9");
   const Case cases[] = {
       {"missing portrait", {dir.File("absent.png"), "fur"}, 1, "Cannot open file"},
-      {"too wide", {big, "fur"}, 1, kWrongSize},
-      {"truecolour", {rgb, "fur"}, 1, kWrongDepth},
-      {"no raster picture", {photo, "fur"}, 1, kWrongSize},
+      {"too wide", {big, "fur"}, 1, test::kWrongSize},
+      {"truecolour", {rgb, "fur"}, 1, test::kWrongDepth},
+      {"no raster picture", {photo, "fur"}, 1, test::kWrongSize},
       {"category 0", {portrait, "0"}, 2, "\"0\""},
       {"category 11", {portrait, "11"}, 2, "\"11\""},
       {"unknown category", {portrait, "Tail"}, 2, "\"Tail\""},

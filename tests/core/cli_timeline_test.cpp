@@ -8,6 +8,7 @@
 #include "tests/support/CliRunner.h"
 #include "tests/support/Fox5Writer.h"
 #include "tests/support/ImageFixtures.h"
+#include "tests/support/SampleFiles.h"
 #include "tests/support/TempDir.h"
 
 namespace dyeloom {
@@ -15,10 +16,6 @@ namespace {
 
 using test::CliResult;
 using test::MakeFox5Image32;
-
-std::string Sample(const char* name) {
-  return std::string(DYELOOM_SOURCE_DIR) + "/samples/" + name;
-}
 
 using test::Fox5WithProgram;
 
@@ -45,18 +42,18 @@ TEST(CliTimeline, PrintsOnePassOfThePortraitsProgram) {
     std::string out;
   };
   const Case cases[] = {
-      {{"timeline", Sample("portrait5.fox")}, kSampleBlink},
-      {{"timeline", Sample("portrait5.fox"), "--ms", "3240"}, kSampleBlink},
-      {{"timeline", Sample("portrait5.fox"), "--ms", "3100"},
+      {{"timeline", test::SamplePath("portrait5.fox")}, kSampleBlink},
+      {{"timeline", test::SamplePath("portrait5.fox"), "--ms", "3240"}, kSampleBlink},
+      {{"timeline", test::SamplePath("portrait5.fox"), "--ms", "3100"},
        "0 3000 behind=1\n3000 80 behind=2\n3080 20 behind=3\n3100 cut\n"},
-      {{"timeline", Sample("portrait5.fox"), "--ms", "1"}, "0 1 behind=1\n1 cut\n"},
-      {{"timeline", Sample("portrait5.fox"), "--ms", "3600000"}, kSampleBlink},
+      {{"timeline", test::SamplePath("portrait5.fox"), "--ms", "1"}, "0 1 behind=1\n1 cut\n"},
+      {{"timeline", test::SamplePath("portrait5.fox"), "--ms", "3600000"}, kSampleBlink},
       {{"timeline", layered},
        "0 20 bg=3 behind=1 front=2\n20 30 behind=1 front=2 opacity=77\n"
        "50 5 empty opacity=77\n55 stop\n"},
       // Portraits without a program: every other format, and FOX5 without K.
-      {{"timeline", Sample("portrait.png")}, "0 0 behind=1\n0 stop\n"},
-      {{"timeline", Sample("portrait.fsh")}, "0 0 behind=1\n0 stop\n"},
+      {{"timeline", test::SamplePath("portrait.png")}, "0 0 behind=1\n0 stop\n"},
+      {{"timeline", test::SamplePath("portrait.fsh")}, "0 0 behind=1\n0 stop\n"},
       {{"timeline", dir.Write("still.fox", Fox5WithProgram(std::nullopt))},
        "0 0 behind=1\n0 stop\n"},
   };
@@ -130,7 +127,8 @@ TEST(CliTimeline, AMillisecondLimitOutsideItsRangeIsAUsageError) {
   test::TempDir dir;
   for (const char* ms : {"0", "-5", "3600001", "99999999999", "ten", ""}) {
     SCOPED_TRACE(ms);
-    const CliResult r = test::RunCliIn(dir, {"timeline", Sample("portrait5.fox"), "--ms", ms});
+    const CliResult r =
+        test::RunCliIn(dir, {"timeline", test::SamplePath("portrait5.fox"), "--ms", ms});
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find("Try 'dyeloom-cli timeline --help'"), std::string::npos) << r.err;
@@ -177,7 +175,8 @@ TEST(CliInspect, Fox5PortraitsDescribeTheirAnimation) {
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.out, "95x95 32\nok\nframes 3\nanimation: 2 steps, one pass 10 ms, repeats\n");
   // Other formats have no animation line.
-  EXPECT_EQ(test::RunCliIn(dir, {"inspect", Sample("portrait.png")}).out, "95x95 8\nok\n");
+  EXPECT_EQ(test::RunCliIn(dir, {"inspect", test::SamplePath("portrait.png")}).out,
+            "95x95 8\nok\n");
 }
 
 }  // namespace

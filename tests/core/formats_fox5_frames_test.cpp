@@ -14,8 +14,10 @@
 #include "graphics/Bitmap.h"
 #include "graphics/ImageWriters.h"
 #include "graphics/PortraitRules.h"
+#include "tests/support/ErrorText.h"
 #include "tests/support/Fox5Writer.h"
 #include "tests/support/ImageFixtures.h"
+#include "tests/support/Messages.h"
 #include "tests/support/TempDir.h"
 
 namespace dyeloom {
@@ -27,8 +29,6 @@ using test::Fox5Frame;
 using test::Fox5Image;
 using test::Fox5Sprite;
 using test::MakeFox5Image32;
-
-constexpr std::string_view kDamaged = "FOX5 data is damaged";
 
 // Three frames of distinct 95 x 95 images: a reader that showed one frame
 // for another would be seen.
@@ -46,15 +46,6 @@ Bitmap Expected(const Fox5Image& image) {
     }
   }
   return bitmap;
-}
-
-std::string Message(const std::function<void()>& load) {
-  try {
-    load();
-  } catch (const Error& e) {
-    return e.what();
-  }
-  return "no error";
 }
 
 // How one frame can fail to be a picture. `bend` breaks the frame at `index`
@@ -77,17 +68,17 @@ std::vector<BadFrame> BadFrames() {
        [](Fox5File& f, std::size_t i) {
          f.images[i].block = test::EncodeLzmaBlock("").substr(0, 13) + std::string(300, '\x5a');
        },
-       kDamaged},
+       test::kDamagedFox5},
       {"its block decodes one byte short",
        [](Fox5File& f, std::size_t i) {
          f.images[i].pixels.pop_back();
          f.images[i].lzma.headerSize = 95 * 95 * 4;
        },
-       kDamaged},
-      {"only a shadow sprite", sprites({{0x40, 1}}), kDamaged},
-      {"only shadow and markup sprites", sprites({{0x40, 1}, {0x80, 2}}), kDamaged},
-      {"no sprite", sprites({}), kDamaged},
-      {"its image is past the image list", sprites({{0x30, 9}}), kDamaged},
+       test::kDamagedFox5},
+      {"only a shadow sprite", sprites({{0x40, 1}}), test::kDamagedFox5},
+      {"only shadow and markup sprites", sprites({{0x40, 1}, {0x80, 2}}), test::kDamagedFox5},
+      {"no sprite", sprites({}), test::kDamagedFox5},
+      {"its image is past the image list", sprites({{0x30, 9}}), test::kDamagedFox5},
       {"image format 2", [](Fox5File& f, std::size_t i) { f.images[i].format = 2; },
        "FOX5 image format 2 is not supported"},
       {"120 x 120",
@@ -125,7 +116,7 @@ TEST_F(Fox5Frames, ABadFrameRefusesOnlyItsOwnChoice) {
           if (c.refusal) {
             EXPECT_EQ(LoadPortraitFile(name, frame).refusal, c.message);
           } else {
-            EXPECT_EQ(Message([&] { LoadPortraitFile(name, frame); }), c.message);
+            EXPECT_EQ(test::ErrorText([&] { LoadPortraitFile(name, frame); }), c.message);
           }
           continue;
         }
@@ -168,11 +159,11 @@ TEST_F(Fox5Frames, LoadsTheFrameAskedForAndRefusesOnesThePortraitLacks) {
       {bytes, 5, "There is no frame 5: the portrait has 4 frames"},
       {bytes, -1, "There is no frame -1: the portrait has 4 frames"},
       {EncodeFox5(file), 4, "FOX5 image format 7 is not supported"},
-      {"FOX5.1.1", 1, std::string(kDamaged)},
+      {"FOX5.1.1", 1, std::string(test::kDamagedFox5)},
   };
   for (const auto& r : refusals) {
     SCOPED_TRACE(r.message);
-    EXPECT_EQ(Message([&] { picture.LoadFromBytes(r.bytes, r.frame); }), r.message);
+    EXPECT_EQ(test::ErrorText([&] { picture.LoadFromBytes(r.bytes, r.frame); }), r.message);
     EXPECT_EQ(picture.Frame(), 1);
     EXPECT_EQ(picture.FrameCount(), 4);
     EXPECT_TRUE(picture.Remappable());
@@ -181,7 +172,7 @@ TEST_F(Fox5Frames, LoadsTheFrameAskedForAndRefusesOnesThePortraitLacks) {
   // Frames of a picture that has none of its own.
   const std::string bmp = dir_.Write("one.bmp", WriteBmp(test::MakeIndexedBitmap(95, 95)));
   EXPECT_EQ(LoadPortraitFile(bmp).picture->Frames().framed, false);
-  EXPECT_EQ(Message([&] { LoadPortraitFile(bmp, 2); }),
+  EXPECT_EQ(test::ErrorText([&] { LoadPortraitFile(bmp, 2); }),
             "There is no frame 2: the portrait has 1 frame");
 }
 
@@ -218,9 +209,9 @@ TEST_F(Fox5Frames, AFileTooShortForItsFooterIsDamaged) {
     SCOPED_TRACE(size);
     const std::string bytes = std::string(size - 8, '\x02') + "FOX5.1.1";
     TFox5Graphic picture;
-    EXPECT_EQ(Message([&] { picture.LoadFromBytes(bytes); }), kDamaged);
+    EXPECT_EQ(test::ErrorText([&] { picture.LoadFromBytes(bytes); }), test::kDamagedFox5);
     const std::string name = dir_.Write("short.fox", bytes);
-    EXPECT_EQ(Message([&] { LoadPortraitFile(name); }), kDamaged);
+    EXPECT_EQ(test::ErrorText([&] { LoadPortraitFile(name); }), test::kDamagedFox5);
   }
 }
 

@@ -23,6 +23,7 @@
 #include "tests/core/formats_fixtures.h"
 #include "tests/support/Fox5Writer.h"
 #include "tests/support/ImageFixtures.h"
+#include "tests/support/Messages.h"
 #include "tests/support/RecolorFixtures.h"
 #include "tests/support/TempDir.h"
 
@@ -38,8 +39,6 @@ using test::Fox5Sprite;
 using test::MakeFox5Image32;
 using test::MakeFox5Image8;
 using test::MakeFox5Portrait;
-
-constexpr const char* kDamaged = "FOX5 data is damaged";
 
 // A 32-bit image whose alpha runs through 0, 1, 128, 254 and 255 along each
 // row (shifted by one each row): a reader must keep every pixel's alpha, and
@@ -260,51 +259,52 @@ TEST(Fox5Reader, RefusesWithOneClearMessage) {
       {"compression 0", bytesOf([](Fox5File& f) { f.compression = 0; }),
        "FOX5 compression 0 is not supported"},
       {"no signature", sound.substr(0, sound.size() - 1) + "2", "Not a FOX5 file"},
-      {"signature only", "FOX5.1.1", kDamaged},
+      {"signature only", "FOX5.1.1", test::kDamagedFox5},
       {"footer: decoded size one short", bytesOf([](Fox5File& f) {
          f.commandDecodedSize = static_cast<std::uint32_t>(EncodeFox5CommandBlock(f).size() - 1);
        }),
-       kDamaged},
+       test::kDamagedFox5},
       {"footer: stored size past the footer",
-       bytesOf([](Fox5File& f) { f.commandStoredSize = 1u << 20; }), kDamaged},
+       bytesOf([](Fox5File& f) { f.commandStoredSize = 1u << 20; }), test::kDamagedFox5},
       {"footer: stored size shorter than a header",
-       bytesOf([](Fox5File& f) { f.commandStoredSize = 12; }), kDamaged},
+       bytesOf([](Fox5File& f) { f.commandStoredSize = 12; }), test::kDamagedFox5},
       {"footer: command block of 4 GB",
        bytesOf([](Fox5File& f) { f.commandDecodedSize = 0xFFFFFFFF; }),
        "FOX5 command block is too large (4294967295 bytes)"},
       {"command header size differs from the footer",
-       bytesOf([](Fox5File& f) { f.commandLzma.headerSize = 7; }), kDamaged},
+       bytesOf([](Fox5File& f) { f.commandLzma.headerSize = 7; }), test::kDamagedFox5},
       {"image header size differs from the list",
-       bytesOf([](Fox5File& f) { f.images[0].lzma.headerSize = 95 * 95 * 4 + 1; }), kDamaged},
+       bytesOf([](Fox5File& f) { f.images[0].lzma.headerSize = 95 * 95 * 4 + 1; }),
+       test::kDamagedFox5},
       {"image list size differs from the data, no size in the header", bytesOf([](Fox5File& f) {
          f.images[0].width = 94;
          f.images[0].lzma.unknownSize = true;
        }),
-       kDamaged},
+       test::kDamagedFox5},
       {"image data one byte short", bytesOf([](Fox5File& f) {
          f.images[0].pixels.pop_back();
          f.images[0].lzma.headerSize = 95 * 95 * 4;
        }),
-       kDamaged},
+       test::kDamagedFox5},
       {"image data of a shorter block without marker", bytesOf([](Fox5File& f) {
          f.images[0].pixels.resize(95 * 94 * 4);
          f.images[0].lzma.endMarker = false;
          f.images[0].lzma.headerSize = 95 * 95 * 4;
        }),
-       kDamaged},
+       test::kDamagedFox5},
       {"image block of noise", bytesOf([](Fox5File& f) {
          f.images[0].block = test::EncodeLzmaBlock("").substr(0, 13) + std::string(300, '\x5a');
        }),
-       kDamaged},
+       test::kDamagedFox5},
       {"bad properties byte", bytesOf([](Fox5File& f) { f.images[0].lzma.properties = 225; }),
-       kDamaged},
+       test::kDamagedFox5},
       {"image past the footer", bytesOf([](Fox5File& f) {
          f.images.resize(1);
          f.objects[0].shapes[0].frames.resize(1);
          f.images[0].listedStoredSize =
              static_cast<std::uint32_t>(test::EncodeLzmaBlock(f.images[0].pixels).size() + 1);
        }),
-       kDamaged},
+       test::kDamagedFox5},
       {"images lost, footer kept",
        [] {
          const Fox5File file = MakeFox5Portrait(ThreeImages32());
@@ -312,7 +312,7 @@ TEST(Fox5Reader, RefusesWithOneClearMessage) {
          const std::size_t command = test::EncodeLzmaBlock(EncodeFox5CommandBlock(file)).size();
          return bytes.substr(0, command) + bytes.substr(bytes.size() - 20);
        }(),
-       kDamaged},
+       test::kDamagedFox5},
       {"unknown tag h", bytesOf([](Fox5File& f) { f.extraFileTags = std::string(1, 'h'); }),
        "FOX5 data has an unknown tag (0x68)"},
       {"unknown tag 0xFF", bytesOf([](Fox5File& f) { f.extraFileTags = std::string(1, '\xff'); }),
@@ -332,11 +332,13 @@ TEST(Fox5Reader, RefusesWithOneClearMessage) {
       {"frame of shadow and markup only", bytesOf([&](Fox5File& f) {
          f.objects = {{{portrait({Fox5Frame{{{0x40, 1}, {0x80, 2}}}})}}};
        }),
-       kDamaged},
+       test::kDamagedFox5},
       {"frame without sprites",
-       bytesOf([&](Fox5File& f) { f.objects = {{{portrait({Fox5Frame{}})}}}; }), kDamaged},
+       bytesOf([&](Fox5File& f) { f.objects = {{{portrait({Fox5Frame{}})}}}; }),
+       test::kDamagedFox5},
       {"image number beyond the list",
-       bytesOf([&](Fox5File& f) { f.objects = {{{portrait({OneSprite(0x30, 4)})}}}; }), kDamaged},
+       bytesOf([&](Fox5File& f) { f.objects = {{{portrait({OneSprite(0x30, 4)})}}}; }),
+       test::kDamagedFox5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -409,7 +411,7 @@ TEST(Fox5Reader, RefusesBrokenStructure) {
       picture.LoadFromBytes(block(c.tags));
       ADD_FAILURE() << "no error";
     } catch (const Error& e) {
-      EXPECT_STREQ(e.what(), kDamaged);
+      EXPECT_STREQ(e.what(), test::kDamagedFox5);
     }
   }
 }

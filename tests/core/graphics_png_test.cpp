@@ -207,11 +207,6 @@ TEST(PngFixtures, EncodePngRoundTripsEveryFormat) {
 
 // --- hostile files ----------------------------------------------------------
 
-std::uint32_t Be32(const std::string& s, std::size_t at) {
-  return static_cast<std::uint32_t>(static_cast<std::uint8_t>(s[at])) << 24 |
-         static_cast<std::uint8_t>(s[at + 1]) << 16 | static_cast<std::uint8_t>(s[at + 2]) << 8 |
-         static_cast<std::uint8_t>(s[at + 3]);
-}
 void PutBe32(std::string& s, std::size_t at, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) s[at + i] = static_cast<char>(v >> (24 - 8 * i));
 }
@@ -221,7 +216,7 @@ void PutBe32(std::string& s, std::size_t at, std::uint32_t v) {
 std::string EditChunk(std::string png, const std::string& type,
                       const std::function<void(std::string&)>& edit) {
   for (std::size_t at = 8; at + 12 <= png.size();) {
-    const std::uint32_t length = Be32(png, at);
+    const std::uint32_t length = test::GetBe32(png, at);
     if (png.compare(at + 4, 4, type) == 0) {
       std::string data = png.substr(at + 8, length);
       edit(data);

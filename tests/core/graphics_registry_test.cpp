@@ -6,6 +6,7 @@
 #include "graphics/FileExtension.h"
 #include "graphics/ImageWriters.h"
 #include "graphics/PictureRegistry.h"
+#include "tests/support/ErrorText.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/TempDir.h"
 
@@ -49,15 +50,6 @@ TEST(ToLowerAscii, OnlyTheLettersAToZChange) {
   for (const Case& c : cases) EXPECT_EQ(ToLowerAscii(c.text), c.lower) << c.text;
 }
 
-std::string Message(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Error& e) {
-    return e.what();
-  }
-  return "(no error)";
-}
-
 TEST(PictureRegistry, UnknownExtensionsAreNamedInTheMessage) {
   test::TempDir dir;
   struct Case {
@@ -74,7 +66,7 @@ TEST(PictureRegistry, UnknownExtensionsAreNamedInTheMessage) {
   for (const Case& c : cases) {
     // The file exists: the extension alone decides.
     const std::string file = dir.Write(PictureExtension(c.name).empty() ? "plain" : c.name, "x");
-    EXPECT_EQ(Message([&] { PictureRegistry::Instance().LoadFromFile(dir.File(c.name)); }),
+    EXPECT_EQ(test::ErrorText([&] { PictureRegistry::Instance().LoadFromFile(dir.File(c.name)); }),
               c.message);
   }
 }
@@ -83,7 +75,7 @@ TEST(PictureRegistry, MissingFileGivesTheOpenMessage) {
   test::TempDir dir;
   for (const char* name : {"missing.png", "missing.BMP", "missing.gif", "missing.jpg"}) {
     const std::string path = dir.File(name);
-    EXPECT_EQ(Message([&] { PictureRegistry::Instance().LoadFromFile(path); }),
+    EXPECT_EQ(test::ErrorText([&] { PictureRegistry::Instance().LoadFromFile(path); }),
               "Cannot open file \"" + path + "\". No such file or directory");
   }
 }
@@ -172,11 +164,11 @@ TEST(PictureRegistry, BytesGoToTheReaderOfTheNamesExtension) {
   EXPECT_EQ(registry.LoadFromBytes("/no/such/folder/a.FSH", "abc")->Width(), 3);
   EXPECT_EQ(seen, "/no/such/folder/a.FSH:abc:1");
   // The frame asked for is still checked against what the reader gave.
-  EXPECT_EQ(Message([&] { registry.LoadFromBytes("a.fsh", "abc", 2); }),
+  EXPECT_EQ(test::ErrorText([&] { registry.LoadFromBytes("a.fsh", "abc", 2); }),
             "There is no frame 2: the portrait has 1 frame");
-  EXPECT_EQ(Message([&] { registry.LoadFromBytes("a.fox", "abc"); }),
+  EXPECT_EQ(test::ErrorText([&] { registry.LoadFromBytes("a.fox", "abc"); }),
             "Pictures of type .fox cannot be read from memory");
-  EXPECT_EQ(Message([&] { registry.LoadFromBytes("a.pcx", "abc"); }),
+  EXPECT_EQ(test::ErrorText([&] { registry.LoadFromBytes("a.pcx", "abc"); }),
             "Unknown picture file extension (.pcx)");
 }
 

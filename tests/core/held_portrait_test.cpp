@@ -21,6 +21,7 @@
 #include "graphics/PortraitRules.h"
 #include "tests/core/bmp_fixtures.h"
 #include "tests/core/formats_fixtures.h"
+#include "tests/support/ErrorText.h"
 #include "tests/support/Fox5Writer.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/LargePictures.h"
@@ -31,18 +32,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Message(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Error& e) {
-    return e.what();
-  }
-  return "(no error)";
-}
-
 // What a reader gave: the error's type and message, or the picture's size,
 // depth, frames, pixels and palette, in a form that compares and prints.
-std::string Outcome(const std::function<std::unique_ptr<Bitmap>()>& load) {
+std::string OutcomeOf(const std::function<std::unique_ptr<Bitmap>()>& load) {
   std::ostringstream text;
   try {
     const std::unique_ptr<Bitmap> picture = load();
@@ -134,9 +126,9 @@ TEST_F(HeldPortraitTest, BytesGiveWhatTheFileByNameGives) {
     if (c.padTo != 0) fs::resize_file(file, c.padTo);
     const std::string bytes = ReadWholeFile(file, kMaxPortraitFileBytes);
     const PortraitSizeGate gate(kMinPortraitSide, kMaxPortraitSide);
-    const std::string byName = Outcome([&] { return registry.LoadFromFile(file, c.frame); });
+    const std::string byName = OutcomeOf([&] { return registry.LoadFromFile(file, c.frame); });
     const std::string fromBytes =
-        Outcome([&] { return registry.LoadFromBytes(file, bytes, c.frame); });
+        OutcomeOf([&] { return registry.LoadFromBytes(file, bytes, c.frame); });
     EXPECT_EQ(fromBytes, byName);
   }
 }
@@ -169,7 +161,8 @@ TEST_F(HeldPortraitTest, EveryFrameComesFromTheBytesReadOnce) {
       EXPECT_EQ(load.picture->Frames().count, 3);
       EXPECT_TRUE(test::SamePixels(*load.picture, *expected[static_cast<std::size_t>(frame - 1)]));
     }
-    EXPECT_EQ(Message([&] { held.Load(4); }), "There is no frame 4: the portrait has 3 frames");
+    EXPECT_EQ(test::ErrorText([&] { held.Load(4); }),
+              "There is no frame 4: the portrait has 3 frames");
     frames = held.Frames();
   }
   // The loader keeps the bytes after the portrait that gave it is gone.
@@ -177,7 +170,7 @@ TEST_F(HeldPortraitTest, EveryFrameComesFromTheBytesReadOnce) {
     SCOPED_TRACE(frame);
     EXPECT_TRUE(test::SamePixels(*frames(frame), *expected[static_cast<std::size_t>(frame - 1)]));
   }
-  EXPECT_EQ(Message([&] { frames(4); }), "There is no frame 4: the portrait has 3 frames");
+  EXPECT_EQ(test::ErrorText([&] { frames(4); }), "There is no frame 4: the portrait has 3 frames");
 }
 
 // The frame loader refuses with the portrait rules' text, or the reader's
@@ -197,7 +190,7 @@ TEST_F(HeldPortraitTest, TheFrameLoaderThrowsTheRefusal) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const HeldPortrait held = HeldPortrait::Read(dir_.Write(c.name, c.bytes));
-    EXPECT_EQ(Message([&] { held.Frames()(1); }), c.message);
+    EXPECT_EQ(test::ErrorText([&] { held.Frames()(1); }), c.message);
   }
   const HeldPortrait good = HeldPortrait::Read(dir_.Write("p.fsh", test::FshFile{}.Bytes()));
   test::ExpectGamePicture(*good.Frames()(1), 95, 95, test::FshFile{}.pixels);
@@ -206,16 +199,16 @@ TEST_F(HeldPortraitTest, TheFrameLoaderThrowsTheRefusal) {
 // Reading the file: an unknown extension is refused before the file is
 // looked at, and a file larger than any portrait file is refused whole.
 TEST_F(HeldPortraitTest, ReadingRefusesUnknownNamesAndAbsurdSizes) {
-  EXPECT_EQ(Message([&] { HeldPortrait::Read(dir_.File("missing.pcx")); }),
+  EXPECT_EQ(test::ErrorText([&] { HeldPortrait::Read(dir_.File("missing.pcx")); }),
             "Unknown picture file extension (.pcx)");
   const std::string missing = dir_.File("missing.fox");
-  EXPECT_EQ(Message([&] { HeldPortrait::Read(missing); }),
+  EXPECT_EQ(test::ErrorText([&] { HeldPortrait::Read(missing); }),
             "Cannot open file \"" + missing + "\". No such file or directory");
   const std::string big = dir_.Write("big.fox", test::FoxFile{}.Bytes());
   // Sparse where the file system allows: the size costs no disk.
   fs::resize_file(big, kMaxPortraitFileBytes + 1);
-  EXPECT_EQ(Message([&] { HeldPortrait::Read(big); }), "File \"" + big + "\" is too large");
-  EXPECT_EQ(Message([&] { LoadPortraitFile(big); }), "File \"" + big + "\" is too large");
+  EXPECT_EQ(test::ErrorText([&] { HeldPortrait::Read(big); }), "File \"" + big + "\" is too large");
+  EXPECT_EQ(test::ErrorText([&] { LoadPortraitFile(big); }), "File \"" + big + "\" is too large");
 }
 
 }  // namespace

@@ -466,7 +466,7 @@ TEST_F(HostileInputs, PngChunkLongerThanTheFileIsRefusedUnread) {
 // --- files cut short --------------------------------------------------------
 
 // Decodes bytes with the reader of an extension, without a file.
-std::unique_ptr<Bitmap> Decode(const std::string& extension, std::string_view bytes) {
+std::unique_ptr<Bitmap> DecodeAs(const std::string& extension, std::string_view bytes) {
   if (extension == "bmp") return std::make_unique<Bitmap>(ReadBmp(bytes));
   if (extension == "png") return std::make_unique<Bitmap>(ReadPng(bytes));
   if (extension == "gif") return std::make_unique<Bitmap>(ReadGif(bytes));
@@ -511,7 +511,7 @@ TEST_F(HostileInputs, EveryFormatCutShortAnywhere) {
     for (std::size_t cut = 0; cut < f.bytes.size(); cut += cut < 128 ? 1 : 7) {
       SCOPED_TRACE(f.extension + " cut at " + std::to_string(cut) + " of " +
                    std::to_string(f.bytes.size()));
-      ExpectOutcome([&] { return Decode(f.extension, f.bytes.substr(0, cut)); }, Outcome::kAny);
+      ExpectOutcome([&] { return DecodeAs(f.extension, f.bytes.substr(0, cut)); }, Outcome::kAny);
     }
   }
 }

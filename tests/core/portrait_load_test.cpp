@@ -15,14 +15,13 @@
 #include "tests/support/CliRunner.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/LargePictures.h"
+#include "tests/support/Messages.h"
 #include "tests/support/TempDir.h"
 
 namespace dyeloom {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr std::string_view kWrongSize = "Image is the wrong size!\n95x95 is required.";
 
 struct SizeCase {
   const char* what;
@@ -60,7 +59,7 @@ TEST_F(PortraitLoadTest, AWrongSizeIsRefusedFromTheHeader) {
     SCOPED_TRACE(c.what);
     test::TempDir dir;
     const PortraitLoad load = LoadPortraitFile(dir.Write(c.name, c.bytes));
-    EXPECT_EQ(load.refusal, kWrongSize);
+    EXPECT_EQ(load.refusal, test::kWrongSize);
     EXPECT_EQ(load.width, c.width);
     EXPECT_EQ(load.height, c.height);
     EXPECT_EQ(load.bitsPerPixel, c.bits);
@@ -77,11 +76,12 @@ TEST(PortraitLoadCli, InspectAndRenderRefuseAWrongSizeFromTheHeader) {
     const test::CliResult inspect = test::RunCliIn(dir, {"inspect", file});
     EXPECT_EQ(inspect.exitCode, 1);
     EXPECT_EQ(inspect.out, std::to_string(c.width) + "x" + std::to_string(c.height) + " " +
-                               std::to_string(c.bits) + "\n" + std::string(kWrongSize) + "\n");
+                               std::to_string(c.bits) + "\n" + std::string(test::kWrongSize) +
+                               "\n");
     const test::CliResult remap =
         test::RunCliIn(dir, {"remap", file, "t58K#J;;;;;", "-o", dir.File("out.bmp")});
     EXPECT_EQ(remap.exitCode, 1);
-    EXPECT_EQ(remap.err, "dyeloom-cli: " + std::string(kWrongSize) + "\n");
+    EXPECT_EQ(remap.err, "dyeloom-cli: " + std::string(test::kWrongSize) + "\n");
     EXPECT_FALSE(fs::exists(dir.File("out.bmp")));
   }
 }

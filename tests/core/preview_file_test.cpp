@@ -15,6 +15,7 @@
 #include "core/Error.h"
 #include "graphics/Surface32.h"
 #include "preview/PreviewFile.h"
+#include "tests/support/ByteVector.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/OrdinaryUser.h"
 #include "tests/support/TempDir.h"
@@ -22,8 +23,9 @@
 namespace dyeloom {
 namespace {
 
+using test::ByteVector;
+
 namespace fs = std::filesystem;
-using Bytes = std::vector<std::uint8_t>;
 
 // A sheet with detail in every channel, alpha included, so that a swapped
 // channel, a flipped row or a lost column shows.
@@ -38,22 +40,22 @@ Surface32 PatternSheet(int width, int height = 190) {
   return s;
 }
 
-Bytes ReadBytes(const std::string& path) {
+ByteVector ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return ByteVector(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-std::uint32_t U32At(const Bytes& b, std::size_t at) {
+std::uint32_t U32At(const ByteVector& b, std::size_t at) {
   return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (std::uint32_t{b[at + 3]} << 24);
 }
 
-bool EndsWithTrailer(const Bytes& b) {
+bool EndsWithTrailer(const ByteVector& b) {
   return b.size() >= kPreviewTrailer.size() &&
          std::equal(kPreviewTrailer.begin(), kPreviewTrailer.end(),
                     b.end() - static_cast<std::ptrdiff_t>(kPreviewTrailer.size()));
 }
 
-std::size_t CountTrailers(const Bytes& b) {
+std::size_t CountTrailers(const ByteVector& b) {
   std::size_t n = 0;
   for (auto it = b.begin();; ++it) {
     it = std::search(it, b.end(), kPreviewTrailer.begin(), kPreviewTrailer.end());
@@ -63,7 +65,7 @@ std::size_t CountTrailers(const Bytes& b) {
 }
 
 // Width and height of a JPEG stream, or {0, 0} when it does not decode.
-std::pair<int, int> DecodedSize(const Bytes& jpeg) {
+std::pair<int, int> DecodedSize(const ByteVector& jpeg) {
   test::DecodedJpeg decoded;
   if (!test::DecodeJpeg(std::string_view(reinterpret_cast<const char*>(jpeg.data()), jpeg.size()),
                         decoded)) {
@@ -89,7 +91,7 @@ TEST(PreviewFile, ExtensionOfTheLastComponentChoosesBmp) {
 
 TEST(PreviewFile, BmpHoldsHeadersThenRowsBottomUpInBlueGreenRedZero) {
   const Surface32 sheet = PatternSheet(285);
-  const Bytes bmp = EncodeBmp32(sheet);
+  const ByteVector bmp = EncodeBmp32(sheet);
   ASSERT_EQ(bmp.size(), 54u + 216600u);
   EXPECT_EQ(bmp[0], 'B');
   EXPECT_EQ(bmp[1], 'M');
@@ -140,12 +142,12 @@ TEST(PreviewFile, JpegStreamIsWhatCjpegWritesAtQuality75) {
 
 TEST(PreviewFile, JpegFileIsTheStreamAndOneTrailer) {
   const Surface32 sheet = PatternSheet(475);
-  const Bytes stream = EncodeJpeg(sheet);
+  const ByteVector stream = EncodeJpeg(sheet);
   for (const char* name : {"a.jpg", "a.JPEG", "a.png", "a.bmp.txt", "noextension"}) {
-    const Bytes file = EncodePreviewFile(sheet, name);
+    const ByteVector file = EncodePreviewFile(sheet, name);
     ASSERT_EQ(file.size(), stream.size() + 8) << name;
     EXPECT_TRUE(EndsWithTrailer(file)) << name;
-    const Bytes body(file.begin(), file.end() - 8);
+    const ByteVector body(file.begin(), file.end() - 8);
     EXPECT_EQ(body, stream) << name;
   }
   EXPECT_EQ(DecodedSize(stream), std::make_pair(475, 190));
@@ -154,7 +156,7 @@ TEST(PreviewFile, JpegFileIsTheStreamAndOneTrailer) {
   EXPECT_EQ(stream[stream.size() - 2], 0xFF);
   EXPECT_EQ(stream[stream.size() - 1], 0xD9);
 
-  const Bytes bmp = EncodePreviewFile(sheet, "a.Bmp");
+  const ByteVector bmp = EncodePreviewFile(sheet, "a.Bmp");
   EXPECT_EQ(bmp, EncodeBmp32(sheet));
   EXPECT_FALSE(EndsWithTrailer(bmp));
 }
@@ -171,10 +173,10 @@ TEST(PreviewFile, SaveOverwritesWithExactlyOneTrailer) {
   SavePreviewFile(PatternSheet(285), jpg);
   SavePreviewFile(PatternSheet(380), jpg);
   SavePreviewFile(PatternSheet(380), bmp);
-  const Bytes saved = ReadBytes(jpg);
+  const ByteVector saved = ReadBytes(jpg);
   EXPECT_EQ(saved, EncodePreviewFile(PatternSheet(380), jpg));
   EXPECT_EQ(CountTrailers(saved), 1u);
-  EXPECT_EQ(DecodedSize(Bytes(saved.begin(), saved.end() - 8)), std::make_pair(380, 190));
+  EXPECT_EQ(DecodedSize(ByteVector(saved.begin(), saved.end() - 8)), std::make_pair(380, 190));
   EXPECT_EQ(ReadBytes(bmp), EncodeBmp32(PatternSheet(380)));
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 2);
 }
@@ -205,7 +207,8 @@ TEST(PreviewFile, FailedSaveLeavesNoFileAndNoTemporary) {
   fs::create_directory(dir.Path() / "taken.jpg");
   dir.Write("taken.jpg/inside", "keep me");
   ExpectFailedSaveLeavesFolderAlone(dir.Path(), dir.File("taken.jpg"));
-  EXPECT_EQ(ReadBytes(dir.File("taken.jpg/inside")), Bytes({'k', 'e', 'e', 'p', ' ', 'm', 'e'}));
+  EXPECT_EQ(ReadBytes(dir.File("taken.jpg/inside")),
+            ByteVector({'k', 'e', 'e', 'p', ' ', 'm', 'e'}));
 }
 
 #ifndef _WIN32
@@ -232,7 +235,8 @@ TEST(PreviewFile, FailedSaveInReadOnlyFolderKeepsTheExistingFile) {
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1)
       << "a temporary file was left behind";
   fs::permissions(folder, fs::perms::owner_all);
-  EXPECT_EQ(ReadBytes(target), Bytes({'o', 'l', 'd', ' ', 'c', 'o', 'n', 't', 'e', 'n', 't', 's'}));
+  EXPECT_EQ(ReadBytes(target),
+            ByteVector({'o', 'l', 'd', ' ', 'c', 'o', 'n', 't', 'e', 'n', 't', 's'}));
 }
 #endif
 

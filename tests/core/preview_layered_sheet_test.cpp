@@ -15,13 +15,11 @@
 namespace dyeloom {
 namespace {
 
-const TQuarnINIv2& Tables() { return test::EmbeddedTables(); }
-
 // A 32-bit frame as the FOX5 reader gives one: drawable as a portrait, and
 // remappable when asked.
-class Frame32 : public Bitmap {
+class LayeredFrame32 : public Bitmap {
  public:
-  Frame32(int width, int height, bool remappable)
+  LayeredFrame32(int width, int height, bool remappable)
       : Bitmap(width, height, PixelFormat::Bpp32), remappable_(remappable) {}
   bool TrueColourPortrait() const override { return true; }
   bool Remappable() const override { return remappable_; }
@@ -31,8 +29,8 @@ class Frame32 : public Bitmap {
 };
 
 // Every kind of alpha and pixels of each shading rule (greens 0 to 49).
-Frame32 MakeFrame32(bool remappable, int seed = 0) {
-  Frame32 b(95, 95, remappable);
+LayeredFrame32 MakeFrame32(bool remappable, int seed = 0) {
+  LayeredFrame32 b(95, 95, remappable);
   for (int y = 0; y < 95; ++y) {
     for (int x = 0; x < 95; ++x) {
       std::uint8_t* p = b.Row(y) + 4 * x;
@@ -57,8 +55,8 @@ Bitmap MakeStripedFrame8() {
 }
 
 // A 32-bit frame of opaque and fully transparent pixels only.
-Frame32 MakeCutOutFrame32(bool remappable) {
-  Frame32 b = MakeFrame32(remappable, 40);
+LayeredFrame32 MakeCutOutFrame32(bool remappable) {
+  LayeredFrame32 b = MakeFrame32(remappable, 40);
   for (int y = 0; y < 95; ++y) {
     for (int x = 0; x < 95; ++x) b.Row(y)[4 * x + 3] = (x / 4 + y / 6) % 2 == 0 ? 255 : 0;
   }
@@ -90,13 +88,13 @@ std::vector<SheetRequest> Requests() {
 
 TEST(LayeredSheet, OneFrameAtFullOpacityIsTheStillFrameOnAnyLayer) {
   const Bitmap frame8 = test::MakeDistinctPortrait();
-  const Frame32 remappable = MakeFrame32(true);
-  const Frame32 plain = MakeFrame32(false);
+  const LayeredFrame32 remappable = MakeFrame32(true);
+  const LayeredFrame32 plain = MakeFrame32(false);
   // Fully see-through layers above it: the layered path itself must give
   // the still frame's pixels too.
   Bitmap clear8 = test::MakeDistinctPortrait();
   std::fill(clear8.Pixels().begin(), clear8.Pixels().end(), std::uint8_t{0});
-  Frame32 clear32 = MakeFrame32(true);
+  LayeredFrame32 clear32 = MakeFrame32(true);
   for (int y = 0; y < 95; ++y) {
     for (int x = 0; x < 95; ++x) clear32.Row(y)[4 * x + 3] = 0;
   }
@@ -109,25 +107,26 @@ TEST(LayeredSheet, OneFrameAtFullOpacityIsTheStillFrameOnAnyLayer) {
       {"8-bit", &frame8}, {"32-bit remappable", &remappable}, {"32-bit not remappable", &plain}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const Surface32 stillPreview = PortraitPreview(Tables(), *c.frame);
+    const Surface32 stillPreview = PortraitPreview(test::EmbeddedTables(), *c.frame);
     for (std::size_t layer = 0; layer < 4; ++layer) {
       std::array<const Bitmap*, 4> alone{};
       alone[layer] = c.frame;
-      EXPECT_EQ(PortraitPreview(Tables(), Layers(alone)), stillPreview) << "layer " << layer;
+      EXPECT_EQ(PortraitPreview(test::EmbeddedTables(), Layers(alone)), stillPreview)
+          << "layer " << layer;
     }
     const std::array<const Bitmap*, 4> underClear8{nullptr, c.frame, &clear8, nullptr};
     const std::array<const Bitmap*, 4> underClear32{c.frame, nullptr, nullptr, &clear32};
-    EXPECT_EQ(PortraitPreview(Tables(), Layers(underClear8)), stillPreview);
-    EXPECT_EQ(PortraitPreview(Tables(), Layers(underClear32)), stillPreview);
+    EXPECT_EQ(PortraitPreview(test::EmbeddedTables(), Layers(underClear8)), stillPreview);
+    EXPECT_EQ(PortraitPreview(test::EmbeddedTables(), Layers(underClear32)), stillPreview);
     for (const SheetRequest& request : Requests()) {
-      const Surface32 still = ComposeSheet(Tables(), *c.frame, request, mark);
+      const Surface32 still = ComposeSheet(test::EmbeddedTables(), *c.frame, request, mark);
       for (std::size_t layer = 0; layer < 4; ++layer) {
         std::array<const Bitmap*, 4> alone{};
         alone[layer] = c.frame;
-        EXPECT_EQ(ComposeSheet(Tables(), Layers(alone), request, mark), still);
+        EXPECT_EQ(ComposeSheet(test::EmbeddedTables(), Layers(alone), request, mark), still);
       }
-      EXPECT_EQ(ComposeSheet(Tables(), Layers(underClear8), request, mark), still);
-      EXPECT_EQ(ComposeSheet(Tables(), Layers(underClear32), request, mark), still);
+      EXPECT_EQ(ComposeSheet(test::EmbeddedTables(), Layers(underClear8), request, mark), still);
+      EXPECT_EQ(ComposeSheet(test::EmbeddedTables(), Layers(underClear32), request, mark), still);
     }
   }
 }
@@ -230,15 +229,15 @@ TEST(LayeredSheet, LayersBlendBottomToTopThenFade) {
     if (!c.layers.empty() && c.layers[0].present && c.layers[0].bits8 && c.layers[0].index == 0) {
       frames.front().Palette()[0] = {9, 8, 7};
     }
-    const Surface32 shown = PortraitPreview(Tables(), portrait);
+    const Surface32 shown = PortraitPreview(test::EmbeddedTables(), portrait);
     ASSERT_EQ(shown.Width(), 3);
     ASSERT_EQ(shown.Height(), 2);
     for (std::uint32_t pixel : shown.Pixels()) {
       EXPECT_EQ(pixel, PackArgb(0, c.shown.r, c.shown.g, c.shown.b));
     }
     // The sheet's large view shows the same colours (no watermark here).
-    const Surface32 sheet =
-        ComposeSheet(Tables(), portrait, Request({"", "", "", "", "", ""}, 0, false), Surface32());
+    const Surface32 sheet = ComposeSheet(test::EmbeddedTables(), portrait,
+                                         Request({"", "", "", "", "", ""}, 0, false), Surface32());
     EXPECT_EQ(sheet.Pixel(0, 0), PackArgb(0, c.shown.r, c.shown.g, c.shown.b));
     EXPECT_EQ(sheet.Pixel(189, 189), PackArgb(0, c.shown.r, c.shown.g, c.shown.b));
   }
@@ -249,9 +248,9 @@ TEST(LayeredSheet, LayersBlendBottomToTopThenFade) {
 // top frame's.
 TEST(LayeredSheet, EveryViewRecoloursEachLayerByItsCode) {
   const Bitmap lower8 = test::MakeDistinctPortrait();
-  const Frame32 lower32 = MakeFrame32(true);
+  const LayeredFrame32 lower32 = MakeFrame32(true);
   const Bitmap upper8 = MakeStripedFrame8();
-  const Frame32 upper32 = MakeCutOutFrame32(true);
+  const LayeredFrame32 upper32 = MakeCutOutFrame32(true);
   struct Case {
     const char* what;
     const Bitmap* lower;
@@ -263,10 +262,13 @@ TEST(LayeredSheet, EveryViewRecoloursEachLayerByItsCode) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     for (const SheetRequest& request : Requests()) {
-      const Surface32 lowerSheet = ComposeSheet(Tables(), *c.lower, request, Surface32());
-      const Surface32 upperSheet = ComposeSheet(Tables(), *c.upper, request, Surface32());
-      const Surface32 sheet = ComposeSheet(Tables(), Layers({nullptr, c.lower, c.upper, nullptr}),
-                                           request, Surface32());
+      const Surface32 lowerSheet =
+          ComposeSheet(test::EmbeddedTables(), *c.lower, request, Surface32());
+      const Surface32 upperSheet =
+          ComposeSheet(test::EmbeddedTables(), *c.upper, request, Surface32());
+      const Surface32 sheet =
+          ComposeSheet(test::EmbeddedTables(), Layers({nullptr, c.lower, c.upper, nullptr}),
+                       request, Surface32());
       ASSERT_EQ(sheet.Width(), lowerSheet.Width());
       ASSERT_EQ(sheet.Height(), 190);
       std::size_t fromLower = 0, fromUpper = 0;
@@ -292,11 +294,11 @@ TEST(LayeredSheet, EveryViewRecoloursEachLayerByItsCode) {
 // The opacity fades each view; the watermark is drawn after, unfaded.
 TEST(LayeredSheet, OpacityFadesTheViewsAndNotTheWatermark) {
   const Bitmap lower = test::MakeDistinctPortrait();
-  const Frame32 upper = MakeFrame32(true);
+  const LayeredFrame32 upper = MakeFrame32(true);
   const Surface32 mark = LoadWatermark("");
   for (const SheetRequest& request : Requests()) {
-    const Surface32 full =
-        ComposeSheet(Tables(), Layers({&lower, nullptr, &upper, nullptr}), request, Surface32());
+    const Surface32 full = ComposeSheet(
+        test::EmbeddedTables(), Layers({&lower, nullptr, &upper, nullptr}), request, Surface32());
     for (int opacity : {0, 1, 128, 254}) {
       SCOPED_TRACE(opacity);
       Surface32 expected = full;
@@ -308,7 +310,7 @@ TEST(LayeredSheet, OpacityFadesTheViewsAndNotTheWatermark) {
         p = faded;
       }
       const auto layers = Layers({&lower, nullptr, &upper, nullptr}, opacity);
-      EXPECT_EQ(ComposeSheet(Tables(), layers, request, Surface32()), expected);
+      EXPECT_EQ(ComposeSheet(test::EmbeddedTables(), layers, request, Surface32()), expected);
       // The watermark over the faded large view, as over a still frame's.
       expected.DrawBlended(mark, {0, 0, 190, 190});
       if (request.watermarkMinis) {
@@ -319,7 +321,7 @@ TEST(LayeredSheet, OpacityFadesTheViewsAndNotTheWatermark) {
           }
         }
       }
-      EXPECT_EQ(ComposeSheet(Tables(), layers, request, mark), expected);
+      EXPECT_EQ(ComposeSheet(test::EmbeddedTables(), layers, request, mark), expected);
     }
   }
 }
@@ -328,12 +330,12 @@ TEST(LayeredSheet, EveryLayerEmptyDrawsBlackAtThePortraitSize) {
   LayeredPortrait empty;
   empty.width = 64;
   empty.height = 80;
-  const Surface32 shown = PortraitPreview(Tables(), empty);
+  const Surface32 shown = PortraitPreview(test::EmbeddedTables(), empty);
   EXPECT_EQ(shown.Width(), 64);
   EXPECT_EQ(shown.Height(), 80);
   for (std::uint32_t p : shown.Pixels()) ASSERT_EQ(p, 0u);
   const SheetRequest request = Request({"t5", "", "", "", "", ""}, 1, true);
-  const Surface32 sheet = ComposeSheet(Tables(), empty, request, Surface32());
+  const Surface32 sheet = ComposeSheet(test::EmbeddedTables(), empty, request, Surface32());
   EXPECT_EQ(sheet.Width(), 285);
   for (std::uint32_t p : sheet.Pixels()) ASSERT_EQ(p, 0u);
   // The watermark still shows over the black.
@@ -341,7 +343,7 @@ TEST(LayeredSheet, EveryLayerEmptyDrawsBlackAtThePortraitSize) {
   Surface32 expected = sheet;
   expected.DrawBlended(mark, {0, 0, 190, 190});
   expected.DrawBlended(mark.Resampled(95, 95), MiniImageRect(1));
-  EXPECT_EQ(ComposeSheet(Tables(), empty, request, mark), expected);
+  EXPECT_EQ(ComposeSheet(test::EmbeddedTables(), empty, request, mark), expected);
 }
 
 }  // namespace

@@ -25,12 +25,7 @@ namespace {
 
 constexpr const char* kDefaultField1 = "t58K#J;;;;;$%#";
 
-const TQuarnINIv2& Tables() { return test::EmbeddedTables(); }
 using test::Recoloured;
-
-Bitmap MakePortrait(int width = 95, int height = 95) {
-  return test::MakeDistinctPortrait(width, height);
-}
 
 std::uint32_t Colour(const Bitmap& b, int x, int y) {
   const Rgb c = b.Palette()[b.Row(y)[x]];
@@ -114,10 +109,10 @@ TEST(Sheet, MiniImagesFormThreeColumnsOfTwoRows) {
 }
 
 TEST(Sheet, StartUpStateGivesWatermarkedLargePreviewAndOneRecolouredMini) {
-  const Bitmap portrait = MakePortrait();
+  const Bitmap portrait = test::MakeDistinctPortrait();
   const Surface32 mark = LoadWatermark("");
-  const Surface32 sheet =
-      ComposeSheet(Tables(), portrait, Fields({kDefaultField1, "", "", "", "", ""}), mark);
+  const Surface32 sheet = ComposeSheet(test::EmbeddedTables(), portrait,
+                                       Fields({kDefaultField1, "", "", "", "", ""}), mark);
   ASSERT_EQ(sheet.Width(), 285);
   ASSERT_EQ(sheet.Height(), 190);
   ExpectView(sheet, {0, 0, 190, 190}, portrait, 2, mark, 1);
@@ -128,7 +123,7 @@ TEST(Sheet, StartUpStateGivesWatermarkedLargePreviewAndOneRecolouredMini) {
 }
 
 TEST(Sheet, EmptyFieldsLeaveTheirCellsBlack) {
-  const Bitmap portrait = MakePortrait();
+  const Bitmap portrait = test::MakeDistinctPortrait();
   const Surface32 none;
   struct Case {
     int field;
@@ -137,7 +132,7 @@ TEST(Sheet, EmptyFieldsLeaveTheirCellsBlack) {
   for (const Case c : {Case{4, 285}, Case{3, 475}, Case{5, 380}}) {
     std::array<std::string, 6> codes{};
     codes[static_cast<std::size_t>(c.field - 1)] = kDefaultField1;
-    const Surface32 sheet = ComposeSheet(Tables(), portrait, Fields(codes), none);
+    const Surface32 sheet = ComposeSheet(test::EmbeddedTables(), portrait, Fields(codes), none);
     ASSERT_EQ(sheet.Width(), c.width) << "field " << c.field;
     ExpectView(sheet, MiniImageRect(c.field), Recoloured(portrait, kDefaultField1), 1, none, 1);
     for (int other = 1; other <= 6; ++other) {
@@ -145,48 +140,49 @@ TEST(Sheet, EmptyFieldsLeaveTheirCellsBlack) {
       if (other != c.field && r.right <= sheet.Width()) ExpectBlack(sheet, r);
     }
   }
-  const Surface32 empty = ComposeSheet(Tables(), portrait, Fields({}), none);
+  const Surface32 empty = ComposeSheet(test::EmbeddedTables(), portrait, Fields({}), none);
   ASSERT_EQ(empty.Width(), 285);
   ExpectBlack(empty, {190, 0, 285, 190});
 }
 
 TEST(Sheet, LargePreviewTakesTheChosenFieldsRecolouring) {
-  const Bitmap portrait = MakePortrait();
+  const Bitmap portrait = test::MakeDistinctPortrait();
   const Surface32 mark = LoadWatermark("");
   const std::string code = "tO.N/M0L1K2";
   // Field 1 recolours the large preview: the same colours as its mini-image.
   const Surface32 sheet =
-      ComposeSheet(Tables(), portrait, Fields({code, "", "", "", "", ""}, 1), mark);
+      ComposeSheet(test::EmbeddedTables(), portrait, Fields({code, "", "", "", "", ""}, 1), mark);
   ExpectView(sheet, {0, 0, 190, 190}, Recoloured(portrait, code), 2, mark, 1);
   ExpectView(sheet, MiniImageRect(1), Recoloured(portrait, code), 1, Surface32(), 1);
 
   // Field 2 is chosen but empty: the portrait keeps its own colours.
   const Surface32 unchanged =
-      ComposeSheet(Tables(), portrait, Fields({code, "", "", "", "", ""}, 2), mark);
+      ComposeSheet(test::EmbeddedTables(), portrait, Fields({code, "", "", "", "", ""}, 2), mark);
   ExpectView(unchanged, {0, 0, 190, 190}, portrait, 2, mark, 1);
   EXPECT_EQ(unchanged.Width(), 285);
 
   // Field 6 recolours the large one and its own mini-image only.
-  const Surface32 six =
-      ComposeSheet(Tables(), portrait, Fields({code, "", "", "", "", kDefaultField1}, 6), mark);
+  const Surface32 six = ComposeSheet(test::EmbeddedTables(), portrait,
+                                     Fields({code, "", "", "", "", kDefaultField1}, 6), mark);
   ExpectView(six, {0, 0, 190, 190}, Recoloured(portrait, kDefaultField1), 2, mark, 1);
   ExpectView(six, MiniImageRect(1), Recoloured(portrait, code), 1, Surface32(), 1);
   ExpectView(six, MiniImageRect(6), Recoloured(portrait, kDefaultField1), 1, Surface32(), 1);
 }
 
 TEST(Sheet, BlankFieldIsRecolouredAsTheDefaultCode) {
-  const Bitmap portrait = MakePortrait();
-  const Surface32 sheet =
-      ComposeSheet(Tables(), portrait, Fields({"", "", "", " ", "", ""}), Surface32());
+  const Bitmap portrait = test::MakeDistinctPortrait();
+  const Surface32 sheet = ComposeSheet(test::EmbeddedTables(), portrait,
+                                       Fields({"", "", "", " ", "", ""}), Surface32());
   ExpectView(sheet, MiniImageRect(4), Recoloured(portrait, std::string(kDefaultColorCode)), 1,
              Surface32(), 1);
 }
 
 TEST(Sheet, WatermarkOnMiniImagesTakesEverySecondPixel) {
-  const Bitmap portrait = MakePortrait();
+  const Bitmap portrait = test::MakeDistinctPortrait();
   const Surface32 mark = LoadWatermark("");
-  const Surface32 sheet = ComposeSheet(
-      Tables(), portrait, Fields({kDefaultField1, "", "", "", "t$%&'()*+,-", ""}, 0, true), mark);
+  const Surface32 sheet =
+      ComposeSheet(test::EmbeddedTables(), portrait,
+                   Fields({kDefaultField1, "", "", "", "t$%&'()*+,-", ""}, 0, true), mark);
   ASSERT_EQ(sheet.Width(), 380);
   ExpectView(sheet, {0, 0, 190, 190}, portrait, 2, mark, 1);
   ExpectView(sheet, MiniImageRect(1), Recoloured(portrait, kDefaultField1), 1, mark, 2);
@@ -196,7 +192,7 @@ TEST(Sheet, WatermarkOnMiniImagesTakesEverySecondPixel) {
 }
 
 TEST(Sheet, SmallWatermarkIsDoubledOnTheLargePreviewAndUnscaledOnMinis) {
-  const Bitmap portrait = MakePortrait();
+  const Bitmap portrait = test::MakeDistinctPortrait();
   Surface32 mark(95, 95);
   for (int y = 0; y < 95; ++y) {
     for (int x = 0; x < 95; ++x) {
@@ -204,8 +200,8 @@ TEST(Sheet, SmallWatermarkIsDoubledOnTheLargePreviewAndUnscaledOnMinis) {
                                 static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y));
     }
   }
-  const Surface32 sheet =
-      ComposeSheet(Tables(), portrait, Fields({kDefaultField1, "", "", "", "", ""}, 0, true), mark);
+  const Surface32 sheet = ComposeSheet(test::EmbeddedTables(), portrait,
+                                       Fields({kDefaultField1, "", "", "", "", ""}, 0, true), mark);
   for (int y = 0; y < 190; ++y) {
     for (int x = 0; x < 190; ++x) {
       ASSERT_EQ(sheet.Pixel(x, y), Blend(Colour(portrait, x / 2, y / 2), mark.Pixel(x / 2, y / 2)))
@@ -217,9 +213,9 @@ TEST(Sheet, SmallWatermarkIsDoubledOnTheLargePreviewAndUnscaledOnMinis) {
 
 TEST(Sheet, OtherPortraitSizesAreScaledByWholePixels) {
   for (const auto& [w, h] : {std::pair{101, 101}, std::pair{89, 101}}) {
-    const Bitmap portrait = MakePortrait(w, h);
-    const Surface32 sheet =
-        ComposeSheet(Tables(), portrait, Fields({"t", "", "", "", "", ""}), Surface32());
+    const Bitmap portrait = test::MakeDistinctPortrait(w, h);
+    const Surface32 sheet = ComposeSheet(test::EmbeddedTables(), portrait,
+                                         Fields({"t", "", "", "", "", ""}), Surface32());
     const Bitmap mini = Recoloured(portrait, "t");
     for (int y = 0; y < 190; ++y) {
       for (int x = 0; x < 190; ++x) {
@@ -238,12 +234,13 @@ TEST(Sheet, IndicesBeyondAShortPaletteShowBlackAfterRecolouring) {
   // A portrait whose palette has 40 colours: the codes send many pixels to
   // indices the palette does not have, which show black; every view matches
   // the portrait recoloured pixel by pixel and then looked up.
-  Bitmap portrait = MakePortrait();
+  Bitmap portrait = test::MakeDistinctPortrait();
   portrait.Palette().resize(40);
   const Surface32 mark = LoadWatermark("");
   const std::array<std::string, 6> codes = {
       kDefaultField1, "t################", "tO.N/M0L1K2", " ", "t", "t$%&'()*+,-"};
-  const Surface32 sheet = ComposeSheet(Tables(), portrait, Fields(codes, 3, true), mark);
+  const Surface32 sheet =
+      ComposeSheet(test::EmbeddedTables(), portrait, Fields(codes, 3, true), mark);
   const auto colour = [](const Bitmap& b, int x, int y) {
     const std::size_t index = b.Row(y)[x];
     if (index >= b.Palette().size()) return std::uint32_t{0};
@@ -275,13 +272,13 @@ TEST(Sheet, IndicesBeyondAShortPaletteShowBlackAfterRecolouring) {
 }
 
 TEST(Sheet, ComposingLeavesThePortraitAloneAndRepeatsExactly) {
-  const Bitmap portrait = MakePortrait();
+  const Bitmap portrait = test::MakeDistinctPortrait();
   const Bitmap before = portrait;
   const Surface32 mark = LoadWatermark("");
   const SheetRequest request =
       Fields({kDefaultField1, "t################", "tO.N/M0L1K2", " ", "t", "t$%&"}, 3, true);
-  const Surface32 first = ComposeSheet(Tables(), portrait, request, mark);
-  const Surface32 second = ComposeSheet(Tables(), portrait, request, mark);
+  const Surface32 first = ComposeSheet(test::EmbeddedTables(), portrait, request, mark);
+  const Surface32 second = ComposeSheet(test::EmbeddedTables(), portrait, request, mark);
   EXPECT_TRUE(first == second);
   EXPECT_EQ(portrait.Pixels(), before.Pixels());
   EXPECT_EQ(portrait.Palette(), before.Palette());
@@ -290,7 +287,7 @@ TEST(Sheet, ComposingLeavesThePortraitAloneAndRepeatsExactly) {
 TEST(Sheet, TableErrorPassesToTheCaller) {
   TQuarnINIv2 broken;
   broken.LoadFromBytes("[Fur]\n0=FUR BAD\n[FUR BAD]\n199=eighty\n");
-  const Bitmap portrait = MakePortrait();
+  const Bitmap portrait = test::MakeDistinctPortrait();
   // Fur colour 0 names a section whose value is not a number.
   const std::string code = "t##########";
   EXPECT_THROW(ComposeSheet(broken, portrait, Fields({code, "", "", "", "", ""}), Surface32()),
@@ -344,13 +341,14 @@ TEST(Sheet, CustomWatermarkKeepsAlphaOnlyWhenTruecolourWithAlpha) {
       dir.Write("greyalpha.png",
                 test::EncodePngRaw(190, 190, PNG_COLOR_TYPE_GRAY_ALPHA, 8, greyAlpha)),
   };
-  const Bitmap portrait = MakePortrait();
+  const Bitmap portrait = test::MakeDistinctPortrait();
   for (const std::string& file : files) {
     const Surface32 mark = LoadWatermark(file);
     ASSERT_EQ(mark.Width(), 190) << file;
     for (const std::uint32_t p : mark.Pixels()) ASSERT_EQ(p >> 24, 255u) << file;
-    const Surface32 sheet = ComposeSheet(
-        Tables(), portrait, Fields({kDefaultField1, "", "", "", "", ""}, 0, true), mark);
+    const Surface32 sheet =
+        ComposeSheet(test::EmbeddedTables(), portrait,
+                     Fields({kDefaultField1, "", "", "", "", ""}, 0, true), mark);
     for (int y = 0; y < 190; ++y) {
       for (int x = 0; x < 190; ++x) ASSERT_EQ(sheet.Pixel(x, y), mark.Pixel(x, y)) << file;
     }
@@ -404,7 +402,7 @@ TEST(Sheet, LargeCustomWatermarkIsReducedAsItIsRead) {
        {{{0, 0}, {1, 15}, {94, 1484}, {95, 1499}, {188, 2968}, {189, 2984}}},
        {{{0, 0}, {1, 12}, {94, 1137}, {95, 1149}, {188, 2275}, {189, 2287}}}},
   };
-  const Bitmap portrait = MakePortrait();
+  const Bitmap portrait = test::MakeDistinctPortrait();
   const Bitmap mini = Recoloured(portrait, kDefaultField1);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -416,8 +414,9 @@ TEST(Sheet, LargeCustomWatermarkIsReducedAsItIsRead) {
     ASSERT_EQ(mark.Height(), 190);
     // Mini-image 1 (field 1's code) watermarked too: it takes every second
     // sample.
-    const Surface32 sheet = ComposeSheet(
-        Tables(), portrait, Fields({kDefaultField1, "", "", "", "", ""}, 0, true), mark);
+    const Surface32 sheet =
+        ComposeSheet(test::EmbeddedTables(), portrait,
+                     Fields({kDefaultField1, "", "", "", "", ""}, 0, true), mark);
     ASSERT_EQ(sheet.Width(), 285);
     const bool grey = c.colorType == PNG_COLOR_TYPE_GRAY_ALPHA;
     for (const Sample& column : c.columns) {
@@ -495,7 +494,7 @@ TEST(Sheet, ThirtyTwoBitViewsAreShadedAndLaidOverBlackPixelByPixel) {
   const Surface32 mark = LoadWatermark("");
   const auto shaded = [&](const std::string& code) {
     Bitmap view = portrait;
-    FrameShading(Tables(), code).Apply(view);
+    FrameShading(test::EmbeddedTables(), code).Apply(view);
     return view;
   };
   struct Case {
@@ -514,8 +513,8 @@ TEST(Sheet, ThirtyTwoBitViewsAreShadedAndLaidOverBlackPixelByPixel) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const Surface32 sheet =
-        ComposeSheet(Tables(), portrait, Fields({"t5", "w##########5;", "", "", "", ""}, c.large),
-                     mark, c.remappable);
+        ComposeSheet(test::EmbeddedTables(), portrait,
+                     Fields({"t5", "w##########5;", "", "", "", ""}, c.large), mark, c.remappable);
     ASSERT_EQ(sheet.Width(), 380);
     ExpectView32(sheet, {0, 0, 190, 190}, c.largeView, 2, mark);
     ExpectView32(sheet, MiniImageRect(1), c.mini1, 1, Surface32());
@@ -526,8 +525,10 @@ TEST(Sheet, ThirtyTwoBitViewsAreShadedAndLaidOverBlackPixelByPixel) {
   ASSERT_NE(shaded("t5").Pixels(), shaded("").Pixels());
   ASSERT_NE(shaded("").Pixels(), portrait.Pixels());
   // A plain 32-bit bitmap is no FOX5 frame: never shaded.
-  EXPECT_EQ(ComposeSheet(Tables(), portrait, Fields({"t5", "", "", "", "", ""}), mark),
-            ComposeSheet(Tables(), portrait, Fields({"t5", "", "", "", "", ""}), mark, false));
+  EXPECT_EQ(
+      ComposeSheet(test::EmbeddedTables(), portrait, Fields({"t5", "", "", "", "", ""}), mark),
+      ComposeSheet(test::EmbeddedTables(), portrait, Fields({"t5", "", "", "", "", ""}), mark,
+                   false));
 }
 
 }  // namespace

@@ -26,8 +26,6 @@
 namespace dyeloom {
 namespace {
 
-const TQuarnINIv2& Tables() { return test::EmbeddedTables(); }
-
 constexpr Rgb Hex(std::uint32_t v) {
   return {static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 8),
           static_cast<std::uint8_t>(v)};
@@ -55,12 +53,12 @@ TEST(RemapAreas, GroupIndicesComeFromTheRemapTable) {
       Range(199, 206), Range(136, 143), Range(128, 135), {50},          {11},
       Range(72, 79),   Range(80, 87),   Range(32, 39),   Range(16, 23), Range(224, 231)};
   for (int category = 0; category < 10; ++category) {
-    EXPECT_EQ(CategorySourceIndices(Tables(), category),
+    EXPECT_EQ(CategorySourceIndices(test::EmbeddedTables(), category),
               expected[static_cast<std::size_t>(category)])
         << "category " << category;
   }
-  EXPECT_TRUE(CategorySourceIndices(Tables(), -1).empty());
-  EXPECT_TRUE(CategorySourceIndices(Tables(), 10).empty());
+  EXPECT_TRUE(CategorySourceIndices(test::EmbeddedTables(), -1).empty());
+  EXPECT_TRUE(CategorySourceIndices(test::EmbeddedTables(), 10).empty());
 }
 
 // The colours of any category whose sources differ from those of the
@@ -95,9 +93,9 @@ std::vector<std::string> ColoursUnlikeColourZero(const TQuarnINIv2& tables) {
 // The embedded table keeps to that; a table that broke it would show pixels
 // in the wrong group, so it fails here first.
 TEST(RemapAreas, EveryColourOfACategoryReplacesTheIndicesOfItsColourZero) {
-  EXPECT_EQ(ColoursUnlikeColourZero(Tables()), std::vector<std::string>{});
+  EXPECT_EQ(ColoursUnlikeColourZero(test::EmbeddedTables()), std::vector<std::string>{});
   std::vector<std::string> colors;
-  Tables().ReadSection("Fur", colors);
+  test::EmbeddedTables().ReadSection("Fur", colors);
   EXPECT_GT(colors.size(), 20u) << "the check saw the table's colours";
 
   // The check itself: a second colour that replaces one index more.
@@ -163,7 +161,7 @@ TEST(RemapAreas, EightBitPixelsAreInTheGroupOfTheirIndexOrFixed) {
     portrait.Row(0)[i] = static_cast<std::uint8_t>(cases[i].index);
     portrait.Row(1)[i] = static_cast<std::uint8_t>(cases[i].index);
   }
-  const RemapAreas areas = ComputeRemapAreas(Tables(), portrait, false);
+  const RemapAreas areas = ComputeRemapAreas(test::EmbeddedTables(), portrait, false);
   ASSERT_EQ(areas.picture.Format(), PixelFormat::Bpp24);
   ASSERT_EQ(areas.picture.Width(), portrait.Width());
   ASSERT_EQ(areas.picture.Height(), 2);
@@ -202,7 +200,7 @@ Bitmap FrameOf(const std::vector<FramePixel>& pixels) {
 }
 
 void ExpectAreas(const std::vector<FramePixel>& pixels, bool remappable) {
-  const RemapAreas areas = ComputeRemapAreas(Tables(), FrameOf(pixels), remappable);
+  const RemapAreas areas = ComputeRemapAreas(test::EmbeddedTables(), FrameOf(pixels), remappable);
   std::array<int, kRemapAreaCount> counts{};
   for (std::size_t i = 0; i < pixels.size(); ++i) {
     const FramePixel& c = pixels[i];
@@ -316,7 +314,7 @@ TEST(RemapAreas, LegendListsEveryAreaPresentInOrderButSeeThrough) {
   for (const Case& c : cases) {
     std::vector<FramePixel> pixels;
     for (const auto& [pixel, count] : c.pixels) pixels.insert(pixels.end(), count, pixel);
-    const RemapAreas areas = ComputeRemapAreas(Tables(), FrameOf(pixels), true);
+    const RemapAreas areas = ComputeRemapAreas(test::EmbeddedTables(), FrameOf(pixels), true);
     EXPECT_EQ(LegendText(areas), c.legend) << c.name;
     for (const auto& [pixel, count] : c.pixels) {
       EXPECT_EQ(areas.Count(pixel.area), count) << c.name << ": " << RemapAreaToken(pixel.area);
@@ -388,13 +386,14 @@ TEST(RemapAreas, FoxFiveFramesAnswerWhetherTheyAreRemappable) {
     TFox5Graphic frame;
     frame.LoadFromBytes(test::EncodeFox5(
         test::MakeFox5Portrait({test::Fox5ImageFromBitmap(pixels)}, c.spritePurpose)));
-    EXPECT_EQ(LegendText(ComputeRemapAreas(Tables(), frame)), c.legend) << c.spritePurpose;
+    EXPECT_EQ(LegendText(ComputeRemapAreas(test::EmbeddedTables(), frame)), c.legend)
+        << c.spritePurpose;
   }
 }
 
 TEST(RemapAreas, OtherDepthsAreFixed) {
   const Bitmap rgb = test::MakeTrueColorBitmap(5, 3, false);
-  const RemapAreas areas = ComputeRemapAreas(Tables(), rgb, true);
+  const RemapAreas areas = ComputeRemapAreas(test::EmbeddedTables(), rgb, true);
   EXPECT_EQ(LegendText(areas), "fixed 15\n");
   const Rgba c = rgb.ColorAt(4, 2);
   EXPECT_EQ(PixelOf(areas.picture, 4, 2),

@@ -18,7 +18,7 @@ std::uint8_t Red(std::uint32_t p) { return static_cast<std::uint8_t>(p >> 16); }
 
 // A full palette whose colours tell the index apart, and indices that differ
 // from pixel to pixel in both directions.
-Bitmap MakePortrait(int width, int height) {
+Bitmap MakeIndexedPortrait(int width, int height) {
   Bitmap b(width, height, PixelFormat::Bpp8);
   b.Palette().resize(256);
   for (int i = 0; i < 256; ++i) {
@@ -87,7 +87,7 @@ TEST(Surface32, FromBitmapKeepsStoredAlphaAndMakesOtherDepthsOpaque) {
 }
 
 TEST(Surface32, StretchOfAPortraitDoublesIntoBlocksOrCopiesExactly) {
-  const Bitmap portrait = MakePortrait(95, 95);
+  const Bitmap portrait = MakeIndexedPortrait(95, 95);
   Surface32 s(285, 190);
   s.StretchDraw(portrait, {0, 0, 190, 190});
   s.StretchDraw(portrait, {190, 0, 285, 95});
@@ -112,7 +112,7 @@ TEST(Surface32, StretchScalesOtherSizesByWholePixels) {
   };
   for (const Case c : {Case{101, 101, 190, 190}, Case{101, 89, 95, 95}, Case{89, 101, 190, 190},
                        Case{3, 2, 7, 5}}) {
-    const Bitmap portrait = MakePortrait(c.srcW, c.srcH);
+    const Bitmap portrait = MakeIndexedPortrait(c.srcW, c.srcH);
     Surface32 s(c.dstW + 4, c.dstH + 4);
     s.StretchDraw(portrait, {2, 2, 2 + c.dstW, 2 + c.dstH});
     for (int j = 0; j < c.dstH; ++j) {
@@ -247,18 +247,18 @@ TEST(Surface32, BlendTakesEachPixelsOwnAlpha) {
   // Neighbouring watermark pixels of one run with different alphas, among
   // them 0 and 255, over different sheet pixels: no pixel may blend by a
   // neighbour's alpha, whether it falls in a group of four or in the tail.
-  constexpr int kWidth = 11;
-  Surface32 sheet(kWidth, 1);
-  Surface32 mark(kWidth, 1);
-  const std::uint8_t alphas[kWidth] = {0, 255, 27, 169, 1, 254, 128, 90, 255, 0, 64};
-  for (int x = 0; x < kWidth; ++x) {
+  constexpr int kPixels = 11;
+  Surface32 sheet(kPixels, 1);
+  Surface32 mark(kPixels, 1);
+  const std::uint8_t alphas[kPixels] = {0, 255, 27, 169, 1, 254, 128, 90, 255, 0, 64};
+  for (int x = 0; x < kPixels; ++x) {
     const auto v = static_cast<std::uint8_t>(x * 23 + 7);
     sheet.Row(0)[x] = PackArgb(v, static_cast<std::uint8_t>(255 - v), v, 200);
     mark.Row(0)[x] = PackArgb(alphas[x], static_cast<std::uint8_t>(v / 2), 255, 0);
   }
   const Surface32 before = sheet;
-  sheet.DrawBlended(mark, {0, 0, kWidth, 1});
-  for (int x = 0; x < kWidth; ++x) {
+  sheet.DrawBlended(mark, {0, 0, kPixels, 1});
+  for (int x = 0; x < kPixels; ++x) {
     const std::uint32_t d = before.Pixel(x, 0), f = mark.Pixel(x, 0), fa = alphas[x];
     std::uint32_t expected = 0;
     for (int shift = 0; shift < 32; shift += 8) {

@@ -18,12 +18,7 @@
 namespace dyeloom {
 namespace {
 
-const TQuarnINIv2& Tables() { return test::EmbeddedTables(); }
 using test::Recoloured;
-
-Bitmap MakePortrait(int width = 95, int height = 95) {
-  return test::MakeDistinctPortrait(width, height);
-}
 
 // The cell at (left, top) holds `view` stretched nearest-neighbour to 95 x 95,
 // in the palette's colours with alpha 0.
@@ -37,7 +32,7 @@ void ExpectView(const Surface32& sheet, int left, int top, const Bitmap& view) {
   }
 }
 
-void ExpectBlack(const Surface32& sheet, const Rect& r) {
+void ExpectBlackArea(const Surface32& sheet, const Rect& r) {
   for (int y = r.top; y < r.bottom; ++y) {
     for (int x = r.left; x < r.right; ++x) {
       ASSERT_EQ(sheet.Pixel(x, y), 0u) << "at " << x << "," << y;
@@ -54,10 +49,10 @@ TEST(Sweep, SheetHoldsOneViewPerColourInRowsOfTen) {
       {0, 25, 950, 285}, {1, 25, 950, 285}, {2, 45, 950, 475}, {3, 30, 950, 285}, {4, 40, 950, 380},
       {5, 30, 950, 285}, {6, 30, 950, 285}, {7, 30, 950, 285}, {8, 30, 950, 285}, {9, 30, 950, 285},
   };
-  const Bitmap portrait = MakePortrait();
+  const Bitmap portrait = test::MakeDistinctPortrait();
   for (const Case& c : cases) {
-    EXPECT_EQ(SweepColorCount(Tables(), c.category), c.views) << c.category;
-    const Surface32 sheet = ComposeSweep(Tables(), portrait, c.category);
+    EXPECT_EQ(SweepColorCount(test::EmbeddedTables(), c.category), c.views) << c.category;
+    const Surface32 sheet = ComposeSweep(test::EmbeddedTables(), portrait, c.category);
     EXPECT_EQ(sheet.Width(), c.width) << c.category;
     EXPECT_EQ(sheet.Height(), c.height) << c.category;
   }
@@ -74,13 +69,13 @@ TEST(Sweep, ViewsAreLaidOutByIndexAndTheLastRowEndsInBlack) {
             (std::array{380, 380, 475, 475}));
 
   // Fur has 25 colours: views 25 to 29 of the third row are never drawn.
-  const Surface32 sheet = ComposeSweep(Tables(), MakePortrait(), 0);
-  ExpectBlack(sheet, {475, 190, 950, 285});
+  const Surface32 sheet = ComposeSweep(test::EmbeddedTables(), test::MakeDistinctPortrait(), 0);
+  ExpectBlackArea(sheet, {475, 190, 950, 285});
 }
 
 TEST(Sweep, EachViewChangesOnlyTheSweptCategory) {
   // A non-square portrait: each view is stretched into its cell.
-  const Bitmap portrait = MakePortrait(101, 89);
+  const Bitmap portrait = test::MakeDistinctPortrait(101, 89);
   const Bitmap before = portrait;
   struct Case {
     int category;
@@ -101,7 +96,7 @@ TEST(Sweep, EachViewChangesOnlyTheSweptCategory) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.base + " category " + std::to_string(c.category));
-    const Surface32 sheet = ComposeSweep(Tables(), portrait, c.category, c.base);
+    const Surface32 sheet = ComposeSweep(test::EmbeddedTables(), portrait, c.category, c.base);
     const Rect cell = SweepViewRect(c.index);
     const Bitmap expected = Recoloured(portrait, c.code);
     ExpectView(sheet, cell.left, cell.top, expected);
@@ -112,8 +107,8 @@ TEST(Sweep, EachViewChangesOnlyTheSweptCategory) {
 
 TEST(Sweep, ViewsDifferWhereTheSweptCategoryDoes) {
   // Guards the test above against a portrait that no colour would change.
-  const Bitmap portrait = MakePortrait();
-  const Surface32 sheet = ComposeSweep(Tables(), portrait, 2, "t58K#J;;;;;$%#");
+  const Bitmap portrait = test::MakeDistinctPortrait();
+  const Surface32 sheet = ComposeSweep(test::EmbeddedTables(), portrait, 2, "t58K#J;;;;;$%#");
   int differing = 0;
   for (int y = 0; y < 95; ++y) {
     for (int x = 0; x < 95; ++x) differing += sheet.Pixel(x, y) != sheet.Pixel(95 + x, y);
@@ -159,11 +154,11 @@ TEST(Sweep, ShortCategoriesGiveANarrowSheetAndMissingOnesAnError) {
   small.LoadFromBytes(
       "[Fur]\n0=A\n1=B\n2=C\n[A]\n1=2\n[B]\n1=3\n[C]\n1=4\n"
       "[Hair]\n");
-  const Surface32 sheet = ComposeSweep(small, MakePortrait(), 0);
+  const Surface32 sheet = ComposeSweep(small, test::MakeDistinctPortrait(), 0);
   EXPECT_EQ(sheet.Width(), 285);
   EXPECT_EQ(sheet.Height(), 95);
 
-  const Bitmap portrait = MakePortrait();
+  const Bitmap portrait = test::MakeDistinctPortrait();
   for (int category : {-1, 10, 2, 3}) {
     EXPECT_THROW(ComposeSweep(small, portrait, category), Error) << category;
   }

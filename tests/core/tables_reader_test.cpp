@@ -16,9 +16,9 @@ namespace dyeloom {
 namespace {
 
 using namespace std::string_literals;
-using Lines = std::vector<std::string>;
+using LineList = std::vector<std::string>;
 
-std::unique_ptr<TQuarnINIv2> Loaded(std::string_view text) {
+std::unique_ptr<TQuarnINIv2> ReaderOf(std::string_view text) {
   auto reader = std::make_unique<TQuarnINIv2>();
   reader->LoadFromBytes(text);
   return reader;
@@ -30,14 +30,14 @@ std::unique_ptr<TQuarnINIv2> Loaded(std::string_view text) {
 struct SplitCase {
   const char* name;
   std::string text;
-  Lines lines;
+  LineList lines;
 };
 
 class LineSplitting : public testing::TestWithParam<SplitCase> {};
 
 TEST_P(LineSplitting, BytesAndStreamGiveTheSameLines) {
   const SplitCase& c = GetParam();
-  EXPECT_EQ(Loaded(c.text)->Lines(), c.lines);
+  EXPECT_EQ(ReaderOf(c.text)->Lines(), c.lines);
 
   std::istringstream stream(c.text);
   TQuarnINIv2 fromStream;
@@ -67,12 +67,12 @@ TEST(TablesLoading, StreamIsReadFromItsCurrentPosition) {
   stream.seekg(14);
   TQuarnINIv2 reader;
   reader.LoadFromStream(stream);
-  EXPECT_EQ(reader.Lines(), (Lines{"[A]", "k=1"}));
+  EXPECT_EQ(reader.Lines(), (LineList{"[A]", "k=1"}));
   EXPECT_EQ(reader.ReadString("Skipped", "k", "none"), "none");
 }
 
 TEST(TablesLoading, EveryLoadReplacesWhatWasThere) {
-  auto reader = Loaded("[A]\nk=1");
+  auto reader = ReaderOf("[A]\nk=1");
   reader->LoadFromBytes("[B]\nk=2");
   EXPECT_EQ(reader->ReadString("A", "k", "gone"), "gone");
   EXPECT_EQ(reader->ReadString("B", "k", ""), "2");
@@ -87,7 +87,7 @@ TEST(TablesLoading, EveryLoadReplacesWhatWasThere) {
 TEST(TablesLoading, MissingFileThrowsAndLeavesTheReaderEmpty) {
   test::TempDir dir;
   const std::string missing = dir.File("no-such-table.txt");
-  auto reader = Loaded("[A]\nk=1");
+  auto reader = ReaderOf("[A]\nk=1");
   try {
     reader->LoadFromFile(missing);
     FAIL() << "expected FileOpenError";
@@ -109,8 +109,8 @@ TEST(TablesLoading, FileLoadsLikeItsBytes) {
   TQuarnINIv2 fromConstructor(path);
   TQuarnINIv2 fromFile;
   fromFile.LoadFromFile(path);
-  EXPECT_EQ(fromConstructor.Lines(), Loaded(text)->Lines());
-  EXPECT_EQ(fromFile.Lines(), Loaded(text)->Lines());
+  EXPECT_EQ(fromConstructor.Lines(), ReaderOf(text)->Lines());
+  EXPECT_EQ(fromFile.Lines(), ReaderOf(text)->Lines());
   EXPECT_EQ(fromFile.ReadString("a", "K", ""), "1");
   EXPECT_EQ(fromFile.SectionItemCount(), 6u);
 }
@@ -119,19 +119,19 @@ TEST(TablesLoading, AbsurdSizesAreRefusedAndLeaveTheReaderEmpty) {
   const std::string tooLong(TQuarnINIv2::kMaxTextBytes + 1, 'a');
   const std::string tooManyLines(TQuarnINIv2::kMaxTextLines + 1, '\n');
   for (const std::string* text : {&tooLong, &tooManyLines}) {
-    auto reader = Loaded("[A]\nk=1");
+    auto reader = ReaderOf("[A]\nk=1");
     EXPECT_THROW(reader->LoadFromBytes(*text), Error);
     EXPECT_EQ(reader->SectionItemCount(), 0u);
     EXPECT_TRUE(reader->Lines().empty());
 
-    reader = Loaded("[A]\nk=1");
+    reader = ReaderOf("[A]\nk=1");
     std::istringstream stream(*text);
     EXPECT_THROW(reader->LoadFromStream(stream), Error);
     EXPECT_EQ(reader->SectionItemCount(), 0u);
   }
   // What follows a NUL is never read, so it does not count against the limit.
   std::string padded = "[A]\nk=1"s + '\0' + tooLong;
-  EXPECT_EQ(Loaded(padded)->ReadString("A", "k", ""), "1");
+  EXPECT_EQ(ReaderOf(padded)->ReadString("A", "k", ""), "1");
   std::istringstream stream(padded);
   TQuarnINIv2 reader;
   reader.LoadFromStream(stream);
@@ -143,7 +143,7 @@ TEST(TablesLoading, AbsurdSizesAreRefusedAndLeaveTheReaderEmpty) {
 
 struct ExpectedItem {
   std::string text;
-  std::optional<Lines> lines;  // nothing: a line outside every section
+  std::optional<LineList> lines;  // nothing: a line outside every section
 };
 
 struct StructureCase {
@@ -156,14 +156,14 @@ class SectionStructure : public testing::TestWithParam<StructureCase> {};
 
 TEST_P(SectionStructure, ItemsAndTheirLines) {
   const StructureCase& c = GetParam();
-  auto reader = Loaded(c.text);
+  auto reader = ReaderOf(c.text);
   ASSERT_EQ(reader->SectionItemCount(), c.items.size());
   for (std::size_t i = 0; i < c.items.size(); ++i) {
     const TQuarnINIv2::SectionItem item = reader->SectionItemAt(i);
     EXPECT_EQ(item.text, c.items[i].text) << "item " << i;
     ASSERT_EQ(item.isSection, c.items[i].lines.has_value()) << "item " << i;
     if (item.isSection) {
-      EXPECT_EQ(Lines(item.lines.begin(), item.lines.end()), *c.items[i].lines) << "item " << i;
+      EXPECT_EQ(LineList(item.lines.begin(), item.lines.end()), *c.items[i].lines) << "item " << i;
     }
   }
 }
@@ -175,29 +175,31 @@ INSTANTIATE_TEST_SUITE_P(
                       ";one\r\n;two\r\n[A]\r\nx=1\r\ny=2\r\n\r\n[B]\r\nz=3",
                       {{";one", {}},
                        {";two", {}},
-                       {"[A]", Lines{"x=1", "y=2"}},
+                       {"[A]", LineList{"x=1", "y=2"}},
                        {"", {}},
-                       {"[B]", Lines{"z=3"}}}},
+                       {"[B]", LineList{"z=3"}}}},
         StructureCase{
             "EmptyLineEndsTheSection",
             "[A]\nx=1\n\ny=2\nplain\n[B]",
-            {{"[A]", Lines{"x=1"}}, {"", {}}, {"y=2", {}}, {"plain", {}}, {"[B]", Lines{}}}},
-        StructureCase{"HeaderAfterHeader", "[A]\n[B]\nz", {{"[A]", Lines{}}, {"[B]", Lines{"z"}}}},
+            {{"[A]", LineList{"x=1"}}, {"", {}}, {"y=2", {}}, {"plain", {}}, {"[B]", LineList{}}}},
+        StructureCase{
+            "HeaderAfterHeader", "[A]\n[B]\nz", {{"[A]", LineList{}}, {"[B]", LineList{"z"}}}},
         StructureCase{"BlankBeforeBracketIsAnOrdinaryLine",
                       "[A]\n [B]\nk=1",
-                      {{"[A]", Lines{" [B]", "k=1"}}}},
+                      {{"[A]", LineList{" [B]", "k=1"}}}},
         StructureCase{"LinesWithoutEqualsStay",
                       "[A]\nplain\n=5\nk=v",
-                      {{"[A]", Lines{"plain", "=5", "k=v"}}}},
-        StructureCase{"LinesBeforeTheFirstHeader", "x=1\n[A]", {{"x=1", {}}, {"[A]", Lines{}}}},
+                      {{"[A]", LineList{"plain", "=5", "k=v"}}}},
+        StructureCase{"LinesBeforeTheFirstHeader", "x=1\n[A]", {{"x=1", {}}, {"[A]", LineList{}}}},
         StructureCase{"AnyBracketStartsAHeader",
                       "[\nk=1\n[x] y\nm",
-                      {{"[", Lines{"k=1"}}, {"[x] y", Lines{"m"}}}},
+                      {{"[", LineList{"k=1"}}, {"[x] y", LineList{"m"}}}},
         StructureCase{"DuplicateHeadersAreBothKept",
                       "[A]\nk=1\n[a]\nk=2",
-                      {{"[A]", Lines{"k=1"}}, {"[a]", Lines{"k=2"}}}},
-        StructureCase{
-            "LfCrEndsASection", "[A]\nk=1\n\rm=2", {{"[A]", Lines{"k=1"}}, {"", {}}, {"m=2", {}}}}),
+                      {{"[A]", LineList{"k=1"}}, {"[a]", LineList{"k=2"}}}},
+        StructureCase{"LfCrEndsASection",
+                      "[A]\nk=1\n\rm=2",
+                      {{"[A]", LineList{"k=1"}}, {"", {}}, {"m=2", {}}}}),
     [](const testing::TestParamInfo<StructureCase>& param) { return param.param.name; });
 
 // ---------------------------------------------------------------------------
@@ -217,7 +219,7 @@ class ValueLookup : public testing::TestWithParam<LookupCase> {};
 
 TEST_P(ValueLookup, EntryAndString) {
   const LookupCase& c = GetParam();
-  auto reader = Loaded(c.text);
+  auto reader = ReaderOf(c.text);
   EXPECT_EQ(reader->ReadEntry(c.section, c.key), c.value.value_or(kMarker));
   EXPECT_EQ(reader->ReadString(c.section, c.key, "DEFAULT"), c.value.value_or("DEFAULT"));
 }
@@ -276,16 +278,16 @@ struct SectionNamesCase {
   const char* name;
   std::string text;
   std::string section;
-  Lines before;
-  Lines after;
+  LineList before;
+  LineList after;
 };
 
 class SectionNames : public testing::TestWithParam<SectionNamesCase> {};
 
 TEST_P(SectionNames, AppendsTheKeyNames) {
   const SectionNamesCase& c = GetParam();
-  Lines names = c.before;
-  Loaded(c.text)->ReadSection(c.section, names);
+  LineList names = c.before;
+  ReaderOf(c.text)->ReadSection(c.section, names);
   EXPECT_EQ(names, c.after);
 }
 
@@ -309,7 +311,7 @@ INSTANTIATE_TEST_SUITE_P(
 // ReadInteger
 
 TEST(TablesReadInteger, ConvertsPresentValuesAndGivesTheDefaultForMissingOnes) {
-  auto reader = Loaded(
+  auto reader = ReaderOf(
       "[A]\ndec=42\nneg=-2147483648\nmax=2147483647\nhex=$1F\nzx=0x10\nspaced=  +7\n"
       "marker=" +
       kMarker);
@@ -330,7 +332,7 @@ TEST(TablesReadInteger, ConvertsPresentValuesAndGivesTheDefaultForMissingOnes) {
 }
 
 TEST(TablesReadInteger, NonNumbersRaiseTheConversionError) {
-  auto reader = Loaded("[A]\nempty=\nletters=12ab\nbig=2147483648\nblank= \n5=");
+  auto reader = ReaderOf("[A]\nempty=\nletters=12ab\nbig=2147483648\nblank= \n5=");
   const struct {
     const char* key;
     const char* message;
@@ -362,7 +364,7 @@ TEST(TablesReadInteger, NonNumbersRaiseTheConversionError) {
 struct MergeCase {
   const char* name;
   std::string text;
-  Lines mergedLines;       // the lines of the first item, a section, afterwards
+  LineList mergedLines;    // the lines of the first item, a section, afterwards
   std::size_t addedItems;  // how many items the merging parse adds
 };
 
@@ -370,13 +372,13 @@ class MergeMode : public testing::TestWithParam<MergeCase> {};
 
 TEST_P(MergeMode, FoldsRepeatedSectionsIntoTheFirst) {
   const MergeCase& c = GetParam();
-  auto reader = Loaded(c.text);
+  auto reader = ReaderOf(c.text);
   const std::size_t itemsBefore = reader->SectionItemCount();
   reader->Parse(true);
   EXPECT_EQ(reader->SectionItemCount(), itemsBefore + c.addedItems);
   const TQuarnINIv2::SectionItem first = reader->SectionItemAt(0);
   ASSERT_TRUE(first.isSection);
-  EXPECT_EQ(Lines(first.lines.begin(), first.lines.end()), c.mergedLines);
+  EXPECT_EQ(LineList(first.lines.begin(), first.lines.end()), c.mergedLines);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -398,17 +400,17 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<MergeCase>& param) { return param.param.name; });
 
 TEST(TablesMergeMode, QueriesSeeTheMergedSection) {
-  auto reader = Loaded("[A]\nk=1\n\n[a]\nk=\nm=2");
+  auto reader = ReaderOf("[A]\nk=1\n\n[a]\nk=\nm=2");
   reader->Parse(true);
   EXPECT_EQ(reader->ReadString("A", "k", "DEFAULT"), "DEFAULT");
   EXPECT_EQ(reader->ReadInteger("a", "M", 0), 2);
-  Lines names;
+  LineList names;
   reader->ReadSection("A", names);
-  EXPECT_EQ(names, Lines{"m"});
+  EXPECT_EQ(names, LineList{"m"});
 }
 
 TEST(TablesAppendMode, DirectParseAddsToWhatIsThere) {
-  auto reader = Loaded("[A]\nk=1\n\nx");
+  auto reader = ReaderOf("[A]\nk=1\n\nx");
   reader->Parse(false);
   EXPECT_EQ(reader->SectionItemCount(), 6u);
   EXPECT_EQ(reader->ReadString("A", "k", ""), "1");

@@ -15,7 +15,7 @@
 namespace dyeloom {
 namespace {
 
-using Lines = std::vector<std::string>;
+using LineList = std::vector<std::string>;
 
 std::string Upper(std::string_view text) {
   std::string out(text);
@@ -37,10 +37,10 @@ class ReferenceTable {
   struct Item {
     std::string text;
     bool isSection;
-    Lines lines;
+    LineList lines;
   };
 
-  void Parse(const Lines& lines, bool merge) {
+  void Parse(const LineList& lines, bool merge) {
     std::size_t i = 0;
     while (i < lines.size()) {
       const std::string& s = lines[i];
@@ -49,7 +49,7 @@ class ReferenceTable {
         ++i;
         continue;
       }
-      Lines section;
+      LineList section;
       std::size_t j = i + 1;
       while (j < lines.size() && !lines[j].empty() && lines[j][0] != '[') {
         section.push_back(lines[j++]);
@@ -89,8 +89,8 @@ class ReferenceTable {
     return std::string(TQuarnINIv2::kNoEntry);
   }
 
-  Lines ReadSection(const std::string& sectionName) const {
-    Lines names;
+  LineList ReadSection(const std::string& sectionName) const {
+    LineList names;
     if (const Item* section = Find(sectionName)) {
       for (const std::string& line : section->lines) {
         if (const auto name = NameOf(line)) names.push_back(*name);
@@ -110,7 +110,7 @@ class ReferenceTable {
     return nullptr;
   }
 
-  static void MergeInto(Lines& target, const Lines& collected) {
+  static void MergeInto(LineList& target, const LineList& collected) {
     for (const std::string& line : collected) {
       const auto name = NameOf(line);
       if (!name || name->empty()) continue;
@@ -170,7 +170,7 @@ const std::vector<std::string> kKeys = {"k", "K", "", "a", "plain", "x", " k", "
 
 void ExpectSameAnswers(const TQuarnINIv2& reader, const ReferenceTable& reference) {
   for (const std::string& section : kSectionNames) {
-    Lines names;
+    LineList names;
     reader.ReadSection(section, names);
     EXPECT_EQ(names, reference.ReadSection(section)) << "[" << section << "]";
     for (const std::string& key : kKeys) {
@@ -201,7 +201,7 @@ void ExpectSameItems(const TQuarnINIv2& reader, const ReferenceTable& reference)
     const ReferenceTable::Item& expected = reference.Items()[i];
     ASSERT_EQ(item.text, expected.text) << "item " << i;
     ASSERT_EQ(item.isSection, expected.isSection) << "item " << i;
-    ASSERT_EQ(Lines(item.lines.begin(), item.lines.end()), expected.lines) << "item " << i;
+    ASSERT_EQ(LineList(item.lines.begin(), item.lines.end()), expected.lines) << "item " << i;
   }
 }
 
@@ -233,7 +233,7 @@ TEST(TablesAgainstLinearRules, HundredThousandLines) {
   ASSERT_GE(reader.Lines().size(), 100'000u);
 
   // Every line stands exactly once in the section list, in text order.
-  Lines flattened;
+  LineList flattened;
   for (std::size_t i = 0; i < reader.SectionItemCount(); ++i) {
     const TQuarnINIv2::SectionItem item = reader.SectionItemAt(i);
     flattened.emplace_back(item.text);

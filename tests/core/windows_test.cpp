@@ -13,6 +13,7 @@
 #include "core/FileIo.h"
 #include "core/NativeFile.h"
 #include "core/Trace.h"
+#include "tests/support/ByteVector.h"
 #include "tests/support/CliRunner.h"
 #include "tests/support/TempDir.h"
 
@@ -20,8 +21,6 @@ namespace dyeloom {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
 
 std::vector<std::string> FolderContents(const test::TempDir& dir) {
   std::vector<std::string> names;
@@ -38,9 +37,9 @@ TEST(WindowsSave, ReplacesAnExistingFile) {
     SCOPED_TRACE(name);
     test::TempDir dir;
     const std::string target = dir.Write(name, "old contents");
-    WriteFileAtomically(target, Bytes("new"));
+    WriteFileAtomically(target, test::ToByteVector("new"));
     EXPECT_EQ(test::ReadFileBytes(target), "new");
-    WriteFileAtomically(target, Bytes("newer, and longer than before"));
+    WriteFileAtomically(target, test::ToByteVector("newer, and longer than before"));
     EXPECT_EQ(test::ReadFileBytes(target), "newer, and longer than before");
     EXPECT_EQ(FolderContents(dir), std::vector<std::string>{name});
   }
@@ -52,7 +51,7 @@ TEST(WindowsSave, ReadOnlyFileIsLeftUntouched) {
   const std::wstring wide = platform::PathFromUtf8(target).wstring();
   ASSERT_TRUE(::SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_READONLY));
   try {
-    WriteFileAtomically(target, Bytes("new"));
+    WriteFileAtomically(target, test::ToByteVector("new"));
     ADD_FAILURE() << "a read-only file was replaced";
   } catch (const WriteError& e) {
     EXPECT_EQ(std::string(e.what()), "Cannot create file \"" + target + "\". Permission denied");

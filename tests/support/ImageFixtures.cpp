@@ -331,4 +331,11 @@ bool DecodeJpeg(std::string_view stream, DecodedJpeg& out) {
   return true;
 }
 
+std::uint32_t GetBe32(const std::string& bytes, std::size_t at) {
+  return (std::uint32_t{static_cast<std::uint8_t>(bytes[at])} << 24) |
+         (std::uint32_t{static_cast<std::uint8_t>(bytes[at + 1])} << 16) |
+         (std::uint32_t{static_cast<std::uint8_t>(bytes[at + 2])} << 8) |
+         std::uint32_t{static_cast<std::uint8_t>(bytes[at + 3])};
+}
+
 }  // namespace dyeloom::test

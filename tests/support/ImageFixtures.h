@@ -2,6 +2,7 @@
 // Small picture files made on the fly for tests: encoders of our bitmaps into
 // PNG and GIF (BMP comes from graphics/ImageWriters.h), and deterministic
 // bitmaps to feed them.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -77,5 +78,8 @@ struct DecodedJpeg {
 
 // False when libjpeg refuses the stream.
 bool DecodeJpeg(std::string_view stream, DecodedJpeg& out);
+
+// The big-endian 32-bit number at `at`, for walking PNG's chunks by hand.
+std::uint32_t GetBe32(const std::string& bytes, std::size_t at);
 
 }  // namespace dyeloom::test
