@@ -1,13 +1,11 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test; CI runs exactly this. The stages:
 #   1. Release build (warnings are errors) into build-test, and the whole
-#      ctest suite there
+#      ctest suite there; dyeloom-cli and the window built from combined files,
+#      as scripts/build.sh builds them, each test file compiled on its own
 #   2. clang build under AddressSanitizer + UndefinedBehaviorSanitizer
 #      (leak checking on) into build-asan, and the whole ctest suite there;
-#      dyeloom-cli, the window and the core's tests built from combined files
-#      (dyeloom-cli and the window as scripts/build.sh builds them, so that way
-#      of building is tested too; the tests in half the time, while stage 1
-#      still compiles each test file on its own)
+#      the core's tests built from combined files too
 #   3. every libFuzzer harness for a short bounded time (scripts/fuzz.sh)
 #   4. peak memory of loading hostile pictures (scripts/memcheck.sh)
 #   5. formatting (scripts/check-format.sh)
@@ -135,7 +133,7 @@ stage "1/8 Release build (warnings are errors, $build)"
 generator=()
 [ -f "$build/CMakeCache.txt" ] || generator=(-G Ninja)
 cmake -S . -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release -DDYELOOM_WERROR=ON \
-  -DDYELOOM_BUILD_TESTS=ON -DDYELOOM_BUILD_BENCH=ON >/dev/null
+  -DDYELOOM_BUILD_TESTS=ON -DDYELOOM_BUILD_BENCH=ON -DDYELOOM_UNITY_BUILD=ON -DDYELOOM_UNITY_TESTS=OFF >/dev/null
 cmake --build "$build" --parallel "$(nproc)"
 stage "1/8 Release tests"
 ctest_required --test-dir "$build" --parallel "$jobs" -LE 'e2e|package'
@@ -150,7 +148,7 @@ if [ ! -f build-asan/CMakeCache.txt ]; then
     -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" \
     -DDYELOOM_WERROR=ON -DDYELOOM_SANITIZE=address,undefined -DDYELOOM_BUILD_BENCH=OFF \
-    -DDYELOOM_UNITY_BUILD=ON >/dev/null
+    -DDYELOOM_UNITY_BUILD=ON -DDYELOOM_UNITY_TESTS=ON >/dev/null
 fi
 cmake --build build-asan --parallel "$jobs"
 stage "2/8 tests under the sanitizers"

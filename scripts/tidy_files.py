@@ -10,6 +10,10 @@ ${XDG_CACHE_HOME:-~/.cache}/dyeloom/tidy/, keyed by a hash of all that with
 the checkout's own path taken out, so a fresh clone on the same machine
 reuses it. A file with findings is never recorded, so it fails every time.
 
+A target built from combined files (CMake's unity build) lists only the
+combined files; each file they include is checked on its own, with the
+combined file's compile command.
+
     tidy_files.py BUILD_DIR ROOT DIRS_REGEX JOBS
 
 Writes BUILD_DIR/clang-tidy.log (every clang-tidy run's output) and prints a
@@ -32,6 +36,31 @@ def command_of(entry):
     return shlex.split(entry["command"])
 
 
+COMBINED = re.compile(r"/Unity/unity_[0-9]+_[a-z]+\.[a-z]+$")
+MEMBER = re.compile(r'^#include "([^"]+)"$', re.M)
+
+
+def separate(entries):
+    """The entries with each combined file replaced by the files it includes,
+    each with the combined file's command and itself in that file's place."""
+    out = []
+    for entry in entries:
+        combined = os.path.join(entry["directory"], entry["file"])
+        if not COMBINED.search(combined):
+            out.append(entry)
+            continue
+        with open(combined, encoding="utf-8") as f:
+            members = MEMBER.findall(f.read())
+        if not members:
+            raise SystemExit(f"check-tidy: {combined} includes no file")
+        args = command_of(entry)
+        for member in members:
+            out.append({"directory": entry["directory"], "file": member,
+                        "arguments": [member if arg in (entry["file"], combined) else arg
+                                      for arg in args]})
+    return out
+
+
 def preprocess_args(args):
     """The compile command turned into one that preprocesses to stdout."""
     out = []
@@ -52,7 +81,7 @@ def preprocess_args(args):
 def main():
     build, root, dirs, jobs = sys.argv[1], os.path.realpath(sys.argv[2]), sys.argv[3], int(sys.argv[4])
     with open(os.path.join(build, "compile_commands.json"), encoding="utf-8") as f:
-        entries = json.load(f)
+        entries = separate(json.load(f))
     pattern = re.compile("^" + re.escape(root) + "/" + dirs + r"/[^/]*\.cpp$")
     chosen = {}
     for entry in entries:
@@ -64,7 +93,13 @@ def main():
         return 1
 
     header_filter = "^" + root + "/" + dirs + "/"
-    tidy = ["clang-tidy", "-p", build, "-quiet", "-header-filter=" + header_filter,
+    # clang-tidy reads the commands, combined files taken apart, from a
+    # database of their own.
+    database = os.path.join(build, "tidy-commands")
+    os.makedirs(database, exist_ok=True)
+    with open(os.path.join(database, "compile_commands.json"), "w", encoding="utf-8") as f:
+        json.dump(entries, f, indent=1)
+    tidy = ["clang-tidy", "-p", database, "-quiet", "-header-filter=" + header_filter,
             "-extra-arg=-Wno-unknown-warning-option"]
     version = subprocess.run(["clang-tidy", "--version"], capture_output=True, text=True,
                              check=True).stdout

@@ -28,11 +28,11 @@ if [ ! -f "$out/CMakeCache.txt" ]; then
     -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$DYELOOM_WASM_NODE" "${launcher[@]}" \
     -DDYELOOM_BUILD_TESTS=ON -DDYELOOM_BUILD_APP=OFF -DDYELOOM_BUILD_BENCH=OFF -DDYELOOM_WERROR=ON \
-    -DDYELOOM_UNITY_BUILD=ON >/dev/null
+    -DDYELOOM_UNITY_TESTS=ON >/dev/null
 else
   # The libraries' folder changes with their versions and options.
   cmake "$out" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
-    -DDYELOOM_UNITY_BUILD=ON >/dev/null
+    -DDYELOOM_UNITY_TESTS=ON >/dev/null
 fi
 nice cmake --build "$out" --parallel "$jobs"
 
