@@ -133,7 +133,8 @@ stage "1/8 Release build (warnings are errors, $build)"
 generator=()
 [ -f "$build/CMakeCache.txt" ] || generator=(-G Ninja)
 cmake -S . -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release -DDYELOOM_WERROR=ON \
-  -DDYELOOM_BUILD_TESTS=ON -DDYELOOM_BUILD_BENCH=ON -DDYELOOM_UNITY_BUILD=ON -DDYELOOM_UNITY_TESTS=OFF >/dev/null
+  -DDYELOOM_BUILD_TESTS=ON -DDYELOOM_BUILD_BENCH=ON -DDYELOOM_UNITY_BUILD=ON \
+  -DDYELOOM_UNITY_TESTS=OFF >/dev/null
 cmake --build "$build" --parallel "$(nproc)"
 stage "1/8 Release tests"
 ctest_required --test-dir "$build" --parallel "$jobs" -LE 'e2e|package'

@@ -14,6 +14,7 @@
 #include "preview/animation/PortraitAnimation.h"
 #include "tests/support/Fox5Writer.h"
 #include "tests/support/ImageFixtures.h"
+#include "tests/support/SampleFiles.h"
 
 namespace dyeloom::animation {
 namespace {
@@ -175,8 +176,7 @@ TEST(Fox5Animation, RefusesAFrameOnScreenThatCannotBeShown) {
 }
 
 TEST(Fox5Animation, TheSampleShowsItsSharedPictureOnce) {
-  PortraitAnimation portrait =
-      Fox5Animation(ReadWholeFile(std::string(DYELOOM_SOURCE_DIR) + "/samples/portrait5.fox"));
+  PortraitAnimation portrait = Fox5Animation(ReadWholeFile(test::SamplePath("portrait5.fox")));
   ASSERT_EQ(portrait.frames.FrameCount(), 4);
   // Frames 2 and 4 both show the half-closed eyes: one stored image.
   EXPECT_EQ(&portrait.frames.Frame(1), &portrait.frames.Frame(3));

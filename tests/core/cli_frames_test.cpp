@@ -20,6 +20,7 @@
 #include "tests/support/Fox5Writer.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/RecolorFixtures.h"
+#include "tests/support/SampleFiles.h"
 #include "tests/support/TempDir.h"
 
 namespace dyeloom {
@@ -269,7 +270,7 @@ TEST_F(CliFrames, AFrameThatCannotBeShownRefusesOnlyItself) {
 // The sample blinks: a reader that gave frame 1 for every frame would show
 // no blink at all.
 TEST_F(CliFrames, TheSamplesFramesAreEachTheirOwn) {
-  const std::string sample = std::string(DYELOOM_SOURCE_DIR) + "/samples/portrait5.fox";
+  const std::string sample = test::SamplePath("portrait5.fox");
   std::vector<std::string> frames;
   for (int frame = 1; frame <= 4; ++frame) {
     const std::string out = dir.File("sample" + std::to_string(frame) + ".bmp");

@@ -19,6 +19,7 @@
 #include "tests/support/CliRunner.h"
 #include "tests/support/Fox5Writer.h"
 #include "tests/support/ImageFixtures.h"
+#include "tests/support/SampleFiles.h"
 #include "tests/support/TempDir.h"
 
 namespace dyeloom {
@@ -90,8 +91,8 @@ TEST(CliInspect, SamplePortraitsInEveryFormatAreUsable) {
   test::TempDir dir;
   for (const char* ext : {"bmp", "png", "gif", "fsh", "fox"}) {
     SCOPED_TRACE(ext);
-    const CliResult r = test::RunCliIn(
-        dir, {"inspect", std::string(DYELOOM_SOURCE_DIR) + "/samples/portrait." + ext});
+    const CliResult r =
+        test::RunCliIn(dir, {"inspect", test::SamplePath(std::string("portrait.") + ext)});
     EXPECT_EQ(r.out, "95x95 8\nok\n");
     EXPECT_EQ(r.exitCode, 0);
   }
@@ -169,8 +170,7 @@ TEST(CliInspect, Fox5FilesAddTheirFrameCount) {
       EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
     }
   }
-  const CliResult sample =
-      test::RunCliIn(dir, {"inspect", std::string(DYELOOM_SOURCE_DIR) + "/samples/portrait5.fox"});
+  const CliResult sample = test::RunCliIn(dir, {"inspect", test::SamplePath("portrait5.fox")});
   EXPECT_EQ(sample.out, "95x95 32\nok\nframes 4\nanimation: 6 steps, one pass 3240 ms, repeats\n");
   EXPECT_EQ(sample.exitCode, 0);
 }
@@ -183,7 +183,7 @@ TEST(CliInspect, MissingArgumentIsAUsageError) {
 // --- remap -----------------------------------------------------------------
 
 std::string SamplePortrait(const char* ext) {
-  return std::string(DYELOOM_SOURCE_DIR) + "/samples/portrait." + ext;
+  return test::SamplePath(std::string("portrait.") + ext);
 }
 
 // The source indices of each category, as the sample portrait uses them.

@@ -18,6 +18,7 @@
 #include "tests/support/Fox5Writer.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/Messages.h"
+#include "tests/support/SampleFiles.h"
 #include "tests/support/TempDir.h"
 
 namespace dyeloom {
@@ -217,7 +218,7 @@ TEST_F(Fox5Frames, AFileTooShortForItsFooterIsDamaged) {
 
 // The sample blinks: its frames are not all one picture.
 TEST_F(Fox5Frames, TheSamplesSecondFrameIsItsOwn) {
-  const std::string sample = std::string(DYELOOM_SOURCE_DIR) + "/samples/portrait5.fox";
+  const std::string sample = test::SamplePath("portrait5.fox");
   std::vector<Bitmap> frames;
   for (int frame = 1; frame <= 4; ++frame) {
     const PortraitLoad load = LoadPortraitFile(sample, frame);
