@@ -22,15 +22,31 @@ const median = (values) => {
   return sorted.length ? sorted[Math.floor(sorted.length / 2)] : NaN;
 };
 
-async function firstSheetTimes(browser, origin) {
+// A tab that has just opened is not idle: for about a second Chromium builds
+// its window's own pages (omnibox and search box, in processes of their own)
+// and they take both cores of this machine. A visitor's browser is already
+// open, so each load waits that out (settleMs) in a new, empty context: no
+// cache, no compiled code kept. Until the sheet is drawn only one small
+// expression at a time is run in the page: Playwright's own waiting would
+// first inject its script there, some 70 ms of the page's main thread.
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+async function firstSheetTimes(browser, origin, settleMs) {
   const times = [];
   for (let i = 0; i < runs; ++i) {
     const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
     const page = await context.newPage();
-    await page.goto(`${origin}/index.html`);
-    await page.waitForFunction(() => document.documentElement.dataset.ready === 'yes', null, { timeout: 20000 });
+    const session = await context.newCDPSession(page);
+    const value = async (expression) => (await session.send('Runtime.evaluate', { expression, returnByValue: true })).result.value;
+    await sleep(settleMs);
+    await page.goto(`${origin}/index.html`, { waitUntil: 'commit' });
+    const deadline = Date.now() + 20000;
+    while (await value("document.documentElement.dataset.ready === 'yes'") !== true) {
+      if (Date.now() > deadline) throw new Error('the page did not draw its first sheet within 20 s');
+      await sleep(25);
+    }
     // Milliseconds from the start of the page's navigation.
-    times.push(await page.evaluate(() => performance.getEntriesByName('dyeloom-first-sheet')[0]?.startTime ?? NaN));
+    times.push(await value("performance.getEntriesByName('dyeloom-first-sheet')[0]?.startTime ?? NaN"));
     await context.close();
   }
   return times;
@@ -90,14 +106,17 @@ const loadAtStart = load();
 const server = await serveFolder(SITE);
 const browser = await launchChromium();
 try {
-  const first = await firstSheetTimes(browser, server.origin);
+  const first = await firstSheetTimes(browser, server.origin, 2000);
   row(`First sheet drawn after the page starts loading (median of ${runs})`, '<= 300 ms', median(first), 'ms', 300);
+  // For comparison only: the same loads in a tab that has just opened.
+  const unsettled = await firstSheetTimes(browser, server.origin, 0);
   const update = await updateTimes(browser, server.origin);
   row(`Sheet update after a code change, six codes, 475 wide (median of ${updates})`, '<= 20 ms',
     median(update), 'ms', 20);
   const size = siteBytes();
   row(`Site size, sum of gzip -9n of its ${size.files} files`, '<= 358,400 bytes', size.total, 'bytes', 358400);
   console.log(`first sheet, each run (ms): ${first.map((t) => t.toFixed(1)).join(' ')}`);
+  console.log(`first sheet in a tab just opened, while Chromium builds its own window (not a budget), median: ${median(unsettled).toFixed(1)} ms`);
   console.log(`update, fastest and slowest (ms): ${Math.min(...update).toFixed(1)} ${Math.max(...update).toFixed(1)}`);
   console.log(`load average at start: ${loadAtStart}, at end: ${load()}`);
 } finally {

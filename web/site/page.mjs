@@ -460,59 +460,26 @@ function showState(entry) {
 
 // ---- colour codes ---------------------------------------------------------
 
-function buildCodeFields() {
-  const grid = $('code-grid');
+// The six fields are in the page itself, so they are laid out with it.
+function wireCodeFields() {
   for (let field = 1; field <= FIELDS; ++field) {
-    const box = document.createElement('div');
-    box.className = 'code';
-    const label = document.createElement('label');
-    label.htmlFor = `code-${field}`;
-    label.textContent = `Portrait #${field} Colorcode`;
-    const row = document.createElement('div');
-    row.className = 'code-row';
-    const input = document.createElement('input');
-    input.type = 'text';
-    input.id = `code-${field}`;
-    input.spellcheck = false;
-    input.autocomplete = 'off';
-    input.setAttribute('autocapitalize', 'off');
-    input.setAttribute('autocorrect', 'off');
-    input.setAttribute('aria-describedby', `names-${field}`);
+    const input = $(`code-${field}`);
     input.value = state.codes[field - 1];
     input.addEventListener('input', () => {
       state.codes[field - 1] = input.value;
       updateColorNames(field);
       changed();
     });
-    const random = smallButton(`random-${field}`, 'R', `Random code for Portrait #${field}`);
-    random.addEventListener('click', () => run(() => {
+    $(`random-${field}`).addEventListener('click', () => run(() => {
       setCode(field, state.api.randomCode());
       changed();
     }));
-    const load = smallButton(`load-${field}`, 'L', `Load code for Portrait #${field} from a character file`);
-    load.addEventListener('click', () => {
+    $(`load-${field}`).addEventListener('click', () => {
       characterField = field;
       $('character-file').value = '';
       $('character-file').click();
     });
-    const names = document.createElement('span');
-    names.id = `names-${field}`;
-    names.className = 'visually-hidden';
-    row.append(input, random, load);
-    box.append(label, row, names);
-    grid.append(box);
   }
-}
-
-function smallButton(id, text, name) {
-  const button = document.createElement('button');
-  button.type = 'button';
-  button.id = id;
-  button.className = 'small';
-  button.textContent = text;
-  button.title = name;
-  button.setAttribute('aria-label', name);
-  return button;
 }
 
 function setCode(field, code) {
@@ -822,15 +789,20 @@ function wireControls() {
 }
 
 async function start() {
-  buildCodeFields();
-  wireControls();
-  setUpDrops();
+  // The module compiles while the controls are wired and the page laid out.
+  const api = createDyeloom();
   const sample = fetch(SAMPLE).then((response) => {
     if (!response.ok) throw new Error(`${SAMPLE}: ${response.status} ${response.statusText}`);
     return response.arrayBuffer();
   });
+  // Both are awaited below; until then a failure is not an unhandled one.
+  api.catch(() => {});
+  sample.catch(() => {});
+  wireCodeFields();
+  wireControls();
+  setUpDrops();
   try {
-    state.api = await createDyeloom();
+    state.api = await api;
   } catch (error) {
     showMessage(`Dyeloom could not start in this browser: ${errorText(error)}`);
     return;
