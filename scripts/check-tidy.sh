@@ -8,6 +8,7 @@
 # only what changed is checked again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/jobs.sh
 
 build="${1:-build}"
 if [ ! -f "$build/compile_commands.json" ]; then
@@ -17,6 +18,6 @@ fi
 root="$PWD"
 dirs='(core|tables|recolor|graphics|formats|preview|cli|app|web)'
 command -v clang-tidy >/dev/null || { echo "check-tidy: clang-tidy is not installed" >&2; exit 2; }
-# Two files at a time; a file found clean before with exactly the same input
+# JOBS files at a time (scripts/jobs.sh); a file found clean before with exactly the same input
 # (tool, settings, compile command, preprocessed source) is not checked again.
-python3 scripts/tidy_files.py "$build" "$root" "$dirs" 2
+python3 scripts/tidy_files.py "$build" "$root" "$dirs" "$JOBS"

@@ -10,10 +10,11 @@
 # kept crash input of the harness is replayed: tests/data/regressions/<harness>_*.
 # A new crash, leak, timeout or memory blow-up fails the run; its input is
 # copied to build-fuzz/findings/<harness>/ and the end of the log printed.
-# Harnesses run FUZZ_JOBS at a time (default 2, one per core).
+# Harnesses run FUZZ_JOBS at a time (default JOBS, scripts/jobs.sh: one per core).
 # Environment: FUZZ_BUILD_DIR (default build-fuzz).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/jobs.sh
 
 seconds="${1:-600}"
 shift || true
@@ -33,7 +34,7 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
     -DDYELOOM_WERROR=ON -DDYELOOM_SANITIZE=address,undefined -DDYELOOM_BUILD_FUZZ=ON \
     -DDYELOOM_BUILD_APP=OFF -DDYELOOM_BUILD_TESTS=OFF -DDYELOOM_BUILD_BENCH=OFF >/dev/null
 fi
-cmake --build "$build" --target fuzzers --parallel 2
+cmake --build "$build" --target fuzzers --parallel "$JOBS"
 
 # Leaks count as findings. A smaller quarantine keeps the 256 MB limit about
 # the reader's own memory rather than ASan's store of freed blocks.
@@ -43,7 +44,7 @@ limits=(-rss_limit_mb=256 -malloc_limit_mb=128 -timeout=10)
 
 runs="$build/runs"
 findings="$build/findings"
-jobs="${FUZZ_JOBS:-2}"
+jobs="${FUZZ_JOBS:-$JOBS}"
 
 for name in "${harnesses[@]}"; do
   if [ ! -x "$build/bin/fuzz_$name" ]; then

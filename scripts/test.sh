@@ -28,7 +28,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-jobs=2
+. scripts/jobs.sh
+jobs=$JOBS
+export FUZZ_JOBS=${FUZZ_JOBS:-$JOBS}
 build=build-test
 started=$SECONDS
 stage() {
@@ -77,13 +79,14 @@ ctest_required() {
   return "$status"
 }
 
+echo "test.sh: $JOBS jobs at a time ($(nproc) cores)"
 stage "setup: installing missing packages (the test set)"
 bash scripts/setup.sh --test
 
 # The two builds a machine makes once and then keeps outside the checkout,
 # Qt for Windows (about 45 minutes on two idle cores) and the WebAssembly
 # libraries, start now at the lowest priority: they take only what the stages
-# before theirs leave of the two cores (installs, links, tests that wait on
+# before theirs leave of the cores (installs, links, tests that wait on
 # timers, Wine and the browser). Stages 7 and 8 wait for them. Where they are
 # built already each returns at once. Qt's own build is not worth caching
 # object by object (the whole of it is kept), so it skips ccache.
@@ -135,7 +138,7 @@ generator=()
 cmake -S . -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release -DDYELOOM_WERROR=ON \
   -DDYELOOM_BUILD_TESTS=ON -DDYELOOM_BUILD_BENCH=ON -DDYELOOM_UNITY_BUILD=ON \
   -DDYELOOM_UNITY_TESTS=OFF >/dev/null
-cmake --build "$build" --parallel "$(nproc)"
+cmake --build "$build" --parallel "$jobs"
 stage "1/8 Release tests"
 ctest_required --test-dir "$build" --parallel "$jobs" -LE 'e2e|package'
 stage "1/8 the window end to end on a real X server (Xvfb)"

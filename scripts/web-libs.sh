@@ -16,7 +16,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-jobs=${JOBS:-2}
+. scripts/jobs.sh
+jobs=$JOBS
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/dyeloom
 mkdir -p "$cache"
 

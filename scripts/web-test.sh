@@ -6,7 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=build-web
-jobs=${JOBS:-2}
+. scripts/jobs.sh
+jobs=$JOBS
 
 bash scripts/web.sh
 source scripts/web-env.sh

@@ -12,7 +12,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 out=$root/build-web
-jobs=${JOBS:-2}
+. scripts/jobs.sh
+jobs=$JOBS
 started=$SECONDS
 
 source scripts/web-env.sh

@@ -11,7 +11,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-jobs=${JOBS:-2}
+. scripts/jobs.sh
+jobs=$JOBS
 triple=x86_64-w64-mingw32
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/dyeloom
 mkdir -p "$cache"

@@ -18,7 +18,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 out=$root/build-windows
-jobs=${JOBS:-2}
+. scripts/jobs.sh
+jobs=$JOBS
 triple=x86_64-w64-mingw32
 mkdir -p "$out"
 
