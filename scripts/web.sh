@@ -48,7 +48,7 @@ shopt -u nullglob
 cp -r "${page_files[@]}" "$site/"
 cp "$out/bin/dyeloom-wasm.mjs" "$out/bin/dyeloom-wasm.wasm" samples/portrait.png "$site/"
 missing=()
-for file in index.html style.css page.mjs dyeloom-api.mjs dyeloom-wasm.mjs dyeloom-wasm.wasm portrait.png; do
+for file in index.html style.css page.mjs state.mjs view.mjs dyeloom-api.mjs dyeloom-wasm.mjs dyeloom-wasm.wasm portrait.png; do
   [ -s "$site/$file" ] || missing+=("$file")
 done
 if [ ${#missing[@]} -gt 0 ]; then

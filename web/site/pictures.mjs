@@ -1,0 +1,90 @@
+// What the module is asked to make: the options of a sheet and of the
+// Portrait panel, the animation's pass and the pictures of its states.
+import { state } from './state.mjs';
+import { errorText } from './messages.mjs';
+
+// A one-pixel, fully transparent PNG: as watermark it leaves the large view
+// as the bare portrait, which the Portrait panel shows.
+const CLEAR_WATERMARK = Uint8Array.from(
+  atob('iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNgYGBgAAAABQABeqhXUAAAAABJRU5ErkJggg=='),
+  (c) => c.charCodeAt(0));
+
+export function sheetOptions() {
+  const options = {
+    codes: [...state.codes],
+    large: state.large,
+    watermarkMinis: state.watermarkMinis,
+    frame: state.frame,
+  };
+  if (state.watermark) options.watermark = state.watermark.bytes;
+  return options;
+}
+
+export function panelOptions() {
+  return { codes: ['', '', '', '', '', ''], large: 0, watermarkMinis: false, frame: state.frame, watermark: CLEAR_WATERMARK };
+}
+
+// The size of a portrait's frame, read from its remap areas picture, which
+// has one pixel per portrait pixel.
+export function portraitSize(bytes, name, frame) {
+  try {
+    const png = state.api.areas(bytes, name, { frame }).picture;
+    const view = new DataView(png.buffer, png.byteOffset, png.byteLength);
+    return { width: view.getUint32(16), height: view.getUint32(20) };
+  } catch {
+    return { width: 0, height: 0 };
+  }
+}
+
+// The portrait's own program, one pass as the window plays it. Returns the
+// refusal text when its frames cannot all be shown.
+export function prepareAnimation() {
+  const p = state.portrait;
+  try {
+    const options = sheetOptions();
+    const pass = state.api.animation(p.bytes, p.name, options);
+    const states = pass.states || [];
+    if (states.length < 2) return '';
+    const last = states[states.length - 1];
+    const end = Number.isFinite(pass.passMs) ? pass.passMs : last.start + last.duration;
+    // A pass that returns to its start repeats; one that stops rests on its
+    // last picture.
+    const repeats = pass.repeatFrom !== null && pass.end !== 'stop' && end > 0;
+    state.animation = { states, end, repeats, options, pass, held: 'sheet', pictures: new Map() };
+  } catch (error) {
+    return errorText(error);
+  }
+  return '';
+}
+
+function sameOptions(a, b) {
+  return a.large === b.large && a.watermarkMinis === b.watermarkMinis && a.watermark === b.watermark
+    && a.codes.every((code, i) => code === b.codes[i]);
+}
+
+// The picture of one state for the sheet ('sheet') or the Portrait panel
+// ('panel'). The module holds one pass at a time, so the pass of the other
+// view is played again before its pictures are asked for; each picture is
+// kept until the codes or options change.
+const MAX_KEPT_PICTURES = 64;
+
+export function statePicture(view, entry) {
+  const a = state.animation;
+  if (view === 'sheet' && !sameOptions(sheetOptions(), a.options)) {
+    a.options = sheetOptions();
+    if (a.held === 'sheet') a.held = '';
+    for (const key of [...a.pictures.keys()]) if (key.startsWith('sheet')) a.pictures.delete(key);
+  }
+  const key = `${view}${entry}`;
+  const kept = a.pictures.get(key);
+  if (kept) return kept;
+  if (a.held !== view) {
+    const p = state.portrait;
+    a.pass = state.api.animation(p.bytes, p.name, view === 'sheet' ? a.options : panelOptions());
+    a.held = view;
+  }
+  const picture = a.pass.sheetAt(entry);
+  if (a.pictures.size >= MAX_KEPT_PICTURES) a.pictures.clear();
+  a.pictures.set(key, picture);
+  return picture;
+}
