@@ -301,6 +301,14 @@ test('animation plays the timeline, each state the sheet of its frame', () => {
     assert.deepEqual(played.sheetAt(i), dyeloom.sheet(bytes, name, { ...options, frame: Number(frame) }));
   });
   assert.throws(() => played.sheetAt(entries.length), RangeError);
+  // Saved, each is the file render writes of that frame, in every format.
+  entries.forEach(([, , state], i) => {
+    const frame = Number(/^behind=(\d+)$/.exec(state)[1]);
+    const format = ['png', 'jpg', 'bmp'][i % 3];
+    assert.deepEqual(played.renderAt(i, format), dyeloom.render(bytes, name, { ...options, frame, format }), `${state} ${format}`);
+  });
+  assert.throws(() => played.renderAt(entries.length, 'png'), RangeError);
+  assert.throws(() => played.renderAt(0, 'gif'), RangeError);
 });
 
 test('random codes are drawn from the colours dyeloom-cli random draws from', () => {

@@ -141,6 +141,11 @@ EMSCRIPTEN_KEEPALIVE std::size_t dl_numbers_size() { return results.numbers.size
 EMSCRIPTEN_KEEPALIVE int dl_state_sheet(std::size_t entry) {
   return Run([&] { PutPixels(Api().StateSheet(entry)); });
 }
+// format as dl_render's.
+EMSCRIPTEN_KEEPALIVE int dl_state_render(std::size_t entry, int format) {
+  return Run(
+      [&] { results.bytes = Api().RenderState(entry, static_cast<dyeloom::SheetFormat>(format)); });
+}
 EMSCRIPTEN_KEEPALIVE int dl_decode(const char* code, std::size_t size) {
   return Run([&] { results.text = Api().Decode(Text(code, size)); });
 }

@@ -171,13 +171,19 @@ AnimationFacts WebApi::Animation(const SheetChoice& choice) {
   return {pass_->timeline.entries, pass_->timeline.end, pass_->timeline.endTime};
 }
 
-SheetPixels WebApi::StateSheet(std::size_t entry) {
+Surface32 WebApi::ComposeState(std::size_t entry) {
   if (!pass_ || entry >= pass_->timeline.entries.size()) {
     throw Error("There is no such state of the animation");
   }
   const animation::AnimationSave save{tables_, pass_->portrait.frames, pass_->timeline,
                                       passRequest_, passWatermark_};
-  return PixelsOf(animation::ComposeStateSheet(save, pass_->timeline.entries[entry].state));
+  return animation::ComposeStateSheet(save, pass_->timeline.entries[entry].state);
+}
+
+SheetPixels WebApi::StateSheet(std::size_t entry) { return PixelsOf(ComposeState(entry)); }
+
+std::vector<std::uint8_t> WebApi::RenderState(std::size_t entry, SheetFormat format) {
+  return EncodeSheet(ComposeState(entry), format);
 }
 
 std::string WebApi::Decode(std::string_view codeUtf8) const {

@@ -92,6 +92,9 @@ class WebApi {
   // screen checked; then StateSheet composes the sheet of one entry.
   AnimationFacts Animation(const SheetChoice& choice);
   SheetPixels StateSheet(std::size_t entry);
+  // That sheet as render writes a sheet: what Save Preview saves of a
+  // picture of the animation that is no frame alone.
+  std::vector<std::uint8_t> RenderState(std::size_t entry, SheetFormat format);
 
   // decode CODE: the text it prints (nothing for an empty code).
   std::string Decode(std::string_view codeUtf8) const;
@@ -110,6 +113,7 @@ class WebApi {
   const Surface32& WatermarkOf(const SheetChoice& choice);
   const HeldPortrait& Held() const;
   const Bitmap& Frame(int frame);
+  Surface32 ComposeState(std::size_t entry);
 
   FoxGraphicRegistration gameFormats_;
   TQuarnINIv2 tables_;

@@ -24,7 +24,8 @@ export function openAreas() {
   state.areasOpen = true;
   $('areas').hidden = false;
   updateAreas();
-  $('areas-title').focus();
+  $('areas-title').focus({ preventScroll: true });
+  $('areas').scrollIntoView({ block: 'nearest', behavior: 'instant' });
 }
 
 export function closeAreas() {
@@ -38,6 +39,12 @@ function areaStatus(lost) {
   const pixels = lost === 1 ? '1 pixel is' : `${lost} pixels are`;
   return `${pixels} in no color group (white in the picture): the game shows ${lost === 1 ? 'it' : 'them'} `
     + 'plain gray whatever the color code. This is almost always a painting mistake.';
+}
+
+// The frame on show; of a state of several frames, the lowest.
+function areasFrame() {
+  if (state.entry < 0 || !state.animation) return state.frame;
+  return state.animation.layers[state.entry]?.frames[0] ?? state.frame;
 }
 
 let areasRequest = 0;
@@ -60,7 +67,7 @@ export function updateAreas() {
   const caption = portraitDescription();
   let areas;
   try {
-    areas = state.api.areas(p.bytes, p.name, { frame: state.frame });
+    areas = state.api.areas(p.bytes, p.name, { frame: areasFrame() });
   } catch (error) {
     showMessage(errorText(error));
     return;
@@ -97,7 +104,8 @@ export function updateAreas() {
     const source = scratch(bitmap.width, bitmap.height);
     const context = source.getContext('2d');
     context.drawImage(bitmap, 0, 0);
+    const ratio = window.devicePixelRatio || 1;
     drawPixels(canvas, { width: bitmap.width, height: bitmap.height,
-      rgba: context.getImageData(0, 0, bitmap.width, bitmap.height).data }, AREAS_ZOOM);
+      rgba: context.getImageData(0, 0, bitmap.width, bitmap.height).data }, Math.max(1, Math.round(AREAS_ZOOM * ratio)));
   }, (error) => showMessage(errorText(error)));
 }

@@ -3,16 +3,20 @@
 import { $, state } from './state.mjs';
 import { errorText, showMessage } from './messages.mjs';
 import { showState, updateFrameChoice } from './view.mjs';
+import { updateAreas } from './areas.mjs';
 
+// Plays from the start of the pass, whatever was on show.
 export function startAnimation() {
   if (!state.animation) return;
   clearTimeout(state.timer);
   state.passStart = performance.now();
   state.playing = true;
-  $('animate').checked = true;
+  state.entry = -1;
+  updateFrameChoice();
   showDueState();
 }
 
+// Stops where it is: the picture on show stays.
 export function stopAnimation() {
   clearTimeout(state.timer);
   state.timer = 0;
@@ -45,6 +49,7 @@ function showDueState() {
       showMessage(errorText(error));
       return;
     }
+    updateAreas();
   }
   if (next !== null) state.timer = setTimeout(showDueState, Math.max(0, next - now));
 }

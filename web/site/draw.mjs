@@ -1,32 +1,70 @@
 // Pictures onto canvases, each picture pixel a whole number of device pixels.
+import { state } from './state.mjs';
 
-// Draws rgba pixels on a canvas whose backing store is in device pixels: each
-// picture pixel becomes a whole number of device pixels (one at a ratio of 1),
-// as large as `zoom` CSS pixels allow and no wider than the canvas's frame.
-export function drawPixels(canvas, picture, zoom = 1, fitWidth = Infinity) {
+// Device pixels per picture pixel: with the zoom on Fit the most that fit in
+// `room` CSS pixels, else as near the zoom's CSS pixels as whole device
+// pixels come; one at the least.
+export function pixelScale(pictureWidth, room) {
   const ratio = window.devicePixelRatio || 1;
-  let scale = Math.max(1, Math.round(zoom * ratio));
-  const room = Math.floor((fitWidth * ratio) / picture.width);
-  if (room >= 1) scale = Math.min(scale, room);
-  const width = picture.width * scale;
-  const height = picture.height * scale;
+  if (state.zoom !== 'fit') return Math.max(1, Math.round(Number(state.zoom) * ratio));
+  if (!(room > 0)) return 1;
+  return Math.max(1, Math.floor((room * ratio + 0.01) / pictureWidth));
+}
+
+// The device pixels a canvas takes for `size` of them: a whole number of
+// CSS pixels. A canvas of, say, 950 device pixels at a ratio of 3 (316.67
+// CSS pixels) would be drawn a fraction smaller, with a column here and
+// there lost; it is made a little larger instead, and the rest stays clear.
+function exactDeviceSize(size, ratio) {
+  for (let device = size; device < size + 64 * ratio; ++device) {
+    const css = device / ratio;
+    if (Math.abs(css - Math.round(css)) < 1e-6) return device;
+  }
+  return size;
+}
+
+// A canvas painted from between two device pixels loses a column or row of
+// them; it is moved by the fraction, within its place, to start on one.
+export function alignToDevicePixels(canvas) {
+  const ratio = window.devicePixelRatio || 1;
+  canvas.style.left = '';
+  canvas.style.top = '';
+  const box = canvas.getBoundingClientRect();
+  const shift = (at) => {
+    const fraction = at * ratio - Math.floor(at * ratio);
+    return fraction < 0.01 || fraction > 0.99 ? 0 : (1 - fraction) / ratio;
+  };
+  const dx = shift(box.left);
+  const dy = shift(box.top);
+  if (dx) canvas.style.left = `${dx}px`;
+  if (dy) canvas.style.top = `${dy}px`;
+}
+
+// Draws rgba pixels on a canvas whose backing store is in device pixels:
+// each picture pixel becomes `scale` x `scale` device pixels, none blended.
+export function drawPixels(canvas, picture, scale) {
+  const ratio = window.devicePixelRatio || 1;
+  const width = exactDeviceSize(picture.width * scale, ratio);
+  const height = exactDeviceSize(picture.height * scale, ratio);
   if (canvas.width !== width || canvas.height !== height) {
     canvas.width = width;
     canvas.height = height;
+    canvas.style.width = `${width / ratio}px`;
+    canvas.style.height = `${height / ratio}px`;
+    alignToDevicePixels(canvas);
   }
-  canvas.style.width = `${width / ratio}px`;
-  canvas.style.height = `${height / ratio}px`;
+  canvas.dataset.scale = String(scale);
   // The module's pixels are opaque, ready for the canvas as they are.
   const image = new ImageData(picture.rgba, picture.width, picture.height);
   const context = canvas.getContext('2d');
   if (scale === 1) {
     context.putImageData(image, 0, 0);
-    return;
+  } else {
+    const source = scratch(picture.width, picture.height);
+    source.getContext('2d').putImageData(image, 0, 0);
+    context.imageSmoothingEnabled = false;
+    context.drawImage(source, 0, 0, picture.width * scale, picture.height * scale);
   }
-  const source = scratch(picture.width, picture.height);
-  source.getContext('2d').putImageData(image, 0, 0);
-  context.imageSmoothingEnabled = false;
-  context.drawImage(source, 0, 0, width, height);
 }
 
 let scratchCanvas = null;

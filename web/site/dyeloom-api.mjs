@@ -310,12 +310,15 @@ export class Dyeloom {
    * ms; after the pass (passMs), a pass that repeats (or was cut) plays again
    * from repeatFrom (0: the whole pass), one that stops rests on its last
    * state (repeatFrom null). sheetAt(i) is the sheet of entry i, exactly the
-   * picture animate writes for it, with the options given here.
+   * picture animate writes for it, with the options given here;
+   * renderAt(i, format) is that sheet as render writes a sheet (format as
+   * render's, default 'jpg'). Both read the pass played last.
    * @param {Uint8Array} bytes
    * @param {string} fileName
    * @param {SheetOptions} [options] frame is not used
    * @returns {{states: {start: number, duration: number}[], end: 'repeat'|'stop'|'cut',
-   *   passMs: number, repeatFrom: number|null, sheetAt: (index: number) => SheetPixels}}
+   *   passMs: number, repeatFrom: number|null, sheetAt: (index: number) => SheetPixels,
+   *   renderAt: (index: number, format?: 'jpg'|'bmp'|'png') => Uint8Array}}
    */
   animation(bytes, fileName, options = {}) {
     this.hold(bytes, fileName);
@@ -336,6 +339,12 @@ export class Dyeloom {
         requireWhole(index, 'index', 0, states.length - 1, 0);
         this.call(this.wasm._dl_state_sheet(index));
         return this.pixels();
+      },
+      renderAt: (index, format) => {
+        requireWhole(index, 'index', 0, states.length - 1, 0);
+        const chosen = requireChoice(format, 'format', kSheetFormats, kSheetFormats.jpg);
+        this.call(this.wasm._dl_state_render(index, chosen));
+        return this.bytes();
       },
     };
   }

@@ -1,9 +1,9 @@
 // The codes, character files, the custom watermark and files dropped on the
 // page.
 import { $, FIELDS, MAX_CHARACTER_BYTES, MAX_WATERMARK_BYTES, state } from './state.mjs';
-import { errorText, run, showMessage } from './messages.mjs';
-import { changed, updateSheet } from './view.mjs';
-import { loadPortraitFile, readFile } from './portrait.mjs';
+import { fileError, run, showMessage } from './messages.mjs';
+import { changed } from './view.mjs';
+import { loadPortraitFile, readFile, whenReady } from './portrait.mjs';
 
 // ---- colour codes ---------------------------------------------------------
 
@@ -16,6 +16,10 @@ export function wireCodeFields() {
       state.codes[field - 1] = input.value;
       updateColorNames(field);
       changed();
+    });
+    input.addEventListener('focus', () => {
+      state.namesField = field;
+      showNamesLine();
     });
     $(`random-${field}`).addEventListener('click', () => run(() => {
       setCode(field, state.api.randomCode());
@@ -39,7 +43,9 @@ export function setCode(field, code) {
   updateColorNames(field);
 }
 
-// The colour names a field's code selects, as its tooltip and description.
+// The colour names a field's code selects: its tooltip, its description for
+// screen readers and, for the field last focused, the line under the fields
+// that a touch screen shows without hovering.
 export function updateColorNames(field) {
   const input = $(`code-${field}`);
   let text = '';
@@ -52,43 +58,60 @@ export function updateColorNames(field) {
   }
   input.title = text;
   $(`names-${field}`).textContent = text.replaceAll('\n', '; ');
+  if (field === state.namesField) showNamesLine();
 }
 
-export async function loadCharacterFile(file, field) {
-  try {
-    const bytes = await readFile(file, MAX_CHARACTER_BYTES);
-    setCode(field, state.api.codeFromCharacterFile(bytes, file.name));
-  } catch (error) {
-    // The field keeps its text.
-    showMessage(errorText(error));
-    return;
-  }
-  changed();
+function showNamesLine() {
+  const field = state.namesField;
+  const names = $(`names-${field}`).textContent;
+  $('code-names').textContent = `Portrait #${field}: ${names || (state.codes[field - 1] ? 'no colours' : 'no code')}`;
+}
+
+export function loadCharacterFile(file, field) {
+  whenReady(async () => {
+    let code;
+    try {
+      code = state.api.codeFromCharacterFile(await readFile(file, MAX_CHARACTER_BYTES), file.name);
+    } catch (error) {
+      showMessage(fileError(file.name, error));
+      return;
+    }
+    // A file without a Colors line, or no text at all: the field keeps its code.
+    if (!code) {
+      showMessage(`${file.name}: This file holds no colour code (no Colors line).`);
+      return;
+    }
+    setCode(field, code);
+    changed();
+  });
 }
 
 // ---- watermark ------------------------------------------------------------
 
-export async function loadWatermarkFile(file) {
-  let bytes;
-  try {
-    bytes = await readFile(file, MAX_WATERMARK_BYTES);
-  } catch (error) {
-    showMessage(errorText(error));
-    return;
-  }
-  const before = state.watermark;
-  state.watermark = { bytes, name: file.name };
-  if (state.portrait) {
+// A 95 x 95 portrait of one colour, on which a watermark is tried before it
+// is taken, whether a portrait is on show or not.
+const TRIAL_PORTRAIT = Uint8Array.from(
+  atob('iVBORw0KGgoAAAANSUhEUgAAAF8AAABfCAMAAAC5kuvHAAAAA1BMVEUAAACnej3aAAAAIElEQVR4nO3BMQEAAADCoPVPbQo/oAAAAAAAAAAAgJcBI6AAAZKdicAAAAAASUVORK5CYII='),
+  (c) => c.charCodeAt(0));
+
+export function loadWatermarkFile(file) {
+  whenReady(async () => {
+    let bytes;
     try {
-      updateSheet();
+      bytes = await readFile(file, MAX_WATERMARK_BYTES);
+      state.api.sheet(TRIAL_PORTRAIT, 'trial.png', { watermark: bytes });
     } catch (error) {
-      // A watermark that cannot be read is not taken.
-      state.watermark = before;
-      showMessage(errorText(error));
+      // A watermark that cannot be read is not taken; the one in use stays.
+      showMessage(fileError(file.name, error));
       return;
+    } finally {
+      // The module held the trial portrait: the animation's pass is played again.
+      if (state.animation) state.animation.held = '';
     }
-  }
-  showWatermarkSource();
+    state.watermark = { bytes, name: file.name };
+    showWatermarkSource();
+    changed();
+  });
 }
 
 export function resetWatermark() {
@@ -106,6 +129,18 @@ function showWatermarkSource() {
 function fieldOf(target) {
   const input = target instanceof Element ? target.closest('.code')?.querySelector('input') : null;
   return input ? Number(input.id.slice('code-'.length)) : 0;
+}
+
+// A character file onto a field fills it, a picture onto the watermark
+// panel is the watermark, anything else is a portrait; a character file
+// dropped anywhere else is not.
+function dropped(file, target) {
+  const field = fieldOf(target);
+  const character = /\.ini$/i.test(file.name);
+  if (target instanceof Element && target.closest('.watermark')) loadWatermarkFile(file);
+  else if (character && field) loadCharacterFile(file, field);
+  else if (character) showMessage(`${file.name}: drop a character file onto a colour code field.`);
+  else loadPortraitFile(file);
 }
 
 export function setUpDrops() {
@@ -129,11 +164,6 @@ export function setUpDrops() {
     depth = 0;
     document.body.classList.remove('dragging');
     const file = event.dataTransfer?.files?.[0];
-    if (!file || !state.api) return;
-    // A character file dropped onto a field fills it; anything else is a
-    // portrait.
-    const field = fieldOf(event.target);
-    if (field && /\.ini$/i.test(file.name)) loadCharacterFile(file, field);
-    else loadPortraitFile(file);
+    if (file) dropped(file, event.target);
   });
 }

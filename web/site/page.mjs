@@ -12,9 +12,10 @@
 import { createDyeloom } from './dyeloom-api.mjs';
 import { $, FIELDS, SAMPLE, state } from './state.mjs';
 import { errorText, run, showMessage } from './messages.mjs';
-import { changed, drawPortraitPanel, portraitDescription, showState, updateSheet } from './view.mjs';
-import { startAnimation, stopAnimation } from './clock.mjs';
-import { chooseFrame, loadPortrait, loadPortraitFile } from './portrait.mjs';
+import { alignToDevicePixels } from './draw.mjs';
+import { changed, drawPortraitPanel, showState, updateFrameChoice, updateSheet } from './view.mjs';
+import { startAnimation } from './clock.mjs';
+import { chooseFrame, loadPortrait, loadPortraitFile, stopOnShown } from './portrait.mjs';
 import {
   loadCharacterFile, loadWatermarkFile, resetWatermark, setCode, setUpDrops, updateColorNames, wireCodeFields,
 } from './inputs.mjs';
@@ -40,14 +41,17 @@ function wireFileInput(input, use) {
 
 function wireControls() {
   wireFileButton('load-port', 'portrait-file', loadPortraitFile);
-  $('frame').addEventListener('change', (event) => chooseFrame(Number(event.target.value)));
+  $('frame').addEventListener('change', (event) => {
+    const frame = Number(event.target.value);
+    if (frame >= 1) chooseFrame(frame);
+  });
   $('animate').addEventListener('change', (event) => {
-    if (event.target.checked) {
-      startAnimation();
-    } else {
-      stopAnimation();
-      $('portrait-description').textContent = portraitDescription();
-    }
+    if (event.target.checked) startAnimation();
+    else stopOnShown();
+  });
+  $('zoom').addEventListener('change', (event) => {
+    state.zoom = event.target.value;
+    redraw();
   });
   $('random-all').addEventListener('click', () => run(() => {
     for (let field = 1; field <= FIELDS; ++field) setCode(field, state.api.randomCode());
@@ -71,22 +75,51 @@ function wireControls() {
   $('areas').addEventListener('keydown', (event) => {
     if (event.key === 'Escape') closeAreas();
   });
-  // Another width or pixel ratio: the sheet is drawn again to fit, sharp.
+  // Another width, pixel ratio or zoom: the pictures are drawn again to
+  // fit, sharp.
   let resizeQueued = false;
   window.addEventListener('resize', () => {
     if (resizeQueued) return;
     resizeQueued = true;
     requestAnimationFrame(() => {
       resizeQueued = false;
-      if (!state.portrait) return;
-      run(() => {
-        if (state.entry >= 0 && state.animation) showState(state.entry);
-        else updateSheet();
-        drawPortraitPanel();
-      });
-      updateAreas();
+      redraw();
     });
   });
+  // On a phone the sheet stays at the top of the screen: what is scrolled to
+  // comes below it.
+  new ResizeObserver(() => {
+    const stuck = getComputedStyle($('stage')).position === 'sticky';
+    document.documentElement.style.scrollPaddingTop = stuck ? `${$('stage').offsetHeight + 8}px` : '';
+  }).observe($('stage'));
+}
+
+function redraw() {
+  if (!state.portrait || !state.api) return;
+  run(() => {
+    if (state.entry >= 0 && state.animation) showState(state.entry);
+    else updateSheet();
+    drawPortraitPanel();
+  });
+  alignPictures();
+  updateAreas();
+}
+
+function alignPictures() {
+  for (const id of ['sheet', 'portrait']) alignToDevicePixels($(id));
+}
+
+// The module is ready: the controls that ask it for anything are enabled
+// (those a portrait decides on follow it), and what waited is done.
+function ready(api) {
+  state.api = api;
+  for (const control of document.querySelectorAll('button:disabled')) {
+    if (control.id !== 'save-animation') control.disabled = false;
+  }
+  updateFrameChoice();
+  $('loading').hidden = true;
+  // The fonts can move what is below them.
+  document.fonts?.ready.then(alignPictures);
 }
 
 async function start() {
@@ -103,9 +136,10 @@ async function start() {
   wireControls();
   setUpDrops();
   try {
-    state.api = await api;
+    ready(await api);
   } catch (error) {
-    showMessage(`Dyeloom could not start in this browser: ${errorText(error)}`);
+    console.error(error);
+    $('loading').textContent = 'Dyeloom could not start in this browser: it needs WebAssembly, which it does not offer.';
     return;
   }
   try {
@@ -115,7 +149,11 @@ async function start() {
   }
   // After the first sheet: the colour names wait for no one.
   for (let field = 1; field <= FIELDS; ++field) updateColorNames(field);
+  for (const work of state.waiting.splice(0)) work();
   document.documentElement.dataset.ready = 'yes';
+  // Kept for a visit with no connection; a page opened from the disk has
+  // no service worker.
+  navigator.serviceWorker?.register('sw.js').catch(() => {});
 }
 
 start();

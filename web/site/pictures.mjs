@@ -36,21 +36,36 @@ export function portraitSize(bytes, name, frame) {
   }
 }
 
+// The frames each state of the pass shows, bottom to top, from the lines
+// timeline prints ("START DURATION bg=F behind=F ... opacity=A"), and the
+// frame it shows alone, opaque (0 when it shows several, or none).
+function stateLayers(lines, count) {
+  const layers = lines.slice(0, -1).map((line) => {
+    const words = line.split(' ').slice(2);
+    const frames = words.filter((word) => !word.startsWith('opacity=')).map((word) => Number(word.split('=')[1]));
+    const alone = frames.length === 1 && words.length === 1 ? frames[0] : 0;
+    return { frames, alone };
+  });
+  return layers.length === count ? layers : Array.from({ length: count }, () => ({ frames: [], alone: 0 }));
+}
+
 // The portrait's own program, one pass as the window plays it. Returns the
 // refusal text when its frames cannot all be shown.
 export function prepareAnimation() {
   const p = state.portrait;
   try {
     const options = sheetOptions();
+    const lines = state.api.timeline(p.bytes, p.name);
     const pass = state.api.animation(p.bytes, p.name, options);
     const states = pass.states || [];
     if (states.length < 2) return '';
+    const layers = stateLayers(lines, states.length);
     const last = states[states.length - 1];
     const end = Number.isFinite(pass.passMs) ? pass.passMs : last.start + last.duration;
     // A pass that returns to its start repeats; one that stops rests on its
     // last picture.
     const repeats = pass.repeatFrom !== null && pass.end !== 'stop' && end > 0;
-    state.animation = { states, end, repeats, options, pass, held: 'sheet', pictures: new Map() };
+    state.animation = { states, layers, end, repeats, options, pass, held: 'sheet', pictures: new Map() };
   } catch (error) {
     return errorText(error);
   }
@@ -68,23 +83,45 @@ function sameOptions(a, b) {
 // kept until the codes or options change.
 const MAX_KEPT_PICTURES = 64;
 
-export function statePicture(view, entry) {
+// The sheet's pictures are of the codes and options of now.
+function followOptions() {
   const a = state.animation;
-  if (view === 'sheet' && !sameOptions(sheetOptions(), a.options)) {
-    a.options = sheetOptions();
-    if (a.held === 'sheet') a.held = '';
-    for (const key of [...a.pictures.keys()]) if (key.startsWith('sheet')) a.pictures.delete(key);
-  }
-  const key = `${view}${entry}`;
-  const kept = a.pictures.get(key);
-  if (kept) return kept;
+  if (sameOptions(sheetOptions(), a.options)) return;
+  a.options = sheetOptions();
+  if (a.held === 'sheet') a.held = '';
+  for (const key of [...a.pictures.keys()]) if (key.startsWith('sheet')) a.pictures.delete(key);
+}
+
+// The pass of `view` held in the module, with the options of now.
+function heldPass(view) {
+  const a = state.animation;
+  if (view === 'sheet') followOptions();
   if (a.held !== view) {
     const p = state.portrait;
     a.pass = state.api.animation(p.bytes, p.name, view === 'sheet' ? a.options : panelOptions());
     a.held = view;
   }
-  const picture = a.pass.sheetAt(entry);
+  return a.pass;
+}
+
+export function statePicture(view, entry) {
+  const a = state.animation;
+  if (view === 'sheet') followOptions();
+  const key = `${view}${entry}`;
+  const kept = a.pictures.get(key);
+  if (kept) return kept;
+  const picture = heldPass(view).sheetAt(entry);
   if (a.pictures.size >= MAX_KEPT_PICTURES) a.pictures.clear();
   a.pictures.set(key, picture);
   return picture;
+}
+
+// The sheet of one state as render writes a sheet.
+export function stateFile(entry, format) {
+  return heldPass('sheet').renderAt(entry, format);
+}
+
+// The frame the state on show shows alone, 0 when it shows several.
+export function frameAlone(entry) {
+  return state.animation?.layers[entry]?.alone ?? 0;
 }

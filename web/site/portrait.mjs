@@ -1,34 +1,32 @@
-// The portrait: loading one, its frames, and what a refusal leaves.
+// The portrait: loading one, its frames, and stopping its animation on the
+// picture on show. A file that is refused changes nothing.
 import { $, MAX_PORTRAIT_BYTES, state } from './state.mjs';
-import { errorText, run, showMessage } from './messages.mjs';
-import { prepareAnimation } from './pictures.mjs';
-import { drawPortraitPanel, updateFrameChoice, updateSheet } from './view.mjs';
+import { errorText, fileError, run, showMessage } from './messages.mjs';
+import { frameAlone, prepareAnimation, sheetOptions } from './pictures.mjs';
+import { drawPortraitPanel, showSheet, updateFrameChoice, updateSheet } from './view.mjs';
 import { startAnimation, stopAnimation } from './clock.mjs';
 import { updateAreas } from './areas.mjs';
 
-function clearPortrait() {
-  stopAnimation();
-  state.animation = null;
-  state.portrait = null;
-  state.frame = 1;
-  state.entry = -1;
-  updateFrameChoice();
-  drawPortraitPanel();
-  updateAreas();
+// Until the module is ready, what is asked of it waits; then it is done.
+export function whenReady(work) {
+  if (state.api) work();
+  else state.waiting.push(work);
 }
 
+// Reads the portrait, and its frame 1's sheet, before anything changes: a
+// file that is refused leaves every view and control as it was.
 export function loadPortrait(bytes, name) {
+  const options = { ...sheetOptions(), frame: 1 };
   let info;
+  let sheet;
   try {
     info = state.api.inspect(bytes, name);
+    sheet = state.api.sheet(bytes, name, options);
   } catch (error) {
-    const text = errorText(error);
-    // A picture that is not a usable portrait leaves none; a file that cannot
-    // be read leaves the portrait as it was. The module now holds the refused
-    // file: the pass of a portrait that stays is played again when next asked.
-    if (text.startsWith('Image is the wrong')) clearPortrait();
-    else if (state.animation) state.animation.held = '';
-    showMessage(text);
+    // The module now holds the refused file: the pass of the portrait that
+    // stays is played again when next asked.
+    if (state.animation) state.animation.held = '';
+    showMessage(fileError(name, error));
     return false;
   }
   stopAnimation();
@@ -43,16 +41,16 @@ export function loadPortrait(bytes, name) {
   state.animation = null;
   showMessage('');
   const refusal = info.animationRefusal || (state.portrait.animated ? prepareAnimation() : '');
-  updateFrameChoice();
   // An animated portrait plays as it loads; a still one shows its frame 1.
   if (state.animation) {
     startAnimation();
   } else {
-    run(updateSheet);
+    showSheet(sheet, options);
     drawPortraitPanel();
+    updateFrameChoice();
+    updateAreas();
   }
   $('portrait-name').textContent = name;
-  updateAreas();
   if (refusal) showMessage(refusal);
   return true;
 }
@@ -64,31 +62,51 @@ export async function readFile(file, maxBytes) {
   return new Uint8Array(await file.arrayBuffer());
 }
 
-export async function loadPortraitFile(file) {
-  try {
-    loadPortrait(await readFile(file, MAX_PORTRAIT_BYTES), file.name);
-  } catch (error) {
-    showMessage(errorText(error));
-  }
+export function loadPortraitFile(file) {
+  whenReady(async () => {
+    try {
+      loadPortrait(await readFile(file, MAX_PORTRAIT_BYTES), file.name);
+    } catch (error) {
+      showMessage(errorText(error));
+    }
+  });
 }
 
 export function chooseFrame(frame) {
   if (!state.portrait) return;
   // Any frame chosen, the one shown too, stops the animation and shows still.
   stopAnimation();
-  const before = state.frame;
+  const before = { frame: state.frame, entry: state.entry };
   state.frame = frame;
   state.entry = -1;
   try {
     updateSheet();
   } catch (error) {
-    // A frame that cannot be shown is refused; the frame shown before stays.
-    state.frame = before;
-    $('frame').value = String(before);
+    // A frame that cannot be shown is refused; the picture shown before stays.
+    Object.assign(state, before);
+    updateFrameChoice();
     showMessage(errorText(error));
     return;
   }
   state.portrait.width = 0;
+  drawPortraitPanel();
+  updateFrameChoice();
+  updateAreas();
+}
+
+// Animate unchecked: the picture on show stays. A state that is one frame
+// alone is that frame, still, so the Frame control, the saves and the
+// areas name it; a state of several frames stays as it is.
+export function stopOnShown() {
+  stopAnimation();
+  const frame = state.entry >= 0 ? frameAlone(state.entry) : 0;
+  if (frame) {
+    state.frame = frame;
+    state.entry = -1;
+    state.portrait.width = 0;
+    run(updateSheet);
+  }
+  updateFrameChoice();
   drawPortraitPanel();
   updateAreas();
 }

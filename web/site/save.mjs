@@ -1,5 +1,6 @@
 // Save Preview and Save Animation: downloads of what dyeloom-cli writes.
 import { $, NOTHING_TO_SAVE, state } from './state.mjs';
+import { frameAlone, stateFile } from './pictures.mjs';
 
 function stemOf(name) {
   const dot = name.lastIndexOf('.');
@@ -20,12 +21,17 @@ function download(bytes, name, type) {
   setTimeout(() => URL.revokeObjectURL(url), 60000);
 }
 
-// The sheet on show, as dyeloom-cli render writes it.
+// The sheet on show, as dyeloom-cli render writes it: a picture of the
+// animation that is one frame alone is that frame's sheet.
 export function savePreview() {
   if (!state.shown) throw new Error(NOTHING_TO_SAVE);
   const format = $('save-format').value;
   const { portrait, options } = state.shown;
-  const bytes = state.api.render(portrait.bytes, portrait.name, { ...options, format });
+  const entry = state.animation && portrait === state.portrait ? state.entry : -1;
+  const alone = entry >= 0 ? frameAlone(entry) : 0;
+  let bytes;
+  if (entry >= 0 && !alone) bytes = stateFile(entry, format);
+  else bytes = state.api.render(portrait.bytes, portrait.name, { ...options, format, frame: alone || options.frame });
   download(bytes, `${stemOf(portrait.name)}-preview.${format}`, MIME[format]);
 }
 

@@ -24,11 +24,14 @@ export const state = {
   watermarkMinis: false,
   watermark: null, // {bytes, name} of a custom watermark
   shown: null, // what the sheet on show was made from: {portrait, options, width, height}
-  animation: null, // {states, end, repeats, options, pass, held, pictures}
+  animation: null, // {states, layers, end, repeats, options, pass, held, pictures}
   entry: -1, // the animation state on show, -1 for the still frame
   passStart: 0,
   timer: 0,
   playing: false,
   areasOpen: false,
   characterField: 1, // the field L was pressed for
+  namesField: 1, // the field whose colour names show under the fields
+  zoom: 'fit', // 'fit', or CSS pixels per picture pixel
+  waiting: [], // what was asked for before the module was ready
 };
