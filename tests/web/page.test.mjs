@@ -892,6 +892,55 @@ describe('the web page', () => {
     await page.close();
   });
 
+  test('a file of several portraits: the Portrait choice, first by field 1\'s gender, shows, saves and lists each', async () => {
+    const species = sample('species.fox');
+    const file = path.join(SAMPLES, 'species.fox');
+    const page = await openClockPage();
+    const choice = async () => page.$eval('#portrait-choice', (select) => ({
+      labels: [...select.options].map((o) => o.textContent), value: select.value, disabled: select.disabled }));
+    // The first code is a male one.
+    await loadPortrait(page, 'species.fox', species);
+    assert.deepEqual(await choice(), { labels: ['Male', 'Female', 'Unspecified'], value: '1', disabled: false });
+    await assertSheet(page, api.sheet(species, 'species.fox', options([FIRST_CODE], { portrait: 1 })));
+    assert.match(await text(page, 'portrait-description'), /^95 x 95 portrait, Male portrait, 1 of 3/);
+    // The female portrait has four frames and blinks.
+    await page.selectOption('#portrait-choice', '2');
+    assert.deepEqual(await page.$$eval('#frame option', (list) => list.map((o) => o.textContent)),
+      ['Playing', '1', '2', '3', '4']);
+    assert.equal(await page.isChecked('#animate'), true);
+    const pass = api.animation(species, 'species.fox', options([FIRST_CODE], { portrait: 2 }));
+    await assertSheet(page, pass.sheetAt(0));
+    assert.match(await text(page, 'portrait-description'), /Female portrait, 2 of 3, 4 frames, animated, playing/);
+    await page.clock.runFor(pass.states[1].start + 1);
+    await page.uncheck('#animate');
+    assert.equal(await page.inputValue('#frame'), '2');
+    const saved = await download(page, '#save-preview');
+    assert.deepEqual(saved.bytes, cli.output(['render', file, '--portrait', 'female', '--frame', '2',
+      ...cliCodes([FIRST_CODE])], 'png'));
+    await page.selectOption('#animation-format', 'gif');
+    const animation = await download(page, '#save-animation');
+    assert.deepEqual(animation.bytes, cli.output(['animate', file, '--portrait', '2', ...cliCodes([FIRST_CODE])], 'gif'));
+    await page.click('#open-areas');
+    assert.deepEqual(await page.$$eval('#areas-legend tr', (rows) => rows.map((row) => row.cells[2].textContent)),
+      cli.lines(['areas', file, '--portrait', '2', '--frame', '2']).map((line) => line.split(' ').at(-1)));
+    await page.selectOption('#portrait-choice', '3');
+    await page.selectOption('#save-format', 'bmp');
+    assert.deepEqual((await download(page, '#save-preview')).bytes,
+      cli.output(['render', file, '--portrait', 'Unspecified', ...cliCodes([FIRST_CODE])], 'bmp'));
+    // Field 1's code names the gender shown first when the file is loaded.
+    for (const [code, value] of [['t58K#J;;;;;#%#', '2'], ['w58K#J%%%%%$%%AB', '3'], ['t58K#J;;;;;$%#', '1'], ['t58K', '1']]) {
+      await page.fill('#code-1', code);
+      await loadPortrait(page, 'portrait.png', sample('portrait.png'));
+      await loadPortrait(page, 'species.fox', species);
+      assert.equal((await choice()).value, value, code);
+      await assertSheet(page, api.sheet(species, 'species.fox', options([code], { portrait: Number(value) })));
+    }
+    // A file of one portrait has nothing to choose.
+    await loadPortrait(page, 'portrait.png', sample('portrait.png'));
+    assert.deepEqual(await choice(), { labels: ['Portrait'], value: '1', disabled: true });
+    await page.close();
+  });
+
   if (process.env.UPDATE_SCREENSHOTS === '1') {
     test('writes the README screenshots', async () => {
       for (const [file, viewport, scale] of [['web-phone.png', { width: 390, height: 844 }, 3],

@@ -67,7 +67,7 @@ export function updateAreas() {
   const caption = portraitDescription();
   let areas;
   try {
-    areas = state.api.areas(p.bytes, p.name, { frame: areasFrame() });
+    areas = state.api.areas(p.bytes, p.name, { frame: areasFrame(), portrait: p.choice });
   } catch (error) {
     showMessage(errorText(error));
     return;

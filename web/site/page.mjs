@@ -13,9 +13,9 @@ import { createDyeloom } from './dyeloom-api.mjs';
 import { $, FIELDS, SAMPLE, state } from './state.mjs';
 import { errorText, run, showMessage } from './messages.mjs';
 import { alignToDevicePixels } from './draw.mjs';
-import { changed, drawPortraitPanel, showState, updateFrameChoice, updateSheet } from './view.mjs';
+import { changed, drawPortraitPanel, showState, updateFrameChoice, updatePortraitChoice, updateSheet } from './view.mjs';
 import { startAnimation } from './clock.mjs';
-import { chooseFrame, loadPortrait, loadPortraitFile, stopOnShown } from './portrait.mjs';
+import { chooseFrame, choosePortrait, loadPortrait, loadPortraitFile, stopOnShown } from './portrait.mjs';
 import {
   loadCharacterFile, loadWatermarkFile, resetWatermark, setCode, setUpDrops, updateColorNames, wireCodeFields,
 } from './inputs.mjs';
@@ -41,6 +41,7 @@ function wireFileInput(input, use) {
 
 function wireControls() {
   wireFileButton('load-port', 'portrait-file', loadPortraitFile);
+  $('portrait-choice').addEventListener('change', (event) => choosePortrait(Number(event.target.value)));
   $('frame').addEventListener('change', (event) => {
     const frame = Number(event.target.value);
     if (frame >= 1) chooseFrame(frame);
@@ -117,6 +118,7 @@ function ready(api) {
     if (control.id !== 'save-animation') control.disabled = false;
   }
   updateFrameChoice();
+  updatePortraitChoice();
   $('loading').hidden = true;
   // The fonts can move what is below them.
   document.fonts?.ready.then(alignPictures);

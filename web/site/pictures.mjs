@@ -15,20 +15,24 @@ export function sheetOptions() {
     large: state.large,
     watermarkMinis: state.watermarkMinis,
     frame: state.frame,
+    portrait: state.portrait?.choice ?? 1,
   };
   if (state.watermark) options.watermark = state.watermark.bytes;
   return options;
 }
 
 export function panelOptions() {
-  return { codes: ['', '', '', '', '', ''], large: 0, watermarkMinis: false, frame: state.frame, watermark: CLEAR_WATERMARK };
+  return {
+    codes: ['', '', '', '', '', ''], large: 0, watermarkMinis: false, frame: state.frame,
+    portrait: state.portrait?.choice ?? 1, watermark: CLEAR_WATERMARK,
+  };
 }
 
 // The size of a portrait's frame, read from its remap areas picture, which
 // has one pixel per portrait pixel.
-export function portraitSize(bytes, name, frame) {
+export function portraitSize(bytes, name, frame, portrait) {
   try {
-    const png = state.api.areas(bytes, name, { frame }).picture;
+    const png = state.api.areas(bytes, name, { frame, portrait }).picture;
     const view = new DataView(png.buffer, png.byteOffset, png.byteLength);
     return { width: view.getUint32(16), height: view.getUint32(20) };
   } catch {
@@ -55,7 +59,7 @@ export function prepareAnimation() {
   const p = state.portrait;
   try {
     const options = sheetOptions();
-    const lines = state.api.timeline(p.bytes, p.name);
+    const lines = state.api.timeline(p.bytes, p.name, { portrait: p.choice });
     const pass = state.api.animation(p.bytes, p.name, options);
     const states = pass.states || [];
     if (states.length < 2) return '';
@@ -74,7 +78,7 @@ export function prepareAnimation() {
 
 function sameOptions(a, b) {
   return a.large === b.large && a.watermarkMinis === b.watermarkMinis && a.watermark === b.watermark
-    && a.codes.every((code, i) => code === b.codes[i]);
+    && a.portrait === b.portrait && a.codes.every((code, i) => code === b.codes[i]);
 }
 
 // The picture of one state for the sheet ('sheet') or the Portrait panel

@@ -3,7 +3,7 @@
 import { $, MAX_PORTRAIT_BYTES, state } from './state.mjs';
 import { errorText, fileError, run, showMessage } from './messages.mjs';
 import { frameAlone, prepareAnimation, sheetOptions } from './pictures.mjs';
-import { drawPortraitPanel, showSheet, updateFrameChoice, updateSheet } from './view.mjs';
+import { drawPortraitPanel, showSheet, updateFrameChoice, updatePortraitChoice, updateSheet } from './view.mjs';
 import { startAnimation, stopAnimation } from './clock.mjs';
 import { updateAreas } from './areas.mjs';
 
@@ -13,25 +13,46 @@ export function whenReady(work) {
   else state.waiting.push(work);
 }
 
-// Reads the portrait, and its frame 1's sheet, before anything changes: a
-// file that is refused leaves every view and control as it was.
-export function loadPortrait(bytes, name) {
-  const options = { ...sheetOptions(), frame: 1 };
+// The gender a code names: in a "t" code the character after its ten
+// colours, in a "w" code after its twelve.
+const GENDERS = { '#': 'Female', $: 'Male', '%': 'Unspecified' };
+
+function genderOf(code) {
+  const at = { t: 11, w: 13 }[code[0]];
+  return at === undefined ? '' : GENDERS[code[at]] ?? '';
+}
+
+// The portrait first shown of a file of several: the first of the gender
+// field 1's code names, else the file's first.
+function firstChoice(labels) {
+  return labels.indexOf(genderOf(state.codes[0])) + 1 || 1;
+}
+
+// Reads the portrait (the file's portrait `choice`, from 1, or the first
+// choice), and its frame 1's sheet, before anything changes: a file or a
+// portrait that is refused leaves every view and control as it was.
+export function loadPortrait(bytes, name, choice = 0) {
+  let labels;
+  let options;
   let info;
   let sheet;
   try {
-    info = state.api.inspect(bytes, name);
+    labels = state.api.portraits(bytes, name);
+    const portrait = choice || firstChoice(labels);
+    options = { ...sheetOptions(), frame: 1, portrait };
+    info = state.api.inspect(bytes, name, { portrait });
     sheet = state.api.sheet(bytes, name, options);
   } catch (error) {
     // The module now holds the refused file: the pass of the portrait that
     // stays is played again when next asked.
     if (state.animation) state.animation.held = '';
     showMessage(fileError(name, error));
+    updatePortraitChoice();
     return false;
   }
   stopAnimation();
   state.portrait = {
-    bytes, name,
+    bytes, name, labels, choice: options.portrait,
     frames: Math.max(1, info.frames | 0),
     animated: Boolean(info.animated),
     width: 0, height: 0,
@@ -40,6 +61,7 @@ export function loadPortrait(bytes, name) {
   state.entry = -1;
   state.animation = null;
   showMessage('');
+  updatePortraitChoice();
   const refusal = info.animationRefusal || (state.portrait.animated ? prepareAnimation() : '');
   // An animated portrait plays as it loads; a still one shows its frame 1.
   if (state.animation) {
@@ -70,6 +92,11 @@ export function loadPortraitFile(file) {
       showMessage(errorText(error));
     }
   });
+}
+
+export function choosePortrait(choice) {
+  const p = state.portrait;
+  if (p && choice !== p.choice) loadPortrait(p.bytes, p.name, choice);
 }
 
 export function chooseFrame(frame) {

@@ -17,7 +17,7 @@ export const $ = (id) => document.getElementById(id);
 
 export const state = {
   api: null,
-  portrait: null, // {bytes, name, frames, animated, width, height}
+  portrait: null, // {bytes, name, labels, choice, frames, animated, width, height}
   frame: 1,
   codes: [FIRST_CODE, '', '', '', '', ''],
   large: 0,

@@ -34,8 +34,9 @@ export function shownFrame() {
 export function portraitDescription() {
   const p = state.portrait;
   if (!p) return NO_PORTRAIT_TEXT;
-  if (!p.width) Object.assign(p, portraitSize(p.bytes, p.name, state.frame));
+  if (!p.width) Object.assign(p, portraitSize(p.bytes, p.name, state.frame, p.choice));
   let text = p.width && p.height ? `${p.width} x ${p.height} portrait` : 'Portrait';
+  if (p.labels.length > 1) text += `, ${p.labels[p.choice - 1]} portrait, ${p.choice} of ${p.labels.length}`;
   const frame = shownFrame();
   if (p.frames > 1) {
     if (frame) text += `, frame ${frame} of ${p.frames}`;
@@ -172,6 +173,20 @@ export function updateFrameChoice() {
   select.disabled = count <= 1 || !state.api;
   $('animate').disabled = !state.animation;
   $('animate').checked = state.playing;
+}
+
+// The Portrait choice lists the file's portraits, the one on show chosen.
+export function updatePortraitChoice() {
+  const select = $('portrait-choice');
+  const labels = state.portrait?.labels ?? ['Portrait'];
+  select.replaceChildren(...labels.map((label, i) => {
+    const option = document.createElement('option');
+    option.value = String(i + 1);
+    option.textContent = label;
+    return option;
+  }));
+  select.value = String(state.portrait?.choice ?? 1);
+  select.disabled = labels.length <= 1 || !state.api;
 }
 
 // Every view changes together: both pictures are made before either shows.
