@@ -14,32 +14,36 @@
 #include <vector>
 
 #include "app/PortraitWatcher.h"
-#include "app/QtConvert.h"
 #include "core/FileStamp.h"
 #include "core/NativeFile.h"
 #include "core/PlatformFiles.h"
 #include "formats/FoxGraphic.h"
 #include "graphics/Bitmap.h"
 #include "graphics/ImageWriters.h"
-#include "preview/Sheet.h"
+#include "tests/app/FlatPortrait.h"
 #include "tests/app/FormFixture.h"
 #include "tests/support/Fox5Writer.h"
 #include "tests/support/ImageFixtures.h"
-#include "tests/support/RecolorFixtures.h"
 
 using dyeloom::Bitmap;
-using dyeloom::PixelFormat;
 using dyeloom::app::MessageIcon;
 
 namespace {
 
-// An opaque 32-bit frame; `seed` tells frames apart.
-Bitmap Frame(int seed) { return dyeloom::test::MakeShadedFrame(seed, 255); }
+using dyeloom::test::FlatColour;
+
+// Each frame one flat colour, which `seed` (0 to 11) tells apart.
+FlatColour Colour(int seed) {
+  return static_cast<FlatColour>(((10 + 20 * seed) << 16) | ((245 - 20 * seed) << 8) |
+                                 ((60 * seed) & 0xFF));
+}
+Bitmap Frame(int seed) { return dyeloom::test::FlatFrame(Colour(seed)); }
 
 dyeloom::test::Fox5File Fox5Portrait(const std::vector<int>& seeds) {
   std::vector<dyeloom::test::Fox5Image> images;
   for (int seed : seeds) images.push_back(dyeloom::test::Fox5ImageFromBitmap(Frame(seed)));
-  return dyeloom::test::MakeFox5Portrait(std::move(images));
+  // Pictures without remap data: every view of a frame is its colour.
+  return dyeloom::test::MakeFox5Portrait(std::move(images), 0x10);
 }
 
 std::string Fox5(const std::vector<int>& seeds) {
@@ -180,18 +184,17 @@ void ReloadTest::aSavedPortraitIsReloaded() {
   };
   const QString title = form_->windowTitle();
   const QSize size = form_->size();
+  // A watermark of white at a quarter strength, and the frames' colours
+  // under it.
+  seam_->ChooseFile(Write("mark.png", dyeloom::test::FlatWatermarkPng(0xFFFFFF, 64)));
+  Action("LoadCustom1")->trigger();
   for (const Case& c : cases) {
     qInfo("%s", c.what);
     const std::string file = LoadBlink({0, 1, 2}, c.chosen);
     Field(2)->setText(QStringLiteral("w##########5;"));
     Action("Process1")->trigger();
-    dyeloom::SheetRequest request;
-    for (int field = 1; field <= 6; ++field) {
-      request.codes[static_cast<std::size_t>(field - 1)] =
-          dyeloom::app::FieldTextToBytes(Field(field)->text());
-    }
     // Edited after the sheet was made: the reload keeps the edit but does
-    // not use it.
+    // not use it (the sheet would have a third column).
     Field(3)->setText(QStringLiteral("t58K#J;;;;;$%#"));
 
     c.save(file, Fox5(c.seeds));
@@ -202,10 +205,10 @@ void ReloadTest::aSavedPortraitIsReloaded() {
     QCOMPARE(Tip(), QStringLiteral("Reloaded blink.fox"));
     QCOMPARE(Field(2)->text(), QStringLiteral("w##########5;"));
     QCOMPARE(Field(3)->text(), QStringLiteral("t58K#J;;;;;$%#"));
-    const dyeloom::Surface32 expected =
-        dyeloom::ComposeSheet(dyeloom::test::EmbeddedTables(), Frame(c.shownSeed), request,
-                              dyeloom::LoadWatermark(""), true);
-    QVERIFY2(Preview()->Picture() == expected, c.what);
+    const FlatColour shown = Colour(c.shownSeed);
+    QCOMPARE(dyeloom::test::SheetNot(Preview()->ShownImage(), {true, true},
+                                     dyeloom::test::Blend(shown, 0xFFFFFF, 64), shown),
+             QString());
     QCOMPARE(form_->windowTitle(), title);
     QCOMPARE(form_->size(), size);
     Field(3)->clear();
