@@ -3,8 +3,8 @@
 // remappable: every view of such a frame (the Portrait panel, the sheet's
 // large view and each mini-image, under any code) is that colour, so what
 // the window should show is known pixel by pixel without asking the core
-// that draws it. A watermark of one colour
-// blends into the large view by a known formula.
+// that draws it. A watermark of one colour blends into the large view by a
+// known formula.
 #include <QImage>
 #include <QString>
 #include <algorithm>

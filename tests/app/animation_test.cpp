@@ -1,7 +1,10 @@
 // A portrait's own animation in the window: Options > Animate plays it in
 // the Portrait panel and the sheet at the same moment, by the seam's clock;
 // unchecking or Options > Frame stops it; a frame that cannot be shown
-// refuses it; Save Animation writes what dyeloom-cli animate writes.
+// refuses it; Save Animation writes what dyeloom-cli animate writes; Save
+// Preview and Copy Preview take the picture shown, Color Sweep and Remap
+// Areas the frame the Frame menu checks. The portraits played are of flat
+// colours, so each view's every pixel is known beforehand.
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
