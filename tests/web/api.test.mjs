@@ -430,11 +430,18 @@ test('animation plays what dyeloom-cli timeline lists, each state the sheet rend
   });
   assert.ok(seen.size >= 2, 'the pass shows more than one frame');
   assert.throws(() => played.sheetAt(entries.length), RangeError);
-  // Saved, each is the file render writes of that frame, in every format.
+  // Saved, each is the file dyeloom-cli render writes of that frame, in
+  // every format.
   entries.forEach(([, , state], i) => {
     const frame = Number(/^behind=(\d+)$/.exec(state)[1]);
     const format = ['png', 'jpg', 'bmp'][i % 3];
-    assert.deepEqual(played.renderAt(i, format), dyeloom.render(bytes, name, { ...options, frame, format }), `${state} ${format}`);
+    const rendered = runCli(
+      { [name]: bytes },
+      ['render', name, '-o', `state.${format}`, ...sheetArgs({ ...options, frame })],
+      `state.${format}`,
+    );
+    assert.equal(rendered.status, 0, rendered.stderr);
+    assert.deepEqual(played.renderAt(i, format), rendered.output, `state ${i}, frame ${frame}, ${format}`);
   });
   assert.throws(() => played.renderAt(entries.length, 'png'), RangeError);
   assert.throws(() => played.renderAt(0, 'gif'), RangeError);
