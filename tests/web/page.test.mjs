@@ -951,7 +951,10 @@ describe('the web page', () => {
         await page.fill('#code-3', 't######$$$$');
         await page.fill('#code-4', 't$8**4;&-&(');
         await page.selectOption('#large', '1');
-        await page.evaluate(() => document.activeElement.blur());
+        await page.evaluate(() => {
+          document.activeElement.blur();
+          window.scrollTo(0, 0);
+        });
         await page.screenshot({ path: path.join(ROOT, 'docs', file) });
         await shot.close();
       }
