@@ -81,10 +81,6 @@ function sameOptions(a, b) {
     && a.portrait === b.portrait && a.codes.every((code, i) => code === b.codes[i]);
 }
 
-// The picture of one state for the sheet ('sheet') or the Portrait panel
-// ('panel'). The module holds one pass at a time, so the pass of the other
-// view is played again before its pictures are asked for; each picture is
-// kept until the codes or options change.
 const MAX_KEPT_PICTURES = 64;
 
 // The sheet's pictures are of the codes and options of now.
@@ -108,6 +104,10 @@ function heldPass(view) {
   return a.pass;
 }
 
+// The picture of one state for the sheet ('sheet') or the Portrait panel
+// ('panel'). The module holds one pass at a time, so the pass of the other
+// view is played again before its pictures are asked for; each picture is
+// kept until the codes or options change.
 export function statePicture(view, entry) {
   const a = state.animation;
   if (view === 'sheet') followOptions();

@@ -24,9 +24,14 @@ function listed(numbers) {
   return numbers.length < 2 ? String(numbers[0] ?? '') : `${numbers.slice(0, -1).join(', ')} and ${numbers.at(-1)}`;
 }
 
+// What a state of several frames, or none, shows.
+function layersText(frames) {
+  return frames.length ? `frames ${listed(frames)} together` : 'no frame';
+}
+
 // The frame the picture on show is, or 0 for a state of several frames; a
 // playing animation shows no one frame.
-export function shownFrame() {
+function shownFrame() {
   if (state.playing && state.animation) return 0;
   return state.entry >= 0 && state.animation ? frameAlone(state.entry) : state.frame;
 }
@@ -41,7 +46,7 @@ export function portraitDescription() {
   if (p.frames > 1) {
     if (frame) text += `, frame ${frame} of ${p.frames}`;
     else if (state.playing) text += `, ${p.frames} frames`;
-    else text += `, frames ${listed(state.animation.layers[state.entry].frames)} of ${p.frames} together`;
+    else text += `, ${layersText(state.animation.layers[state.entry].frames)} of ${p.frames}`;
   }
   if (state.animation) text += state.playing ? ', animated, playing' : ', animated, stopped';
   return text;
@@ -143,14 +148,14 @@ export function changed() {
   performance.measure('dyeloom-sheet-update', 'dyeloom-update-start', 'dyeloom-update-end');
 }
 
-export function updateSaveActions() {
+function updateSaveActions() {
   const animated = Boolean(state.shown && state.shown.portrait.animated && state.animation);
   $('save-animation').disabled = !animated;
   $('animation-format').disabled = !animated;
 }
 
 // The Frame control names the frame on show; while the animation plays it
-// says so, and a picture of several frames at once is "Several".
+// says so; a picture of several frames at once is "Several", of none "None".
 export function updateFrameChoice() {
   const select = $('frame');
   const count = state.portrait ? state.portrait.frames : 1;
@@ -159,7 +164,8 @@ export function updateFrameChoice() {
   if (!frame) {
     const option = document.createElement('option');
     option.value = 'shown';
-    option.textContent = state.playing ? 'Playing' : 'Several';
+    const layers = state.animation?.layers[state.entry]?.frames ?? [];
+    option.textContent = state.playing ? 'Playing' : layers.length ? 'Several' : 'None';
     options.push(option);
   }
   for (let number = 1; number <= count; ++number) {
