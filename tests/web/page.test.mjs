@@ -98,6 +98,37 @@ async function assertSheet(page, expected) {
   }
 }
 
+// A picture drawn at `scale` device pixels a pixel, seen on a screenshot:
+// the browser paints its canvas from a device pixel next to its place
+// (`box`, in CSS pixels), and from one of them every device pixel must be
+// its picture pixel's colour, none blended with a neighbour.
+function assertSharp(png, box, ratio, picture, scale, what) {
+  const rows = Math.min(picture.height * scale, png.height - Math.ceil(box.top * ratio) - 3);
+  const mismatch = (left, top) => {
+    for (let y = 0; y < rows; ++y) {
+      for (let x = 0; x < picture.width * scale; ++x) {
+        const at = (Math.floor(y / scale) * picture.width + Math.floor(x / scale)) * 4;
+        const got = png.pixel(left + x, top + y);
+        if (got[0] !== picture.rgba[at] || got[1] !== picture.rgba[at + 1] || got[2] !== picture.rgba[at + 2]) {
+          return `device pixel ${x},${y} is ${got}, not ${[...picture.rgba.subarray(at, at + 3)]}`;
+        }
+      }
+    }
+    return '';
+  };
+  const tried = [];
+  for (const dy of [0, 1, -1, 2]) {
+    for (const dx of [0, 1, -1, 2]) {
+      const left = Math.floor(box.left * ratio) + dx;
+      const top = Math.floor(box.top * ratio) + dy;
+      const found = mismatch(left, top);
+      if (!found) return;
+      tried.push(`from ${left},${top}: ${found}`);
+    }
+  }
+  assert.fail(`${what} is not sharp on screen\n${tried.join('\n')}`);
+}
+
 async function chooseFile(page, button, name, bytes) {
   const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.click(button)]);
   await chooser.setFiles({ name, mimeType: 'application/octet-stream', buffer: Buffer.from(bytes) });
@@ -628,7 +659,8 @@ describe('the web page', () => {
       const portraitScale = await page.$eval('#portrait', (canvas) => Number(canvas.dataset.scale));
       assert.ok(Number.isInteger(portraitScale) && (portraitScale + 1) * 95 > fit.portraitRoom * ratio
         && portraitScale * 95 <= fit.portraitRoom * ratio + 0.01, `${where}: portrait at ${portraitScale}`);
-      // On screen, each sheet pixel is a square of one colour: nothing blended.
+      // On screen, each pixel is a square of one colour: nothing blended.
+      await page.evaluate(() => window.scrollTo(0, 0));
       const screenshot = await page.screenshot();
       if (process.env.DEBUG_SHOTS) fs.writeFileSync(`/tmp/wp/shot-${viewport.width}.png`, screenshot);
       const png = decodePng(screenshot);
@@ -636,32 +668,15 @@ describe('the web page', () => {
         const r = canvas.getBoundingClientRect();
         return { left: r.left, top: r.top };
       });
-      // The browser paints the canvas from a device pixel next to its place;
-      // from one of them, every device pixel is its sheet pixel's colour.
-      const rows = Math.min(expected.height * scale, png.height - Math.ceil(box.top * ratio) - 3);
-      const mismatch = (left, top) => {
-        for (let y = 0; y < rows; ++y) {
-          for (let x = 0; x < expected.width * scale; ++x) {
-            const at = (Math.floor(y / scale) * expected.width + Math.floor(x / scale)) * 4;
-            const got = png.pixel(left + x, top + y);
-            if (got[0] !== expected.rgba[at] || got[1] !== expected.rgba[at + 1] || got[2] !== expected.rgba[at + 2]) {
-              return `device pixel ${x},${y} is ${got}, not ${[...expected.rgba.subarray(at, at + 3)]}`;
-            }
-          }
-        }
-        return '';
-      };
-      const tried = [];
-      for (const dy of [0, 1, -1, 2]) {
-        for (const dx of [0, 1, -1, 2]) {
-          const left = Math.floor(box.left * ratio) + dx;
-          const top = Math.floor(box.top * ratio) + dy;
-          tried.push(`from ${left},${top}: ${mismatch(left, top)}`);
-          if (tried.at(-1).endsWith(': ')) break;
-        }
-        if (tried.at(-1).endsWith(': ')) break;
-      }
-      assert.ok(tried.at(-1).endsWith(': '), `${where}: no sharp sheet on screen\n${tried.join('\n')}`);
+      assertSharp(png, box, ratio, expected, scale, `${where}: the sheet`);
+      // The portrait panel, against the picture its canvas holds.
+      const held = await canvasPixels(page, 'portrait', 95, 95);
+      const portrait = { width: 95, height: 95, rgba: Buffer.from(held.rgba, 'base64') };
+      const portraitBox = await page.$eval('#portrait', (canvas) => {
+        const r = canvas.getBoundingClientRect();
+        return { left: r.left, top: r.top };
+      });
+      assertSharp(png, portraitBox, ratio, portrait, portraitScale, `${where}: the portrait`);
       await shot.close();
     }
   });

@@ -23,23 +23,6 @@ function exactDeviceSize(size, ratio) {
   return size;
 }
 
-// A canvas painted from between two device pixels loses a column or row of
-// them; it is moved by the fraction, within its place, to start on one.
-export function alignToDevicePixels(canvas) {
-  const ratio = window.devicePixelRatio || 1;
-  canvas.style.left = '';
-  canvas.style.top = '';
-  const box = canvas.getBoundingClientRect();
-  const shift = (at) => {
-    const fraction = at * ratio - Math.floor(at * ratio);
-    return fraction < 0.01 || fraction > 0.99 ? 0 : (1 - fraction) / ratio;
-  };
-  const dx = shift(box.left);
-  const dy = shift(box.top);
-  if (dx) canvas.style.left = `${dx}px`;
-  if (dy) canvas.style.top = `${dy}px`;
-}
-
 // Draws rgba pixels on a canvas whose backing store is in device pixels:
 // each picture pixel becomes `scale` x `scale` device pixels, none blended.
 export function drawPixels(canvas, picture, scale) {
@@ -51,7 +34,6 @@ export function drawPixels(canvas, picture, scale) {
     canvas.height = height;
     canvas.style.width = `${width / ratio}px`;
     canvas.style.height = `${height / ratio}px`;
-    alignToDevicePixels(canvas);
   }
   canvas.dataset.scale = String(scale);
   // The module's pixels are opaque, ready for the canvas as they are.

@@ -12,7 +12,6 @@
 import { createDyeloom } from './dyeloom-api.mjs';
 import { $, FIELDS, SAMPLE, state } from './state.mjs';
 import { errorText, run, showMessage } from './messages.mjs';
-import { alignToDevicePixels } from './draw.mjs';
 import { changed, drawPortraitPanel, showState, updateFrameChoice, updatePortraitChoice, updateSheet } from './view.mjs';
 import { startAnimation } from './clock.mjs';
 import { chooseFrame, choosePortrait, loadPortrait, loadPortraitFile, stopOnShown } from './portrait.mjs';
@@ -102,12 +101,7 @@ function redraw() {
     else updateSheet();
     drawPortraitPanel();
   });
-  alignPictures();
   updateAreas();
-}
-
-function alignPictures() {
-  for (const id of ['sheet', 'portrait']) alignToDevicePixels($(id));
 }
 
 // The module is ready: the controls that ask it for anything are enabled
@@ -120,8 +114,6 @@ function ready(api) {
   updateFrameChoice();
   updatePortraitChoice();
   $('loading').hidden = true;
-  // The fonts can move what is below them.
-  document.fonts?.ready.then(alignPictures);
 }
 
 async function start() {
