@@ -24,6 +24,7 @@
 #include "recolor/CodeSources.h"
 #include "tests/app/FormFixture.h"
 #include "tests/app/ScriptedSeam.h"
+#include "tests/support/CliRunner.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/TempDir.h"
 
@@ -191,14 +192,20 @@ void SweepTest::pointingAtAViewTellsItsColor() {
 
 void SweepTest::saveWritesTheChosenFormat_data() {
   QTest::addColumn<QString>("name");
-  QTest::addColumn<bool>("bmp");
-  QTest::newRow(".jpg") << "sweep.jpg" << false;
-  QTest::newRow(".BMP") << "sweep.BMP" << true;
+  QTest::addColumn<QString>("format");
+  QTest::newRow(".jpg") << "sweep.jpg"
+                        << "jpeg";
+  QTest::newRow(".BMP") << "sweep.BMP"
+                        << "bmp";
+  QTest::newRow(".png") << "sweep.png"
+                        << "png";
+  QTest::newRow(".Png") << "sweep.Png"
+                        << "png";
 }
 
 void SweepTest::saveWritesTheChosenFormat() {
   QFETCH(QString, name);
-  QFETCH(bool, bmp);
+  QFETCH(QString, format);
   SweepWindow* window = HairSweep();
   QVERIFY(window);
   const std::string file = dir_->File(name.toStdString());
@@ -209,11 +216,19 @@ void SweepTest::saveWritesTheChosenFormat() {
   QCOMPARE(seam_->dialogs.back().kind, app::FileDialog::Kind::Save);
 
   const std::string bytes = ReadWholeFile(file);
-  if (bmp) {
+  if (format == QLatin1String("bmp")) {
     QCOMPARE(bytes.size(), std::size_t{54 + 950 * 475 * 4});
     QCOMPARE(bytes.substr(0, 2), std::string("BM"));
     QCOMPARE(test::LittleEndian32(bytes, 18), 950u);
     QCOMPARE(test::LittleEndian32(bytes, 22), 475u);
+  } else if (format == QLatin1String("png")) {
+    // Exactly what dyeloom-cli sweep writes.
+    const std::string cliOut = dir_->File("cli.png");
+    const test::CliResult cli = test::RunCli({"sweep", dir_->File("portrait.bmp"), "hair", "--code",
+                                              kDefaultCode.toStdString(), "-o", cliOut});
+    QCOMPARE(cli.exitCode, 0);
+    QCOMPARE(bytes.substr(0, 8), std::string("\x89PNG\r\n\x1A\n"));
+    QVERIFY(bytes == test::ReadFileBytes(cliOut));
   } else {
     QVERIFY(bytes.size() > 8);
     QCOMPARE(bytes.substr(0, 2), std::string("\xFF\xD8"));
