@@ -1,0 +1,230 @@
+// Options > Animate and Options > Frame agree with what is shown: checking
+// Animate plays from the start with frame 1 checked (the tools take frame 1
+// while it plays); unchecking it rests on the picture shown and, when that is
+// one frame alone, checks that frame, so Color Sweep, Remap Areas, the
+// descriptions, Process and Save Preview all take it.
+//
+// The fixture's frames are flat colours, so every expected picture is known
+// pixel by pixel without the window's own drawing code.
+#include <QAction>
+#include <QActionGroup>
+#include <QImage>
+#include <QTest>
+#include <string>
+#include <vector>
+
+#include "app/RemapAreasWindow.h"
+#include "app/SweepWindow.h"
+#include "core/FileIo.h"
+#include "formats/FoxGraphic.h"
+#include "graphics/Bitmap.h"
+#include "tests/app/FormFixture.h"
+#include "tests/support/Fox5Writer.h"
+
+using dyeloom::Bitmap;
+using dyeloom::PixelFormat;
+
+namespace {
+
+// Blue is never 0, so no pixel belongs to a colour group: each frame shows,
+// sweeps and saves as its own flat colour whatever the codes.
+const QRgb kFrameColours[] = {qRgb(200, 10, 20), qRgb(20, 200, 30), qRgb(10, 20, 200)};
+
+Bitmap FlatFrame(QRgb colour) {
+  Bitmap b(95, 95, PixelFormat::Bpp32);
+  for (int y = 0; y < 95; ++y) {
+    for (int x = 0; x < 95; ++x) {
+      std::uint8_t* p = b.Row(y) + 4 * x;
+      p[0] = static_cast<std::uint8_t>(qRed(colour));
+      p[1] = static_cast<std::uint8_t>(qGreen(colour));
+      p[2] = static_cast<std::uint8_t>(qBlue(colour));
+      p[3] = 255;
+    }
+  }
+  return b;
+}
+
+// Frame 1 for 1000 ms, frame 2 for 100, frame 3 for 100, then frame 3 with
+// frame 1 in front of it for 100 (two frames at once), over and over.
+std::string BlinkFile() {
+  std::vector<dyeloom::test::Fox5Image> images;
+  for (QRgb colour : kFrameColours) {
+    images.push_back(dyeloom::test::Fox5ImageFromBitmap(FlatFrame(colour)));
+  }
+  dyeloom::test::Fox5File file = dyeloom::test::MakeFox5Portrait(std::move(images));
+  file.objects[0].shapes[0].program = dyeloom::AnimationProgram{
+      {29, 0, 0}, {2, 1000, 0}, {29, 1, 0}, {2, 100, 0},
+      {29, 2, 0}, {2, 100, 0},  {30, 0, 0}, {2, 100, 0},
+  };
+  return dyeloom::test::EncodeFox5(file);
+}
+
+// The colour every pixel of the image has, or 0 when they differ.
+QRgb FlatColour(const QImage& image) {
+  if (image.isNull()) return 0;
+  const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+  const QRgb first = rgb.pixel(0, 0);
+  for (int y = 0; y < rgb.height(); ++y) {
+    for (int x = 0; x < rgb.width(); ++x) {
+      if (rgb.pixel(x, y) != first) return 0;
+    }
+  }
+  return first;
+}
+
+// The Remap Areas picture shows pixels of no group at a quarter of their
+// brightness.
+QRgb Quarter(QRgb colour) { return qRgb(qRed(colour) / 4, qGreen(colour) / 4, qBlue(colour) / 4); }
+
+}  // namespace
+
+class AnimateFrameTest : public QObject, dyeloom::test::FormFixture {
+  Q_OBJECT
+
+ public:
+  AnimateFrameTest() : FormFixture(53) {}
+
+ private:
+  dyeloom::FoxGraphicRegistration foxFormats_;
+
+  void Advance(std::int64_t ms) {
+    seam_->nowMs += ms;
+    form_->AnimationTimerTimeout();
+  }
+  void LoadBlink() {
+    LoadPortrait(Write("blink.fox", BlinkFile()));
+    QVERIFY(seam_->messages.empty());
+    QVERIFY(Action("Animate1")->isChecked());
+  }
+  // The checked items of Options > Frame, "1" to "3" in order ("" for none).
+  QString CheckedFrames() const {
+    QString checked;
+    for (const QAction* item : Find<QActionGroup>("FrameGroup")->actions()) {
+      if (item->isChecked()) checked += item->text();
+    }
+    return checked;
+  }
+  QRgb PanelColour() const { return FlatColour(Portrait()->ShownImage()); }
+  // The colour Color Sweep shows the portrait in (its first view).
+  QRgb SweepColour() {
+    for (auto* old : form_->findChildren<dyeloom::app::SweepWindow*>()) delete old;
+    seam_->ChooseSweep(2, QStringLiteral("t58K#J;;;;;$%#"));
+    Action("ColorSweep1")->trigger();
+    const auto windows = form_->findChildren<dyeloom::app::SweepWindow*>();
+    if (windows.size() != 1) return 0;
+    return FlatColour(windows.front()->View()->ShownImage().copy(0, 0, 95, 95));
+  }
+  QRgb AreasColour() {
+    Action("RemapAreas1")->trigger();
+    auto* window = form_->findChild<dyeloom::app::RemapAreasWindow*>();
+    if (window == nullptr) return 0;
+    const QRgb colour = FlatColour(window->View()->Image());
+    delete window;
+    return colour;
+  }
+  // The flat colour of mini-image 1 on the sheet Process builds now.
+  QRgb ProcessedColour() {
+    Action("Process1")->trigger();
+    if (!Preview()->HasPicture()) return 0;
+    const dyeloom::Surface32& sheet = Preview()->Picture();
+    const QRgb first = sheet.Pixel(190, 0) & 0xFFFFFF;
+    for (int y = 0; y < 95; ++y) {
+      for (int x = 190; x < 285; ++x) {
+        if ((sheet.Pixel(x, y) & 0xFFFFFF) != first) return 0;
+      }
+    }
+    return first | 0xFF000000;
+  }
+
+ private slots:
+  void init() { OpenForm(); }
+  void cleanup() { CloseForm(); }
+
+  void checkingAnimatePlaysFrameOneFromTheStart();
+  void uncheckingRestsOnTheFrameShown_data();
+  void uncheckingRestsOnTheFrameShown();
+  void uncheckingOnTwoFramesAtOnceKeepsThePicture();
+};
+
+void AnimateFrameTest::checkingAnimatePlaysFrameOneFromTheStart() {
+  LoadBlink();
+  Action("FrameItem3")->trigger();
+  QVERIFY(!Action("Animate1")->isChecked());
+  QCOMPARE(CheckedFrames(), QStringLiteral("3"));
+  QCOMPARE(PanelColour(), kFrameColours[2]);
+
+  Action("Animate1")->trigger();
+  QVERIFY(Action("Animate1")->isChecked());
+  QCOMPARE(CheckedFrames(), QStringLiteral("1"));
+  QCOMPARE(Portrait()->Picture().Frames().frame, 1);
+  QCOMPARE(PanelColour(), kFrameColours[0]);
+  QVERIFY(Portrait()->accessibleDescription().contains(QStringLiteral("frame 1 of 3")));
+  // While it plays the tools take frame 1, whatever shows at that moment.
+  Advance(1150);
+  QCOMPARE(PanelColour(), kFrameColours[2]);
+  QCOMPARE(CheckedFrames(), QStringLiteral("1"));
+  QCOMPARE(SweepColour(), kFrameColours[0]);
+  QCOMPARE(AreasColour(), Quarter(kFrameColours[0]));
+  QVERIFY(seam_->messages.empty());
+}
+
+void AnimateFrameTest::uncheckingRestsOnTheFrameShown_data() {
+  QTest::addColumn<int>("at");  // ms after the start
+  QTest::addColumn<int>("frame");
+  QTest::newRow("frame 1") << 500 << 1;
+  QTest::newRow("frame 2") << 1050 << 2;
+  QTest::newRow("frame 3, a pass later") << 1300 + 1150 << 3;
+}
+
+void AnimateFrameTest::uncheckingRestsOnTheFrameShown() {
+  QFETCH(int, at);
+  QFETCH(int, frame);
+  const QRgb colour = kFrameColours[frame - 1];
+  LoadBlink();
+  Advance(at);
+  QCOMPARE(PanelColour(), colour);
+
+  Action("Animate1")->trigger();
+  QVERIFY(!Action("Animate1")->isChecked());
+  QCOMPARE(CheckedFrames(), QString::number(frame));
+  QCOMPARE(Portrait()->Picture().Frames().frame, frame);
+  QCOMPARE(PanelColour(), colour);
+  QVERIFY(Portrait()->accessibleDescription().contains(QStringLiteral("frame %1 of 3").arg(frame)));
+  QCOMPARE(SweepColour(), colour);
+  QCOMPARE(AreasColour(), Quarter(colour));
+  QCOMPARE(ProcessedColour(), colour);
+
+  // Save Preview takes that picture too.
+  const std::string saved = dir_->File("rest.bmp");
+  seam_->ChooseFile(QString::fromStdString(saved));
+  Action("SavePreview1")->trigger();
+  const std::string bmp = dyeloom::ReadWholeFile(saved);
+  QCOMPARE(bmp.size(), std::size_t{54 + 285 * 190 * 4});
+  // Row 10 from the top, column 200: mini-image 1; bytes blue, green, red.
+  const std::size_t pixel = 54 + (static_cast<std::size_t>(189 - 10) * 285 + 200) * 4;
+  QCOMPARE(qRgb(static_cast<std::uint8_t>(bmp[pixel + 2]),
+                static_cast<std::uint8_t>(bmp[pixel + 1]), static_cast<std::uint8_t>(bmp[pixel])),
+           colour);
+  // Nothing moves on any more.
+  Advance(5000);
+  QCOMPARE(PanelColour(), colour);
+  QVERIFY(seam_->messages.empty());
+}
+
+void AnimateFrameTest::uncheckingOnTwoFramesAtOnceKeepsThePicture() {
+  LoadBlink();
+  Advance(1150);
+  const QImage alone = Portrait()->ShownImage();
+  Advance(100);  // frame 1 now in front of frame 3
+  const QImage twoAtOnce = Portrait()->ShownImage();
+  Action("Animate1")->trigger();
+  QVERIFY(!Action("Animate1")->isChecked());
+  // No one frame is that picture: it stays, and so does the frame checked.
+  QCOMPARE(Portrait()->ShownImage(), twoAtOnce);
+  QCOMPARE(CheckedFrames(), QStringLiteral("1"));
+  QVERIFY(alone != twoAtOnce);
+  QVERIFY(seam_->messages.empty());
+}
+
+QTEST_MAIN(AnimateFrameTest)
+#include "animate_frame_test.moc"
