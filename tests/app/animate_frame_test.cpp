@@ -17,64 +17,48 @@
 #include "app/SweepWindow.h"
 #include "core/FileIo.h"
 #include "formats/FoxGraphic.h"
-#include "graphics/Bitmap.h"
+#include "tests/app/FlatPortrait.h"
 #include "tests/app/FormFixture.h"
-#include "tests/support/Fox5Writer.h"
-
-using dyeloom::Bitmap;
-using dyeloom::PixelFormat;
 
 namespace {
 
-// Blue is never 0, so no pixel belongs to a colour group: each frame shows,
-// sweeps and saves as its own flat colour whatever the codes.
-const QRgb kFrameColours[] = {qRgb(200, 10, 20), qRgb(20, 200, 30), qRgb(10, 20, 200)};
-
-Bitmap FlatFrame(QRgb colour) {
-  Bitmap b(95, 95, PixelFormat::Bpp32);
-  for (int y = 0; y < 95; ++y) {
-    for (int x = 0; x < 95; ++x) {
-      std::uint8_t* p = b.Row(y) + 4 * x;
-      p[0] = static_cast<std::uint8_t>(qRed(colour));
-      p[1] = static_cast<std::uint8_t>(qGreen(colour));
-      p[2] = static_cast<std::uint8_t>(qBlue(colour));
-      p[3] = 255;
-    }
-  }
-  return b;
-}
+const std::vector<dyeloom::test::FlatColour> kFrameColours = {0xC80A14, 0x14C81E, 0x0A14C8};
 
 // Frame 1 for 1000 ms, frame 2 for 100, frame 3 for 100, then frame 3 with
 // frame 1 in front of it for 100 (two frames at once), over and over.
 std::string BlinkFile() {
-  std::vector<dyeloom::test::Fox5Image> images;
-  for (QRgb colour : kFrameColours) {
-    images.push_back(dyeloom::test::Fox5ImageFromBitmap(FlatFrame(colour)));
-  }
-  dyeloom::test::Fox5File file = dyeloom::test::MakeFox5Portrait(std::move(images));
-  file.objects[0].shapes[0].program = dyeloom::AnimationProgram{
-      {29, 0, 0}, {2, 1000, 0}, {29, 1, 0}, {2, 100, 0},
-      {29, 2, 0}, {2, 100, 0},  {30, 0, 0}, {2, 100, 0},
-  };
-  return dyeloom::test::EncodeFox5(file);
+  return dyeloom::test::FlatFox5(kFrameColours, dyeloom::AnimationProgram{
+                                                    {29, 0, 0},
+                                                    {2, 1000, 0},
+                                                    {29, 1, 0},
+                                                    {2, 100, 0},
+                                                    {29, 2, 0},
+                                                    {2, 100, 0},
+                                                    {30, 0, 0},
+                                                    {2, 100, 0},
+                                                });
 }
 
-// The colour every pixel of the image has, or 0 when they differ.
-QRgb FlatColour(const QImage& image) {
-  if (image.isNull()) return 0;
+// The colour every pixel of the image has (0xRRGGBB), or 0x1000000 (no
+// colour) when they differ.
+constexpr std::uint32_t kNotFlat = 0x1000000;
+std::uint32_t FlatColourOf(const QImage& image) {
+  if (image.isNull()) return kNotFlat;
   const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
-  const QRgb first = rgb.pixel(0, 0);
+  const std::uint32_t first = rgb.pixel(0, 0) & 0xFFFFFF;
   for (int y = 0; y < rgb.height(); ++y) {
     for (int x = 0; x < rgb.width(); ++x) {
-      if (rgb.pixel(x, y) != first) return 0;
+      if ((rgb.pixel(x, y) & 0xFFFFFF) != first) return kNotFlat;
     }
   }
   return first;
 }
 
-// The Remap Areas picture shows pixels of no group at a quarter of their
-// brightness.
-QRgb Quarter(QRgb colour) { return qRgb(qRed(colour) / 4, qGreen(colour) / 4, qBlue(colour) / 4); }
+// The Remap Areas picture shows pixels that no code changes at a quarter of
+// their brightness.
+std::uint32_t Quarter(std::uint32_t colour) {
+  return ((colour >> 16 & 0xFF) / 4) << 16 | ((colour >> 8 & 0xFF) / 4) << 8 | (colour & 0xFF) / 4;
+}
 
 }  // namespace
 
@@ -104,36 +88,36 @@ class AnimateFrameTest : public QObject, dyeloom::test::FormFixture {
     }
     return checked;
   }
-  QRgb PanelColour() const { return FlatColour(Portrait()->ShownImage()); }
+  std::uint32_t PanelColour() const { return FlatColourOf(Portrait()->ShownImage()); }
   // The colour Color Sweep shows the portrait in (its first view).
-  QRgb SweepColour() {
+  std::uint32_t SweepColour() {
     for (auto* old : form_->findChildren<dyeloom::app::SweepWindow*>()) delete old;
     seam_->ChooseSweep(2, QStringLiteral("t58K#J;;;;;$%#"));
     Action("ColorSweep1")->trigger();
     const auto windows = form_->findChildren<dyeloom::app::SweepWindow*>();
-    if (windows.size() != 1) return 0;
-    return FlatColour(windows.front()->View()->ShownImage().copy(0, 0, 95, 95));
+    if (windows.size() != 1) return kNotFlat;
+    return FlatColourOf(windows.front()->View()->ShownImage().copy(0, 0, 95, 95));
   }
-  QRgb AreasColour() {
+  std::uint32_t AreasColour() {
     Action("RemapAreas1")->trigger();
     auto* window = form_->findChild<dyeloom::app::RemapAreasWindow*>();
-    if (window == nullptr) return 0;
-    const QRgb colour = FlatColour(window->View()->Image());
+    if (window == nullptr) return kNotFlat;
+    const std::uint32_t colour = FlatColourOf(window->View()->Image());
     delete window;
     return colour;
   }
   // The flat colour of mini-image 1 on the sheet Process builds now.
-  QRgb ProcessedColour() {
+  std::uint32_t ProcessedColour() {
     Action("Process1")->trigger();
-    if (!Preview()->HasPicture()) return 0;
+    if (!Preview()->HasPicture()) return kNotFlat;
     const dyeloom::Surface32& sheet = Preview()->Picture();
-    const QRgb first = sheet.Pixel(190, 0) & 0xFFFFFF;
+    const std::uint32_t first = sheet.Pixel(190, 0) & 0xFFFFFF;
     for (int y = 0; y < 95; ++y) {
       for (int x = 190; x < 285; ++x) {
-        if ((sheet.Pixel(x, y) & 0xFFFFFF) != first) return 0;
+        if ((sheet.Pixel(x, y) & 0xFFFFFF) != first) return kNotFlat;
       }
     }
-    return first | 0xFF000000;
+    return first;
   }
 
  private slots:
@@ -179,7 +163,7 @@ void AnimateFrameTest::uncheckingRestsOnTheFrameShown_data() {
 void AnimateFrameTest::uncheckingRestsOnTheFrameShown() {
   QFETCH(int, at);
   QFETCH(int, frame);
-  const QRgb colour = kFrameColours[frame - 1];
+  const std::uint32_t colour = kFrameColours[static_cast<std::size_t>(frame - 1)];
   LoadBlink();
   Advance(at);
   QCOMPARE(PanelColour(), colour);
@@ -202,9 +186,7 @@ void AnimateFrameTest::uncheckingRestsOnTheFrameShown() {
   QCOMPARE(bmp.size(), std::size_t{54 + 285 * 190 * 4});
   // Row 10 from the top, column 200: mini-image 1; bytes blue, green, red.
   const std::size_t pixel = 54 + (static_cast<std::size_t>(189 - 10) * 285 + 200) * 4;
-  QCOMPARE(qRgb(static_cast<std::uint8_t>(bmp[pixel + 2]),
-                static_cast<std::uint8_t>(bmp[pixel + 1]), static_cast<std::uint8_t>(bmp[pixel])),
-           colour);
+  QCOMPARE(dyeloom::test::LittleEndian32(bmp, pixel) & 0xFFFFFF, colour);
   // Nothing moves on any more.
   Advance(5000);
   QCOMPARE(PanelColour(), colour);
