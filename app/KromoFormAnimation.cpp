@@ -140,8 +140,11 @@ void TKromoForm::PrepareAnimation(const Bitmap& picture, QString* refusal) {
   }
   animation_ = std::move(made);
   // Plays as it loads: the clock starts now, the first state shows with the
-  // portrait.
-  animationClock_ = std::make_unique<AnimationClock>(seam_.NowMs());
+  // portrait. A portrait read again while the user had another frame than
+  // frame 1 chosen (which stopped it) stays still on that frame, so the
+  // menus keep saying what shows and what the tools take.
+  if (picture.Frames().frame == 1)
+    animationClock_ = std::make_unique<AnimationClock>(seam_.NowMs());
   UpdateAnimationActions();
 }
 

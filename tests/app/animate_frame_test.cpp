@@ -128,6 +128,7 @@ class AnimateFrameTest : public QObject, dyeloom::test::FormFixture {
   void uncheckingRestsOnTheFrameShown_data();
   void uncheckingRestsOnTheFrameShown();
   void uncheckingOnTwoFramesAtOnceKeepsThePicture();
+  void readingAgainKeepsWhatTheMenusSay();
 };
 
 void AnimateFrameTest::checkingAnimatePlaysFrameOneFromTheStart() {
@@ -205,6 +206,33 @@ void AnimateFrameTest::uncheckingOnTwoFramesAtOnceKeepsThePicture() {
   QCOMPARE(Portrait()->ShownImage(), twoAtOnce);
   QCOMPARE(CheckedFrames(), QStringLiteral("1"));
   QVERIFY(alone != twoAtOnce);
+  QVERIFY(seam_->messages.empty());
+}
+
+void AnimateFrameTest::readingAgainKeepsWhatTheMenusSay() {
+  LoadBlink();
+  // Played, then read again: it plays from the start, frame 1 checked.
+  Advance(1150);
+  Action("ReloadPortrait1")->trigger();
+  QVERIFY(Action("Animate1")->isChecked());
+  QCOMPARE(CheckedFrames(), QStringLiteral("1"));
+  QCOMPARE(PanelColour(), kFrameColours[0]);
+
+  // Frame 3 chosen, then read again: frame 3 stays, still, and the tools
+  // take it; Animate plays it from the start again.
+  Action("FrameItem3")->trigger();
+  Action("ReloadPortrait1")->trigger();
+  QVERIFY(!Action("Animate1")->isChecked());
+  QVERIFY(Action("Animate1")->isEnabled());
+  QCOMPARE(CheckedFrames(), QStringLiteral("3"));
+  QCOMPARE(PanelColour(), kFrameColours[2]);
+  Advance(1000);
+  QCOMPARE(PanelColour(), kFrameColours[2]);
+  QCOMPARE(SweepColour(), kFrameColours[2]);
+  QVERIFY(Portrait()->accessibleDescription().contains(QStringLiteral("animated, stopped")));
+  Action("Animate1")->trigger();
+  QCOMPARE(CheckedFrames(), QStringLiteral("1"));
+  QCOMPARE(PanelColour(), kFrameColours[0]);
   QVERIFY(seam_->messages.empty());
 }
 
