@@ -129,6 +129,7 @@ class AnimateFrameTest : public QObject, dyeloom::test::FormFixture {
   void uncheckingRestsOnTheFrameShown();
   void uncheckingOnTwoFramesAtOnceKeepsThePicture();
   void readingAgainKeepsWhatTheMenusSay();
+  void theSampleRestsOnThePictureShown();
 };
 
 void AnimateFrameTest::checkingAnimatePlaysFrameOneFromTheStart() {
@@ -233,6 +234,32 @@ void AnimateFrameTest::readingAgainKeepsWhatTheMenusSay() {
   Action("Animate1")->trigger();
   QCOMPARE(CheckedFrames(), QStringLiteral("1"));
   QCOMPARE(PanelColour(), kFrameColours[0]);
+  QVERIFY(seam_->messages.empty());
+}
+
+void AnimateFrameTest::theSampleRestsOnThePictureShown() {
+  // The blinking sample's frames are shaded remap frames: stopped on each of
+  // its states, the panel and the sheet stay exactly as they were, and the
+  // sheet Process builds then is the one that was showing.
+  const QString sample = QStringLiteral(DYELOOM_SOURCE_DIR "/samples/portrait5.fox");
+  const struct {
+    int at;  // ms after the start
+    int frame;
+  } rests[] = {{100, 1}, {3000, 2}, {3080, 3}, {3160, 4}};
+  for (const auto& rest : rests) {
+    LoadPortrait(sample);
+    QVERIFY(Action("Animate1")->isChecked());
+    Action("Process1")->trigger();
+    Advance(rest.at);
+    const QImage panel = Portrait()->ShownImage().convertToFormat(QImage::Format_RGB32);
+    const dyeloom::Surface32 sheet = Preview()->Picture();
+    Action("Animate1")->trigger();
+    QCOMPARE(CheckedFrames(), QString::number(rest.frame));
+    QCOMPARE(Portrait()->ShownImage().convertToFormat(QImage::Format_RGB32), panel);
+    QVERIFY(Preview()->Picture() == sheet);
+    Action("Process1")->trigger();
+    QVERIFY2(Preview()->Picture() == sheet, qPrintable(QString::number(rest.frame)));
+  }
   QVERIFY(seam_->messages.empty());
 }
 
