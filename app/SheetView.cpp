@@ -3,17 +3,17 @@
 #include <QPainter>
 #include <utility>
 
+#include "app/FocusRing.h"
 #include "app/QtConvert.h"
 
 namespace dyeloom::app {
 
 namespace {
 
-// The focus frame: a ring kFocusWidth pixels wide, kFocusGap pixels clear of
-// the sheet, so that it never touches a sheet pixel at any display scale.
+// The focus frame's ring stands kFocusGap pixels clear of the sheet, so
+// that it never touches a sheet pixel at any display scale.
 constexpr int kFocusGap = 1;
-constexpr int kFocusWidth = 2;
-constexpr int kFocusMargin = kFocusGap + kFocusWidth;
+constexpr int kFocusMargin = kFocusGap + kFocusRingWidth;
 
 class FocusFrame : public QWidget {
  public:
@@ -34,14 +34,9 @@ class FocusFrame : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
-    const QRect outer = around_.adjusted(-kFocusMargin, -kFocusMargin, kFocusMargin, kFocusMargin);
-    const QColor colour = palette().color(QPalette::Highlight);
-    painter.fillRect(QRect(outer.left(), outer.top(), outer.width(), kFocusWidth), colour);
-    painter.fillRect(
-        QRect(outer.left(), outer.bottom() - kFocusWidth + 1, outer.width(), kFocusWidth), colour);
-    painter.fillRect(QRect(outer.left(), outer.top(), kFocusWidth, outer.height()), colour);
-    painter.fillRect(
-        QRect(outer.right() - kFocusWidth + 1, outer.top(), kFocusWidth, outer.height()), colour);
+    PaintFocusRing(painter,
+                   around_.adjusted(-kFocusMargin, -kFocusMargin, kFocusMargin, kFocusMargin),
+                   palette());
   }
 
  private:

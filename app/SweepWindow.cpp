@@ -18,6 +18,7 @@
 
 #include "app/ErrorReport.h"
 #include "app/FileDialog.h"
+#include "app/FocusRing.h"
 #include "app/QtConvert.h"
 #include "preview/PreviewFile.h"
 #include "preview/Sweep.h"
@@ -46,15 +47,9 @@ class SweepColorView : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override {
     if (!hasFocus()) return;
-    // The views touch each other, so the frame lies just inside the cell.
+    // The views touch each other, so the ring lies just inside the cell.
     QPainter painter(this);
-    const QColor colour = palette().color(QPalette::Highlight);
-    constexpr int kWidth = 2;
-    const QRect r = rect();
-    painter.fillRect(QRect(r.left(), r.top(), r.width(), kWidth), colour);
-    painter.fillRect(QRect(r.left(), r.bottom() - kWidth + 1, r.width(), kWidth), colour);
-    painter.fillRect(QRect(r.left(), r.top(), kWidth, r.height()), colour);
-    painter.fillRect(QRect(r.right() - kWidth + 1, r.top(), kWidth, r.height()), colour);
+    PaintFocusRing(painter, rect(), palette());
   }
   void contextMenuEvent(QContextMenuEvent* event) override {
     sheet_->OfferColor(index_, event->globalPos());
