@@ -53,8 +53,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    const std::string bytes = dyeloom::test::EncodeFox5(
-        dyeloom::test::MakeFox5Portrait({dyeloom::test::Fox5ImageFromBitmap(Chart())}));
+    dyeloom::test::Fox5File file =
+        dyeloom::test::MakeFox5Portrait({dyeloom::test::Fox5ImageFromBitmap(Chart())});
+    // A still picture: no animation program at all.
+    file.objects.at(0).shapes.at(0).program.reset();
+    const std::string bytes = dyeloom::test::EncodeFox5(file);
     dyeloom::WriteFileAtomically(
         argv[1], {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
     std::printf("wrote %s (%zu bytes)\n", argv[1], bytes.size());
