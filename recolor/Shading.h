@@ -30,7 +30,7 @@ struct ShadeBlend {
 };
 // The six blends in the remap areas' order: Fur-Markings, Fur-Hair,
 // Fur-Wings, Markings-Hair, Markings-Wings, Hair-Wings.
-inline constexpr std::size_t kBlendSteps = 5;
+inline constexpr unsigned kBlendSteps = 5;
 inline constexpr std::array<ShadeBlend, 6> kShadeBlends = {
     {{16, 0, 1}, {21, 0, 2}, {26, 0, 10}, {31, 1, 2}, {36, 1, 10}, {41, 2, 10}}};
 // Step k (0 to 4) of a blend of channel values a and b: five sixths of a at
