@@ -21,6 +21,6 @@ inline constexpr std::size_t kGradientFamilyCount = 5;
 std::size_t GradientCount(GradientFamily family);
 // The gradient of a family's colour index; an index the family does not
 // have takes index 0.
-const ShadeRamp& Gradient(GradientFamily family, int index);
+ShadeRamp Gradient(GradientFamily family, int index);
 
 }  // namespace dyeloom

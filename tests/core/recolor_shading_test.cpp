@@ -41,7 +41,7 @@ TEST(Gradients, EveryValueIsTheTextFiles) {
     for (const test::GradientLine& line : file) {
       if (line.family != f.name) continue;
       ++lines;
-      const ShadeRamp& embedded = Gradient(f.family, line.index);
+      const ShadeRamp embedded = Gradient(f.family, line.index);
       for (std::size_t red = 0; red < 256; ++red) {
         ASSERT_EQ(embedded[red], line.colors[red])
             << f.name << " " << line.index << " at red " << red;
