@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,15 +15,12 @@
 #include "graphics/ImageReaders.h"
 #include "graphics/PictureRegistry.h"
 #include "graphics/PortraitRules.h"
-#include "recolor/CodeSources.h"
-#include "recolor/Recolor.h"
 #include "recolor/Shading.h"
 #include "resources/Resources.h"
 #include "tests/core/formats_fixtures.h"
 #include "tests/support/Fox5Writer.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/Messages.h"
-#include "tests/support/RecolorFixtures.h"
 #include "tests/support/TempDir.h"
 
 namespace dyeloom {
