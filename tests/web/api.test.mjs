@@ -22,9 +22,12 @@ const { createDyeloom } = await import(pathToFileURL(path.join(site, 'dyeloom-ap
 const dyeloom = await createDyeloom();
 
 const read = (...parts) => new Uint8Array(fs.readFileSync(path.join(root, ...parts)));
-const samples = Object.fromEntries(
-  fs.readdirSync(path.join(root, 'samples')).map((name) => [name, read('samples', name)]),
-);
+// The samples, and one 32-bit remap frame of every colour and blend step at
+// every red (tests/data/remap-chart.fox, made by tools/make_remap_chart).
+const samples = Object.fromEntries([
+  ...fs.readdirSync(path.join(root, 'samples')).map((name) => [name, read('samples', name)]),
+  ['remap-chart.fox', read('tests', 'data', 'remap-chart.fox')],
+]);
 const watermark = read('packaging/icons/dyeloom-64.png');
 
 // An uncompressed BMP of the given depth (8 with a grey palette, or 24).
@@ -108,6 +111,16 @@ Object.keys(samples).forEach((name, i) => {
 renderCases.push(
   { name: 'portrait5.fox', bytes: samples['portrait5.fox'], format: 'png', frame: 2, codes: ['w58K'] },
   { name: 'portrait5.fox', bytes: samples['portrait5.fox'], format: 'jpg', frame: 4, large: 1, codes: ['t5'] },
+  // The chart's shades under t and w codes, indices past a family's end, and
+  // (large view without a code) its own shades.
+  ...[
+    ['t58K#J;;;;;$%#', 'w58K#J%%%%%$%#AB', 'w<<P@AAAAA<A', 't', 'tAAAAAAAAAA', 'w$$$$$$$$$$$$'],
+    ['w58K#J;;;;;$%#O', '', 'tZZZZZZZZZZ'],
+  ].flatMap((codes, i) =>
+    ['png', 'bmp'].map((format) => ({
+      name: 'remap-chart.fox', bytes: samples['remap-chart.fox'], format, codes, large: i === 0 ? 2 : 0,
+    })),
+  ),
 );
 
 test('render writes the bytes dyeloom-cli render writes', async (t) => {
