@@ -683,7 +683,6 @@ describe('the web page', () => {
       // On screen, each pixel is a square of one colour: nothing blended.
       await page.evaluate(() => window.scrollTo(0, 0));
       const screenshot = await page.screenshot();
-      if (process.env.DEBUG_SHOTS) fs.writeFileSync(`/tmp/wp/shot-${viewport.width}.png`, screenshot);
       const png = decodePng(screenshot);
       const box = await page.$eval('#sheet', (canvas) => {
         const r = canvas.getBoundingClientRect();

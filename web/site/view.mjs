@@ -25,8 +25,8 @@ function listed(numbers) {
 }
 
 // What a state of several frames, or none, shows.
-function layersText(frames) {
-  return frames.length ? `frames ${listed(frames)} together` : 'no frame';
+function layersText(frames, count) {
+  return frames.length ? `frames ${listed(frames)} of ${count} together` : `no frame of ${count}`;
 }
 
 // The frame the picture on show is, or 0 for a state of several frames; a
@@ -46,7 +46,7 @@ export function portraitDescription() {
   if (p.frames > 1) {
     if (frame) text += `, frame ${frame} of ${p.frames}`;
     else if (state.playing) text += `, ${p.frames} frames`;
-    else text += `, ${layersText(state.animation.layers[state.entry].frames)} of ${p.frames}`;
+    else text += `, ${layersText(state.animation.layers[state.entry].frames, p.frames)}`;
   }
   if (state.animation) text += state.playing ? ', animated, playing' : ', animated, stopped';
   return text;
