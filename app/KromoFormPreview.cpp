@@ -42,6 +42,7 @@ void TKromoForm::LoadPortraitFile(const QString& fileName) {
   const std::string localName = ToLocalFileName(fileName);
   const platform::FileStamp stamp = platform::StampOf(localName);
   auto held = std::make_unique<HeldPortrait>(HeldPortrait::Read(localName));
+  ListPortraits(*held);
   PortraitLoad load = held->Load();
   if (!load.refusal.empty()) {
     // A refused picture leaves no portrait at all, and the view is empty
