@@ -3,6 +3,7 @@
 // one shown (and processed) at a time.
 #include <QAction>
 #include <QActionGroup>
+#include <QLineEdit>
 #include <QMenu>
 #include <string>
 #include <utility>
