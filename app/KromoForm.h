@@ -163,9 +163,9 @@ class TKromoForm : public QMainWindow {
   // unless there are two or more.
   void UpdatePortraitMenu();
   void ChoosePortrait(int portrait);
-  // The portraits of a file read, and the one to show first: field 1's
-  // gender chooses it when the file has a portrait of it.
-  void ListPortraits(HeldPortrait& held);
+  // The labels of a file read's portraits; chooses the one to show first:
+  // field 1's gender chooses it when the file has a portrait of it.
+  std::vector<std::string> ListPortraits(HeldPortrait& held) const;
   void LoadPortraitFile(const QString& fileName);
   // Reloading (app/KromoFormReload.cpp): the file read again, the chosen
   // frame (or frame 1) shown from it and a shown sheet made again; the

@@ -88,9 +88,10 @@ void TKromoForm::ClearPortrait() {
   UpdateFrameMenu();
 }
 
-void TKromoForm::ListPortraits(HeldPortrait& held) {
-  portraitLabels_ = held.PortraitLabels();
-  held.ChoosePortrait(PortraitForCode(portraitLabels_, FieldTextToBytes(CodeField(1)->text())));
+std::vector<std::string> TKromoForm::ListPortraits(HeldPortrait& held) const {
+  std::vector<std::string> labels = held.PortraitLabels();
+  held.ChoosePortrait(PortraitForCode(labels, FieldTextToBytes(CodeField(1)->text())));
+  return labels;
 }
 
 void TKromoForm::UpdatePortraitMenu() {

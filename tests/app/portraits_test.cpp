@@ -51,6 +51,7 @@ class PortraitsTest : public QObject, dyeloom::test::FormFixture {
   void theFirstChoiceFollowsFieldOnesGender();
   void aReloadKeepsThePortraitOfTheSameLabel();
   void anEmptyFrameShowsBlack();
+  void aFileThatCannotBeReadKeepsThePortraitsShown();
 
  private:
   QMenu* Menu(const char* name) const { return Find<QMenu>(name); }
@@ -206,6 +207,29 @@ void PortraitsTest::anEmptyFrameShowsBlack() {
   Action("Process1")->trigger();
   QCOMPARE(NoMessage(), QString());
   QVERIFY(Preview()->HasPicture());
+}
+
+// A file whose portraits are listed but whose first cannot be decoded
+// leaves the portrait shown, and its list, as they were.
+void PortraitsTest::aFileThatCannotBeReadKeepsThePortraitsShown() {
+  LoadPortrait(Write("set.fox", Encoded(Set())));
+  Action("PortraitItem2")->trigger();
+  Fox5File broken = Set();
+  broken.objects[0].shapes = {broken.objects[0].shapes[3], broken.objects[0].shapes[0]};
+  // The male one, which field 1's code chooses first: not LZMA data.
+  broken.images[0].block = std::string(40, '\x5D');
+  LoadPortrait(Write("broken.fox", Encoded(broken)));
+  QCOMPARE(seam_->messages.size(), std::size_t{1});
+  QCOMPARE(seam_->messages[0].text, QStringLiteral("FOX5 data is damaged."));
+  seam_->messages.clear();
+  QCOMPARE(Items("Portrait1"), (QStringList{"Male", "Female*", "Unspecified"}));
+  QCOMPARE(ShownSeed(), 3);
+  QVERIFY(Description().endsWith(QStringLiteral("Female portrait, 2 of 3")));
+  Action("PortraitItem3")->trigger();
+  QCOMPARE(NoMessage(), QString());
+  QCOMPARE(Items("Portrait1"), (QStringList{"Male", "Female", "Unspecified*"}));
+  QCOMPARE(ShownSeed(), 5);
+  QCOMPARE(Description(), QStringLiteral("95 x 95 portrait, Unspecified portrait, 3 of 3"));
 }
 
 QTEST_MAIN(PortraitsTest)
