@@ -171,14 +171,15 @@ void PortraitsTest::aReloadKeepsThePortraitOfTheSameLabel() {
   Action("FrameItem2")->trigger();
   QCOMPARE(ShownSeed(), 4);
 
-  // Female is now the third portrait: still chosen, its frame 2 still shown.
+  // Female is now the third portrait: still chosen, its frame 2 still shown
+  // (still, as a reload on a frame other than 1 stays).
   Write("set.fox", Reordered({3, 0, 2}));
   Action("ReloadPortrait1")->trigger();
   QCOMPARE(NoMessage(), QString());
   QCOMPARE(Items("Portrait1"), (QStringList{"Unspecified", "Male", "Female*"}));
   QCOMPARE(Items("Frame1"), (QStringList{"1", "2*"}));
   QCOMPARE(ShownSeed(), 4);
-  QCOMPARE(Description(), QStringLiteral("95 x 95 portrait, frame 2 of 2, animated, playing, "
+  QCOMPARE(Description(), QStringLiteral("95 x 95 portrait, frame 2 of 2, animated, stopped, "
                                          "Female portrait, 3 of 3. "
                                          "Reloaded set.fox"));
 
