@@ -140,7 +140,11 @@ TEST(WebApi, EachCallReadsThePortraitChosen) {
             "There is no portrait \"male 2\": the file has Male, Female, Unspecified");
   EXPECT_EQ(Refusal([&] { api.Areas(1, "4"); }),
             "There is no portrait 4: the file has Male, Female, Unspecified");
+  EXPECT_EQ(api.FirstPortrait("t58K#J;;;;;#%#"), 2);
+  EXPECT_EQ(api.FirstPortrait("w58K#J;;;;;;;%"), 3);
+  EXPECT_EQ(api.FirstPortrait("t58K#J;;;;;$%#"), 1);
   api.HoldPortrait("one.fox", alone(0));
+  EXPECT_EQ(api.FirstPortrait("t58K#J;;;;;#%#"), 1);
   EXPECT_EQ(api.Portraits(), std::vector<std::string>{"Male"});
 }
 

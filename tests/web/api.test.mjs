@@ -315,6 +315,22 @@ test('portraits lists the labels dyeloom-cli lists', () => {
   assert.equal(lines(inspect.stdout).at(-1), `portraits 3: ${dyeloom.portraits(samples['species.fox'], 'species.fox').join(', ')}`);
 });
 
+test('the first portrait follows field 1\'s gender as in the window', () => {
+  const cases = [
+    ['species.fox', 't58K#J;;;;;$%#', 1],
+    ['species.fox', 't58K#J;;;;;#%#', 2],
+    ['species.fox', 'w58K#J;;;;;;;%', 3],
+    ['species.fox', 'w58K#J;;;;;;;é', 1],
+    ['species.fox', '', 1],
+    ['portrait5.fox', 't58K#J;;;;;%%#', 1],
+    ['portrait.png', 't58K#J;;;;;#%#', 1],
+  ];
+  for (const [name, code, first] of cases) {
+    assert.equal(dyeloom.firstPortrait(samples[name], name, code), first, `${name} ${code}`);
+  }
+  assert.throws(() => dyeloom.firstPortrait(samples['species.fox'], 'species.fox', 3), TypeError);
+});
+
 test('the portrait option reads what dyeloom-cli --portrait reads', async (t) => {
   const name = 'species.fox';
   const bytes = samples[name];

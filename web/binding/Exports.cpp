@@ -129,6 +129,11 @@ EMSCRIPTEN_KEEPALIVE int dl_portraits() {
     for (const std::string& label : Api().Portraits()) results.text += label + "\n";
   });
 }
+// Number: the portrait the window checks first for field 1's code.
+EMSCRIPTEN_KEEPALIVE int dl_first_portrait(const char* code, std::size_t size) {
+  return Run(
+      [&] { results.numbers = {static_cast<double>(Api().FirstPortrait(Text(code, size)))}; });
+}
 // Numbers: frames, animated (0 or 1); text: why an animation does not play.
 EMSCRIPTEN_KEEPALIVE int dl_inspect() {
   return Run([] {

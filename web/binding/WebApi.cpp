@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/Error.h"
+#include "graphics/PortraitChoice.h"
 #include "graphics/PortraitRules.h"
 #include "preview/AreasFile.h"
 #include "preview/RemapAreas.h"
@@ -82,6 +83,10 @@ const HeldPortrait& WebApi::Chosen(std::string_view choice) {
 }
 
 std::vector<std::string> WebApi::Portraits() const { return Held().PortraitLabels(); }
+
+int WebApi::FirstPortrait(std::string_view codeUtf8) const {
+  return PortraitForCode(Portraits(), CodeBytesFromUtf8(codeUtf8));
+}
 
 const Bitmap& WebApi::Frame(int frame) {
   if (!frame_ || framePicked_ != frame) {

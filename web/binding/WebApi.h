@@ -80,6 +80,9 @@ class WebApi {
   // The labels of the portraits the held file has (see
   // graphics/PortraitChoice.h), one or more.
   std::vector<std::string> Portraits() const;
+  // The portrait (from 1) the window checks first for field 1's code: the
+  // first of the code's gender when the file has one, else 1.
+  int FirstPortrait(std::string_view codeUtf8) const;
 
   // render -o OUT.png|.jpg|.bmp.
   std::vector<std::uint8_t> Render(const SheetChoice& choice, SheetFormat format);

@@ -395,6 +395,23 @@ export class Dyeloom {
   }
 
   /**
+   * The portrait the window checks first after loading, as a number from 1:
+   * the first portrait of the gender field 1's code names (in a t code the
+   * character after its ten colours, in a w code after its twelve: '#'
+   * Female, '$' Male, '%' Unspecified) when the file has one, else 1.
+   * @param {Uint8Array} bytes
+   * @param {string} fileName
+   * @param {string} code field 1's text
+   * @returns {number}
+   */
+  firstPortrait(bytes, fileName, code) {
+    if (typeof code !== 'string') throw new TypeError('code must be a string');
+    this.hold(bytes, fileName);
+    this.withText(code, (pointer, size) => this.call(this.wasm._dl_first_portrait(pointer, size)));
+    return this.wasm._dl_number(0);
+  }
+
+  /**
    * One random code, as the window's Random buttons draw it.
    * @returns {string}
    */
