@@ -13,21 +13,6 @@ export function whenReady(work) {
   else state.waiting.push(work);
 }
 
-// The gender a code names: in a "t" code the character after its ten
-// colours, in a "w" code after its twelve.
-const GENDERS = { '#': 'Female', $: 'Male', '%': 'Unspecified' };
-
-function genderOf(code) {
-  const at = { t: 11, w: 13 }[code[0]];
-  return at === undefined ? '' : GENDERS[code[at]] ?? '';
-}
-
-// The portrait first shown of a file of several: the first of the gender
-// field 1's code names, else the file's first.
-function firstChoice(labels) {
-  return labels.indexOf(genderOf(state.codes[0])) + 1 || 1;
-}
-
 // Reads the portrait (the file's portrait `choice`, from 1, or the first
 // choice), and its frame 1's sheet, before anything changes: a file or a
 // portrait that is refused leaves every view and control as it was.
@@ -38,7 +23,9 @@ export function loadPortrait(bytes, name, choice = 0) {
   let sheet;
   try {
     labels = state.api.portraits(bytes, name);
-    const portrait = choice || firstChoice(labels);
+    // Else the one the window checks first: of the gender field 1's code
+    // names, when the file has one of it.
+    const portrait = choice || state.api.firstPortrait(bytes, name, state.codes[0]);
     options = { ...sheetOptions(), frame: 1, portrait };
     info = state.api.inspect(bytes, name, { portrait });
     sheet = state.api.sheet(bytes, name, options);
