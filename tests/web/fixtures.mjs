@@ -128,6 +128,42 @@ export function decodePng(png) {
   };
 }
 
+// One .lzma block ("LZMA_Alone": 13-byte header, then the data), as xz
+// writes it: the decoded size unknown, an end marker after the data.
+function lzmaBlock(bytes) {
+  return execFileSync('xz', ['--format=lzma', '--lzma1=preset=0,dict=64KiB', '-c'], { input: bytes });
+}
+
+const be16 = (v) => Buffer.from([(v >> 8) & 255, v & 255]);
+const be32 = (v) => { const b = Buffer.alloc(4); b.writeUInt32BE(v >>> 0); return b; };
+
+// A FOX5 portrait of 95 x 95 32-bit frames, one sprite of an image each, and
+// the animation program `steps` ([op, a, b] each). frame(i)(x, y) gives
+// frame i's [a, r, g, b].
+export function fox5Portrait(frames, steps) {
+  const images = frames.map((pixel) => {
+    const raw = Buffer.alloc(95 * 95 * 4);
+    for (let y = 0; y < 95; ++y) for (let x = 0; x < 95; ++x) raw.set(pixel(x, y), (y * 95 + x) * 4);
+    return lzmaBlock(raw);
+  });
+  const list = Buffer.concat([Buffer.from('S'), be32(images.length),
+    ...images.map((block) => Buffer.concat([be32(block.length), be16(95), be16(95), Buffer.from([1])]))]);
+  const program = Buffer.concat([Buffer.from('K'), be16(steps.length),
+    ...steps.map(([op, a, b]) => Buffer.concat([be16(op), be16(a & 0xffff), be16(b & 0xffff)]))]);
+  const frameItems = images.map((_, i) => Buffer.concat([Buffer.from('o'), be16(0), be16(0),
+    Buffer.from('L'), Buffer.from([4]), be32(1), Buffer.from('C'), be16(0x30), Buffer.from('c'), be16(i + 1),
+    Buffer.from('<<')]));
+  const shape = Buffer.concat([Buffer.from([0x70, 4, 0x73, 4, 0x44, 0, 0x52, 1, 1]), program,
+    Buffer.from('L'), Buffer.from([3]), be32(images.length), ...frameItems, Buffer.from('<')]);
+  const block = Buffer.concat([Buffer.alloc(4), Buffer.from('L'), Buffer.from([0]), be32(1), list,
+    Buffer.from([0x67, 1]), Buffer.from('L'), Buffer.from([1]), be32(1), Buffer.from([0x74, 4]),
+    Buffer.from('L'), Buffer.from([2]), be32(1), shape, Buffer.from('<<')]);
+  const command = lzmaBlock(block);
+  const footer = Buffer.concat([Buffer.from([2, 0, 0, 0]), be32(command.length), be32(block.length),
+    Buffer.from('FOX5.1.1')]);
+  return Buffer.concat([command, ...images, footer]);
+}
+
 export class Cli {
   constructor(program) {
     this.program = program;

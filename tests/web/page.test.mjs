@@ -10,7 +10,9 @@ import { after, before, describe, test } from 'node:test';
 import { pathToFileURL } from 'node:url';
 
 import { CLI, ROOT, SITE, launchChromium, openPage, serveFolder } from './browser.mjs';
-import { Cli, decodePng, indexedPortrait, noise, stripedWatermark, truecolourPicture } from './fixtures.mjs';
+import {
+  Cli, decodePng, fox5Portrait, indexedPortrait, noise, stripedWatermark, truecolourPicture,
+} from './fixtures.mjs';
 
 const FIRST_CODE = 't58K#J;;;;;$%#';
 const SAMPLES = path.join(ROOT, 'samples');
@@ -550,6 +552,52 @@ describe('the web page', () => {
     }
     assert.equal(await page.$eval('#frame', (select) => select.selectedOptions[0]?.textContent), 'Playing');
     assert.deepEqual(await legend(), counts(1));
+    await page.close();
+  });
+
+  test('stopped on a picture of several frames, the page names them, saves that picture and shows its lowest frame\'s areas', async () => {
+    // Frame 1 below, frame 2 (its left half) or frame 3 (its top half) in front.
+    const fox = fox5Portrait([
+      (x, y) => [255, x * 2, y * 2, 90],
+      (x) => (x < 48 ? [255, 250, 40, 40] : [0, 0, 0, 0]),
+      (x, y) => (y < 48 ? [255, 40, 250, 40] : [0, 0, 0, 0]),
+    ], [[29, 0, 0], [30, 1, 0], [2, 100, 0], [30, 2, 0], [2, 100, 0]]);
+    const name = 'layers.fox';
+    const file = cli.write(name, fox);
+    assert.deepEqual(cli.lines(['timeline', file]), ['0 100 behind=1 front=2', '100 100 behind=1 front=3', '200 repeat']);
+    const page = await openClockPage();
+    await loadPortrait(page, name, fox);
+    await page.clock.runFor(101);
+    await page.uncheck('#animate');
+    assert.equal(await page.$eval('#frame', (select) => select.selectedOptions[0]?.textContent), 'Several');
+    assert.match(await text(page, 'portrait-description'), /frames 1 and 3 of 3 together, animated, stopped$/);
+    let codes = [FIRST_CODE];
+    const shown = () => api.animation(fox, name, options(codes)).sheetAt(1);
+    await assertSheet(page, shown());
+    // Saved, the picture on show: the PNG's pixels are the sheet's.
+    const saved = decodePng((await download(page, '#save-preview')).bytes);
+    const sheet = shown();
+    for (let y = 0; y < sheet.height; ++y) {
+      for (let x = 0; x < sheet.width; ++x) {
+        const at = (y * sheet.width + x) * 4;
+        assert.deepEqual(saved.pixel(x, y), [...sheet.rgba.subarray(at, at + 3)], `saved pixel ${x},${y}`);
+      }
+    }
+    await page.click('#open-areas');
+    assert.deepEqual(await page.$$eval('#areas-legend tr', (rows) => rows.map((row) => row.cells[2].textContent)),
+      cli.lines(['areas', file, '--frame', '1']).map((line) => line.split(' ').at(-1)));
+    assert.match(await text(page, 'areas-caption'), /frames 1 and 3 of 3 together/);
+    // Another code: the same picture under it, saved as such.
+    codes = [FIRST_CODE, 't######$$$$'];
+    await page.fill('#code-2', codes[1]);
+    await assertSheet(page, shown());
+    await page.selectOption('#save-format', 'bmp');
+    assert.deepEqual((await download(page, '#save-preview')).bytes,
+      Buffer.from(api.animation(fox, name, options(codes)).renderAt(1, 'bmp')));
+    // A frame chosen is that frame alone.
+    await page.selectOption('#frame', '3');
+    await assertSheet(page, api.sheet(fox, name, options(codes, { frame: 3 })));
+    assert.deepEqual(await page.$$eval('#frame option', (list) => list.map((o) => o.textContent)), ['1', '2', '3']);
     await page.close();
   });
 
