@@ -1,7 +1,10 @@
 // The web page in headless Chromium: what it shows at start, portraits and
 // codes given through its controls, its downloads byte for byte against
-// dyeloom-cli, keyboard order, refusals, and that it asks nothing of any
-// other site. UPDATE_SCREENSHOTS=1 also writes the README's screenshots.
+// dyeloom-cli, the picture on show as what is saved, refusals that change
+// nothing, the sheet's fit and sharpness on screen at several pixel ratios,
+// loading, offline use, targets, keyboard order and names, and that it asks
+// nothing of any other site. UPDATE_SCREENSHOTS=1 also writes the README's
+// screenshots.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
