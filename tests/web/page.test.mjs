@@ -783,17 +783,30 @@ describe('the web page', () => {
   });
 
   test('on a phone the sheet stays in view while codes are typed, and what an action opens is scrolled to', async () => {
-    const phone = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3 });
+    const phone = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
     const page = await openPage(phone, server.origin);
     const inView = (selector) => page.$eval(selector, (element) => {
       const r = element.getBoundingClientRect();
       return r.top >= -0.5 && r.bottom <= window.innerHeight + 0.5 && r.height > 0;
     });
+    // In view and not under the sheet that stays at the top.
+    const clear = (selector) => page.$eval(selector, (element) => {
+      const r = element.getBoundingClientRect();
+      const stage = document.getElementById('stage').getBoundingClientRect();
+      return r.top >= stage.bottom - 0.5 && r.bottom <= window.innerHeight + 0.5 && r.height > 0;
+    });
     for (let field = 1; field <= 6; ++field) {
-      await page.focus(`#code-${field}`);
+      // Pressed where it is, at the foot of the screen, as a finger does.
+      await page.$eval(`#code-${field}`, (input) => {
+        window.scrollBy(0, input.getBoundingClientRect().bottom - window.innerHeight + 2);
+      });
+      await page.click(`#code-${field}`);
       await page.keyboard.type('t#');
-      assert.equal(await inView(`#code-${field}`), true, `field ${field}`);
+      assert.equal(await clear(`#code-${field}`), true, `field ${field}`);
       assert.equal(await inView('#sheet'), true, `the sheet, typing in field ${field}`);
+      // The colour names of the field typed in, with no tooltip to hover.
+      assert.equal(await clear('#code-names'), true, `the colour names, typing in field ${field}`);
+      assert.match(await text(page, 'code-names'), new RegExp(`^Portrait #${field}: Fur: `), `field ${field}`);
     }
     await page.$eval('#open-areas', (button) => button.scrollIntoView());
     await page.click('#open-areas');

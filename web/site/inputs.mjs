@@ -20,6 +20,8 @@ export function wireCodeFields() {
     input.addEventListener('focus', () => {
       state.namesField = field;
       showNamesLine();
+      // A field tapped at the foot of the screen: its names come up with it.
+      $('code-names').scrollIntoView({ block: 'nearest', behavior: 'instant' });
     });
     $(`random-${field}`).addEventListener('click', () => run(() => {
       setCode(field, state.api.randomCode());
@@ -61,10 +63,15 @@ export function updateColorNames(field) {
   if (field === state.namesField) showNamesLine();
 }
 
+// The line stands right under its field where the fields stand in one
+// column (a phone's, whose other fields would push it off the screen), under
+// all six where they stand in two.
 function showNamesLine() {
   const field = state.namesField;
   const names = $(`names-${field}`).textContent;
-  $('code-names').textContent = `Portrait #${field}: ${names || (state.codes[field - 1] ? 'no colours' : 'no code')}`;
+  const line = $('code-names');
+  line.textContent = `Portrait #${field}: ${names || (state.codes[field - 1] ? 'no colours' : 'no code')}`;
+  $(`code-${field}`).closest('.code').after(line);
 }
 
 export function loadCharacterFile(file, field) {
