@@ -852,6 +852,20 @@ describe('the web page', () => {
     await page.close();
   });
 
+  test('a module that does not arrive is said so, and the browser is not blamed', async () => {
+    const page = await context.newPage();
+    await page.route('**/dyeloom-wasm.wasm', (route) => route.fulfill({ status: 404, body: '' }));
+    await page.goto(`${server.origin}/index.html`);
+    await page.waitForFunction(() => !document.getElementById('loading').textContent.includes('is loading'));
+    const said = await text(page, 'loading');
+    assert.match(said, /could not be loaded.*reload/i);
+    assert.doesNotMatch(said, /WebAssembly/);
+    assert.equal(await page.isVisible('#loading'), true);
+    assert.equal(await page.isDisabled('#load-port'), true);
+    assert.equal(await text(page, 'message'), '');
+    await page.close();
+  });
+
   test('opened from the disk, the page says it must be served and how', async () => {
     // A context of its own: its file: address is no request to a site.
     const disk = await browser.newContext();

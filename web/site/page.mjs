@@ -133,7 +133,12 @@ async function start() {
     ready(await api);
   } catch (error) {
     console.error(error);
-    $('loading').textContent = 'Dyeloom could not start in this browser: it needs WebAssembly, which it does not offer.';
+    // A browser without WebAssembly, or a module that did not arrive (no
+    // connection, a host that does not send it).
+    $('loading').textContent = typeof WebAssembly === 'object'
+      ? 'Dyeloom could not be loaded: check the connection, then reload the page.'
+      : 'Dyeloom could not start in this browser: it needs WebAssembly, which it does not offer.';
+    $('loading').classList.add('notice');
     return;
   }
   try {
