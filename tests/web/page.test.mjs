@@ -776,8 +776,23 @@ describe('the web page', () => {
         return { start, end };
       });
       assert.ok(ends.start >= 0 && ends.end >= -0.5, `zoom ${zoom}: ${JSON.stringify(ends)}`);
+      // The portrait larger than its panel scrolls in it, from its left
+      // edge, and covers nothing else; the page stays as wide as the window.
+      const portrait = await page.evaluate(() => {
+        const view = document.getElementById('portrait').parentElement;
+        const panel = view.closest('.panel').getBoundingClientRect();
+        const shown = view.getBoundingClientRect();
+        const canvas = () => document.getElementById('portrait').getBoundingClientRect();
+        view.scrollLeft = 0;
+        const start = canvas().left - shown.left;
+        view.scrollLeft = view.scrollWidth;
+        const end = shown.right - canvas().right;
+        view.scrollLeft = 0;
+        return { inPanel: shown.left >= panel.left && shown.right <= panel.right, start: start >= 0, end: end >= -0.5 };
+      });
+      assert.deepEqual(portrait, { inPanel: true, start: true, end: true }, `zoom ${zoom}`);
+      assert.equal(await page.evaluate(() => document.documentElement.scrollWidth > window.innerWidth), false, `zoom ${zoom}`);
     }
-    assert.equal(await page.evaluate(() => document.documentElement.scrollWidth > window.innerWidth), false);
     await page.selectOption('#zoom', 'fit');
     await narrow.close();
   });
