@@ -823,6 +823,14 @@ describe('the web page', () => {
       assert.equal(await clear('#code-names'), true, `the colour names, typing in field ${field}`);
       assert.match(await text(page, 'code-names'), new RegExp(`^Portrait #${field}: Fur: `), `field ${field}`);
     }
+    // Zoomed in, the sheet scrolls in a frame that leaves room for the codes.
+    for (const zoom of ['3', '4']) {
+      await page.selectOption('#zoom', zoom);
+      await page.focus('#code-2');
+      assert.equal(await clear('#code-2'), true, `field 2 at zoom ${zoom}`);
+      assert.equal(await inView('#sheet-frame'), true, `the sheet at zoom ${zoom}`);
+    }
+    await page.selectOption('#zoom', 'fit');
     await page.$eval('#open-areas', (button) => button.scrollIntoView());
     await page.click('#open-areas');
     assert.equal(await page.$eval('#areas', (areas) => {
