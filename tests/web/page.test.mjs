@@ -699,6 +699,27 @@ describe('the web page', () => {
     await page.close();
   });
 
+  test('a file that cannot be read (a folder dropped) is named in the message, and changes nothing', async () => {
+    const page = await openPage(context, server.origin);
+    // The browser's answer for a folder, or a file gone before it is read.
+    await page.evaluate(() => {
+      const read = File.prototype.arrayBuffer;
+      File.prototype.arrayBuffer = function arrayBuffer() {
+        if (!['Portraits', 'Characters.ini'].includes(this.name)) return read.call(this);
+        return Promise.reject(new DOMException('A requested file or directory could not be found.', 'NotFoundError'));
+      };
+    });
+    const before = await snapshot(page);
+    for (const [target, name] of [['footer', 'Portraits'], ['.watermark', 'Portraits'], ['#code-2', 'Characters.ini']]) {
+      await page.evaluate(() => document.getElementById('message').replaceChildren());
+      await drop(page, target, name, Buffer.alloc(0));
+      await waitForMessage(page);
+      assert.equal(await message(page), `Cannot read file "${name}".`, target);
+      assert.deepEqual(await snapshot(page), before, target);
+    }
+    await page.close();
+  });
+
   test('the sheet and the portrait fill the width available, sharp at every pixel ratio', async () => {
     const six = ['t58K#J;;;;;$%#', 'w58K#J%%%%%$%#AB', 't######$$$$', 't$8**4;&-&(', 't3F#&#9>.5', 't)$N;7&=%#1'];
     const cases = [

@@ -21,10 +21,11 @@ export function errorText(error) {
   return 'Something went wrong in this page; reload it to go on.';
 }
 
-// A file's refusal: which file, and why.
+// A file's refusal: which file, and why (a message that names it already
+// stays as it is).
 export function fileError(name, error) {
   const text = errorText(error);
-  return text.startsWith(`File "${name}"`) ? text : `${name}: ${text}`;
+  return text.startsWith(`File "${name}"`) || text.startsWith(`Cannot read file "${name}"`) ? text : `${name}: ${text}`;
 }
 
 // Runs a command; whatever it throws is shown in the page.

@@ -65,10 +65,15 @@ export function loadPortrait(bytes, name, choice = 0) {
 }
 
 // A chosen or dropped file's bytes; one larger than the program reads is
-// refused before it is read.
+// refused before it is read. A folder dropped, or a file gone since it was
+// chosen, cannot be read at all.
 export async function readFile(file, maxBytes) {
   if (file.size > maxBytes) throw new Error(`File "${file.name}" is too large`);
-  return new Uint8Array(await file.arrayBuffer());
+  try {
+    return new Uint8Array(await file.arrayBuffer());
+  } catch {
+    throw new Error(`Cannot read file "${file.name}".`);
+  }
 }
 
 export function loadPortraitFile(file) {
