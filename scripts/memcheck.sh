@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Peak memory of loading hostile and sample pictures: every file under 1 MB
-# must load (or be refused) within 64 MB of resident memory.
+# must load (or be refused) within 64 MB of resident memory; every FOX5 file
+# among them must also play (dyeloom-cli timeline) and be saved as an
+# animation (dyeloom-cli animate, APNG and GIF) within that limit.
 #
 #   bash scripts/memcheck.sh [BUILD_DIR]
 #
-# The files are the hostile-input table of core_tests (written out through
-# DYELOOM_HOSTILE_DIR, with a 6000 x 6000 RGBA watermark), the fuzz seed corpora, the kept fuzz crash inputs and
-# the sample portraits. Each is loaded by `dyeloom-cli inspect` under
+# The files are the hostile-input table of core_tests and its FOX5 portraits
+# with hostile programs (written out through DYELOOM_HOSTILE_DIR, with a
+# 6000 x 6000 RGBA watermark), the fuzz seed corpora, the kept fuzz crash
+# inputs and the sample portraits. Each is loaded by `dyeloom-cli inspect` under
 # /usr/bin/time -v; a crash or a peak over the limit fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,12 +25,19 @@ done
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 DYELOOM_HOSTILE_DIR="$scratch" "$build/bin/core_tests" \
-  --gtest_filter='HostileInputs.PictureFilesLoadedThroughTheRegistry' >"$scratch/.gtest.log" 2>&1 ||
+  --gtest_filter='HostileInputs.PictureFilesLoadedThroughTheRegistry:HostileAnimations.EveryPassEndsWithinItsLimits' \
+  >"$scratch/.gtest.log" 2>&1 ||
   { cat "$scratch/.gtest.log"; echo "memcheck: writing the hostile files failed" >&2; exit 1; }
 
 # The test says how many files it wrote; fewer here means the test (or its
 # filter) did not run as expected, and the check would measure too little.
 written=$(cat "$scratch/written.count" 2>/dev/null || echo 0)
+animations=$(cat "$scratch/animations.count" 2>/dev/null || echo 0)
+if [ "$animations" -eq 0 ]; then
+  echo "memcheck: the test of hostile animation programs wrote no file" >&2
+  exit 1
+fi
+written=$((written + animations))
 shopt -s nullglob
 files=("$scratch"/*.bmp "$scratch"/*.png "$scratch"/*.gif "$scratch"/*.fox "$scratch"/*.fsh)
 shopt -u nullglob
@@ -74,7 +84,27 @@ for f in "${files[@]}"; do
     "$cli" render samples/portrait.bmp --watermark "$f" -o "$scratch/.sheet.jpg"
 done
 
-echo "memcheck: ${#files[@]} files, highest peak ${worst} kB, limit ${limit_kb} kB"
+# The FOX5 files (they end in its signature, FOX5.1.1) again, played and animated:
+# the program is read from the file, one pass played, every frame on screen
+# decoded and one sheet per state encoded.
+fox5=0
+for f in "${files[@]}"; do
+  case "$f" in *.fox | *.FOX) ;; *) continue ;; esac
+  [ "$(tail -c 8 "$f")" = FOX5.1.1 ] || continue
+  fox5=$((fox5 + 1))
+  measure "${f#"$scratch"/} (timeline)" "$cli" timeline "$f"
+  for kind in png gif; do
+    measure "${f#"$scratch"/} (animate, $kind)" "$cli" animate "$f" -o "$scratch/.animation.$kind"
+  done
+done
+# Without any, the animation was not measured at all.
+if [ "$fox5" -eq 0 ]; then
+  echo "memcheck: no FOX5 file among the files: timeline and animate were not measured" >&2
+  failed=1
+fi
+
+echo "memcheck: ${#files[@]} files ($fox5 of them FOX5, also played and animated)," \
+  "highest peak ${worst} kB, limit ${limit_kb} kB"
 if [ "$failed" -ne 0 ]; then
   echo "memcheck: FAILED" >&2
   exit 1

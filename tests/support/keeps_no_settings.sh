@@ -8,9 +8,10 @@
 #   on Linux  no file under the run's own HOME, XDG_CONFIG_HOME, XDG_DATA_HOME,
 #             XDG_STATE_HOME and XDG_CACHE_HOME, and nothing in its TMPDIR
 #             (the folder the program points Qt's settings at is removed);
-#   --wine    dyeloom.exe under Wine (WINEPREFIX, DISPLAY set), with no key
-#             or value under HKCU\Software\QtProject or HKCU\Software\Dyeloom
-#             that was not there before.
+#   --wine    dyeloom.exe under Wine (WINEPREFIX, DISPLAY set): every key
+#             and value under HKCU\Software\QtProject (where Qt's file
+#             dialog keeps its state) and HKCU\Software\Dyeloom as it was
+#             before.
 #   keeps_no_settings.sh [--wine] PROGRAM SOURCE_DIR WORK_DIR
 # Any step that cannot be taken (a tool missing, no window, a dialog that
 # does not show or does not go) fails the check.
@@ -32,7 +33,7 @@ if [ -z "${DISPLAY:-}" ]; then
   [ -n "${DYELOOM_E2E_REQUIRED:-}" ] || [ $wine -eq 1 ] || { echo "keeps_no_settings: no X display: skipped"; exit 77; }
   fail "no X display (run it under xvfb-run)"
 fi
-tools=(xdotool find)
+tools=(xdotool find pkill)
 [ $wine -eq 0 ] || tools+=(wine)
 for tool in "${tools[@]}"; do
   command -v "$tool" >/dev/null || fail "$tool is missing"
@@ -66,7 +67,9 @@ else
     QT_QPA_PLATFORM=xcb "$program" "$work/pictures/portrait5.fox" >"$work/program.log" 2>&1 </dev/null &
 fi
 pid=$!
-stop() { kill "$pid" 2>/dev/null || true; [ $wine -eq 0 ] || wineserver -k 2>/dev/null || true; }
+# The program (under Wine, wine-run.sh's child), then wine-run.sh; either may
+# have ended.
+stop() { pkill -P "$pid" 2>/dev/null || true; kill "$pid" 2>/dev/null || true; }
 trap stop EXIT
 
 # The visible windows with a name, "ID NAME" each.
@@ -139,11 +142,10 @@ trap - EXIT
 [ "$status" -eq 0 ] || { cat "$work/program.log" >&2; fail "the program ended with $status"; }
 
 if [ $wine -eq 1 ]; then
-  wineserver -w 2>/dev/null || true
   registry >"$work/registry-after.txt"
   if ! diff -u "$work/registry-before.txt" "$work/registry-after.txt" >"$work/registry.diff"; then
     cat "$work/registry.diff" >&2
-    fail "the registry gained what is above"
+    fail "the registry changed as above"
   fi
   echo "keeps_no_settings: nothing was written under ${keys_under[*]}"
 else
