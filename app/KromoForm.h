@@ -193,6 +193,13 @@ class TKromoForm : public QMainWindow {
   void ForgetAnimation();
   void StartAnimation();
   void StopAnimation();
+  // Animate unchecked: when the state shown is one frame alone, that frame
+  // becomes the checked one and the still in the Portrait panel, so what
+  // the tools take is what shows.
+  void RestOnShownState();
+  // Shows frame `frame` (from 1) still in the Portrait panel, checked in
+  // Options > Frame; false (and said) when it cannot be shown.
+  bool ShowStillFrame(int frame);
   void ShowDueState();
   void ShowState(std::size_t entry);
   void UpdateAnimationActions();

@@ -22,6 +22,7 @@
 #include "app/WindowAnimation.h"
 #include "graphics/Bitmap.h"
 #include "graphics/HeldPortrait.h"
+#include "graphics/PortraitRules.h"
 #include "preview/animation/AnimatedSheet.h"
 #include "preview/animation/PortraitAnimation.h"
 
@@ -139,8 +140,11 @@ void TKromoForm::PrepareAnimation(const Bitmap& picture, QString* refusal) {
   }
   animation_ = std::move(made);
   // Plays as it loads: the clock starts now, the first state shows with the
-  // portrait.
-  animationClock_ = std::make_unique<AnimationClock>(seam_.NowMs());
+  // portrait. A portrait read again while the user had another frame than
+  // frame 1 chosen (which stopped it) stays still on that frame, so the
+  // menus keep saying what shows and what the tools take.
+  if (picture.Frames().frame == 1)
+    animationClock_ = std::make_unique<AnimationClock>(seam_.NowMs());
   UpdateAnimationActions();
 }
 
@@ -159,6 +163,7 @@ void TKromoForm::Animate1Click(bool play) {
       StartAnimation();
     } else {
       StopAnimation();
+      RestOnShownState();
     }
   });
   UpdateAnimationActions();
@@ -166,6 +171,11 @@ void TKromoForm::Animate1Click(bool play) {
 
 void TKromoForm::StartAnimation() {
   if (!animation_) return;
+  // From the start, as after loading: frame 1 checked, and the tools take
+  // frame 1 while it plays.
+  if (OrigPort->HasPicture() && OrigPort->Picture().Frames().frame != 1 && !ShowStillFrame(1)) {
+    return;
+  }
   animationClock_ = std::make_unique<AnimationClock>(seam_.NowMs());
   UpdateAnimationActions();
   UpdatePortraitDescription();
@@ -178,6 +188,38 @@ void TKromoForm::StopAnimation() {
   animationClock_.reset();
   UpdateAnimationActions();
   UpdatePortraitDescription();
+}
+
+void TKromoForm::RestOnShownState() {
+  if (!animation_ || shownEntry_ < 0 || !OrigPort->HasPicture()) return;
+  const animation::State& state =
+      animation_->timeline.entries[static_cast<std::size_t>(shownEntry_)].state;
+  // A faded frame, two frames at once or none are no frame of the portrait:
+  // the picture shown stays, and so does the frame checked.
+  int alone = animation::kNoFrame;
+  int layers = 0;
+  for (const int frame : state.layers) {
+    if (frame == animation::kNoFrame) continue;
+    alone = frame;
+    ++layers;
+  }
+  if (layers != 1 || state.opacity != 255) return;
+  const int frame = alone + 1;
+  if (OrigPort->Picture().Frames().frame == frame) return;  // already the one checked
+  ShowStillFrame(frame);
+}
+
+bool TKromoForm::ShowStillFrame(int frame) {
+  if (!portrait_) return false;
+  // Decoded from the bytes Load Port read, as Options > Frame does.
+  PortraitLoad load = portrait_->Load(frame);
+  if (!load.refusal.empty()) {
+    ShowUserError(std::string(load.refusal).c_str());
+    return false;
+  }
+  shownEntry_ = -1;
+  ShowPortrait(std::move(load.picture));
+  return true;
 }
 
 void TKromoForm::AnimationTimerTimeout() {

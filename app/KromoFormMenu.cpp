@@ -132,11 +132,12 @@ void TKromoForm::CreateDialogs() {
        QStringLiteral("Furcadia FSH Format (*.fsh)")},
       this);
   // "*" rather than "*.*": names without an extension are files too.
-  SaveDialog1 = new FileDialog(
-      QStringLiteral("SaveDialog1"), Kind::Save,
-      {QStringLiteral("JPEG Image (*.jpg; *.jpeg) (*.jpg *.jpeg)"),
-       QStringLiteral("Bitmap Files (*.bmp) (*.bmp)"), QStringLiteral("All Files (*)")},
-      this);
+  SaveDialog1 =
+      new FileDialog(QStringLiteral("SaveDialog1"), Kind::Save,
+                     {QStringLiteral("JPEG Image (*.jpg; *.jpeg) (*.jpg *.jpeg)"),
+                      QStringLiteral("Bitmap Files (*.bmp) (*.bmp)"),
+                      QStringLiteral("PNG Image (*.png) (*.png)"), QStringLiteral("All Files (*)")},
+                     this);
   SaveDialog1->SetDefaultSuffix(QStringLiteral("jpg"));
   OpenDialog1 = new FileDialog(
       QStringLiteral("OpenDialog1"), Kind::Open,

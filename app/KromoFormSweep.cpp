@@ -1,5 +1,6 @@
 // Color Sweep: the portrait under every colour of one category, shown in a
 // window of its own.
+#include <QLineEdit>
 #include <QStringList>
 #include <optional>
 #include <utility>
@@ -11,6 +12,7 @@
 #include "app/SweepWindow.h"
 #include "app/UiSeam.h"
 #include "preview/Sweep.h"
+#include "recolor/ColorCode.h"
 #include "recolor/Recolor.h"
 
 namespace dyeloom::app {
@@ -27,6 +29,20 @@ QStringList SweepViewNames(const TQuarnINIv2& tables, int category) {
                  .arg(TableText(ResolveColorName(tables, categoryName, index)));
   }
   return names;
+}
+
+// The field's text with colour index in the category's place: its other
+// characters stay as they are (a short code gets "#", index 0, up to that
+// place, as decoding reads it); a text that is no colour code (neither "t"
+// nor "w" first) becomes "t##########" first.
+QString WithCategoryColor(QString text, int category, int index) {
+  if (text.isEmpty() || (text.front() != QLatin1Char('t') && text.front() != QLatin1Char('w'))) {
+    text = QStringLiteral("t##########");
+  }
+  const qsizetype place = 1 + category;
+  if (text.size() <= place) text = text.leftJustified(place + 1, QLatin1Char('#'));
+  text[place] = QLatin1Char(IndexToCodeChar(index));
+  return text;
 }
 }  // namespace
 
@@ -50,6 +66,11 @@ void TKromoForm::ColorSweep() {
   auto* window = new SweepWindow(std::move(sheet), categoryName,
                                  SweepViewNames(*FColorTables, choice->category), seam_,
                                  *SweepSaveDialog, this);
+  const int category = choice->category;
+  connect(window, &SweepWindow::UseColorInField, this, [this, category](int field, int index) {
+    QLineEdit* edit = CodeField(field);
+    edit->setText(WithCategoryColor(edit->text(), category, index));
+  });
   window->show();
 }
 

@@ -5,7 +5,9 @@
 //
 // On a scaled display each sheet pixel becomes a block of whole screen
 // pixels, never a smoothed blend. The view takes keyboard focus so its
-// context menu (Copy Preview, Save Preview) and Ctrl+C work without a mouse.
+// context menu (Copy Preview, Save Preview) and Ctrl+C work without a mouse;
+// the focus shows as a frame around the sheet, drawn outside the view, so
+// no pixel of the sheet ever changes colour with it.
 #include <QImage>
 #include <QWidget>
 #include <optional>
@@ -38,8 +40,18 @@ class SheetView : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // Puts the focus frame around the part of the view the sheet covers (the
+  // whole view while there is none) and shows it while the view has focus.
+  void PlaceFocusFrame();
+
+  // A sibling below the view, in its parent's margin; null without a parent.
+  QWidget* focusFrame_ = nullptr;
   std::optional<Surface32> sheet_;
   QImage shown_;
 };

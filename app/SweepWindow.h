@@ -2,13 +2,17 @@
 // The result of Color Sweep in a window of its own: the sheet unscaled in a
 // scrolling view (pointing at a view tells its colour), Save and Close. The
 // window holds its sheet, so several sweeps can be compared side by side.
+// Each colour's view can put its colour into one of the six colour code
+// fields, from its context menu or by Enter once Tab has reached it.
 #include <QDialog>
 #include <QImage>
 #include <QStringList>
 #include <QWidget>
+#include <vector>
 
 #include "graphics/Surface32.h"
 
+class QMenu;
 class QScrollArea;
 
 namespace dyeloom::app {
@@ -16,7 +20,8 @@ namespace dyeloom::app {
 class FileDialog;
 class UiSeam;
 
-// The sheet at its own size; each view's tooltip is its colour.
+// The sheet at its own size; each view's tooltip and accessible name is its
+// colour, and each view takes the keyboard focus.
 class SweepView : public QWidget {
   Q_OBJECT
 
@@ -27,6 +32,15 @@ class SweepView : public QWidget {
   // The tooltip of the view under a point of this widget; empty between
   // and beyond the views.
   QString ViewNameAt(QPoint at) const;
+  // The view of colour index (from 0), or null beyond the last.
+  QWidget* ColorView(int index) const;
+  // Offers "Use in Portrait #n Colorcode" for colour index at a point on
+  // the screen.
+  void OfferColor(int index, QPoint globalAt);
+
+ signals:
+  // "Use in Portrait #field Colorcode" was chosen for colour index.
+  void UseColor(int field, int index);
 
  protected:
   bool event(QEvent* event) override;
@@ -35,6 +49,9 @@ class SweepView : public QWidget {
  private:
   QImage shown_;
   QStringList viewNames_;
+  std::vector<QWidget*> colorViews_;  // children, one per colour
+  QMenu* menu_ = nullptr;
+  int offered_ = -1;  // the colour the menu was opened for
 };
 
 class SweepWindow : public QDialog {
@@ -48,6 +65,10 @@ class SweepWindow : public QDialog {
 
   const Surface32& Sheet() const { return sheet_; }
   SweepView* View() const { return view_; }
+
+ signals:
+  // The user asked for colour index of the swept category in field (1 to 6).
+  void UseColorInField(int field, int index);
 
  public slots:
   void SaveClick();

@@ -67,9 +67,8 @@ void BM_ShadeFrame95(benchmark::State& state) {
 BENCHMARK(BM_ShadeFrame95)->Unit(benchmark::kMicrosecond);
 
 void BM_BuildShading(benchmark::State& state) {
-  const auto& tables = EmbeddedTables();
   for (auto _ : state) {
-    const dyeloom::FrameShading shading(tables, "w58K#J;;;;;$%#");
+    const dyeloom::FrameShading shading("w58K#J;;;;;$%#");
     benchmark::DoNotOptimize(&shading);
   }
 }

@@ -18,3 +18,17 @@ function(embed_resources target)
   add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
 endfunction()
+
+# embed_gradients(<target> <Name> <file>): adds dyeloom::resources::<Name>(),
+# the colour gradients of a gradients.tsv in the compact form that
+# cmake/embed_gradients.cmake describes.
+function(embed_gradients target name file)
+  set(in ${CMAKE_CURRENT_SOURCE_DIR}/${file})
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/embedded/${name}.cpp)
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -DIN=${in} -DOUT=${out} -DNAME=${name}
+            -P ${PROJECT_SOURCE_DIR}/cmake/embed_gradients.cmake
+    DEPENDS ${in} ${PROJECT_SOURCE_DIR}/cmake/embed_gradients.cmake
+    COMMENT "Embedding ${file}")
+  target_sources(${target} PRIVATE ${out})
+endfunction()

@@ -99,6 +99,7 @@ std::vector<std::uint8_t> EncodePng(const Surface32& sheet) {
 
 std::vector<std::uint8_t> EncodePreviewFile(const Surface32& sheet, std::string_view fileName) {
   if (IsBmpFileName(fileName)) return EncodeBmp32(sheet);
+  if (IsPngFileName(fileName)) return EncodePng(sheet);
   std::vector<std::uint8_t> bytes = EncodeJpeg(sheet, 75);
   bytes.insert(bytes.end(), kPreviewTrailer.begin(), kPreviewTrailer.end());
   return bytes;

@@ -1,7 +1,7 @@
 #pragma once
 // Writing the preview sheet: JPEG (quality 75) followed by the trailer
-// "<DL-KWS>", or a 32-bit BMP when the name ends in ".bmp" in any case. The
-// window's Save Preview keeps to these two; dyeloom-cli also writes PNG.
+// "<DL-KWS>", a 32-bit BMP when the name ends in ".bmp" in any case, or a
+// PNG (exact pixels, for posting pixel art) when it ends in ".png".
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -24,7 +24,7 @@ std::vector<std::uint8_t> EncodeJpeg(const Surface32& sheet, int quality = 75);
 std::vector<std::uint8_t> EncodeBmp32(const Surface32& sheet);
 // A PNG file of the sheet's colours: red, green, blue, 8 bits each.
 std::vector<std::uint8_t> EncodePng(const Surface32& sheet);
-// The bytes Save Preview writes for that name: BMP, or JPEG + trailer.
+// The bytes Save Preview writes for that name: BMP, PNG, or JPEG + trailer.
 std::vector<std::uint8_t> EncodePreviewFile(const Surface32& sheet, std::string_view fileName);
 
 // Writes the file all or nothing: an existing file is replaced only when the

@@ -19,18 +19,23 @@ constexpr std::array<Rgb, kColorNames.size()> kGroupColors = {
     Hex(0x7f7f7f), Hex(0xb7ff00), Hex(0xff00d9), Hex(0xffd900), Hex(0xff0000), Hex(0x00ff26),
     Hex(0x0091ff), Hex(0xff6e00), Hex(0xff006e), Hex(0xb700ff), Hex(0x0026ff), Hex(0x00ff91)};
 
-// One colour per green value of each blend, from the blend's first value on.
-constexpr std::array<Rgb, 8> kFurMarkingsColors = {Hex(0x838975), Hex(0x899668), Hex(0x8fa45a),
-                                                   Hex(0x97b648), Hex(0x9fc836), Hex(0xa6da25),
-                                                   Hex(0xaee916), Hex(0xb3f609)};
-constexpr std::array<Rgb, 8> kFurHairColors = {Hex(0x897487), Hex(0x95698f), Hex(0xa55a99),
-                                               Hex(0xb649a6), Hex(0xc837b2), Hex(0xd926be),
-                                               Hex(0xe816ca), Hex(0xf609d3)};
-// Two green values share each colour.
-constexpr std::array<Rgb, 16> kMarkingsHairColors = {
-    Hex(0xf914c8), Hex(0xf914c8), Hex(0xf22cb3), Hex(0xf22cb3), Hex(0xea4c98), Hex(0xea4c98),
-    Hex(0xe06d7c), Hex(0xe06d7c), Hex(0xd6905e), Hex(0xd6905e), Hex(0xccb341), Hex(0xccb341),
-    Hex(0xc3d425), Hex(0xc3d425), Hex(0xbcee0f), Hex(0xbcee0f)};
+// One colour per green value of each blend (kShadeBlends order), drawn
+// between its two groups' colours by the shading's own blend steps.
+using BlendColors = std::array<Rgb, kBlendSteps>;
+constexpr std::array<BlendColors, kShadeBlends.size()> kBlendColors = [] {
+  std::array<BlendColors, kShadeBlends.size()> colors{};
+  for (std::size_t i = 0; i < kShadeBlends.size(); ++i) {
+    const Rgb a = kGroupColors[kShadeBlends[i].a], b = kGroupColors[kShadeBlends[i].b];
+    for (unsigned k = 0; k < kBlendSteps; ++k) {
+      colors[i][k] = {BlendStep(a.r, b.r, k), BlendStep(a.g, b.g, k), BlendStep(a.b, b.b, k)};
+    }
+  }
+  return colors;
+}();
+// The areas of the blends, in kShadeBlends order.
+constexpr std::array<RemapArea, kShadeBlends.size()> kBlendAreas = {
+    RemapArea::FurMarkings,  RemapArea::FurHair,       RemapArea::FurWings,
+    RemapArea::MarkingsHair, RemapArea::MarkingsWings, RemapArea::HairWings};
 constexpr std::array<Rgb, 1> kBlack = {Hex(0x000000)};
 constexpr std::array<Rgb, 1> kWhite = {Hex(0xffffff)};
 
@@ -54,7 +59,10 @@ constexpr std::array<AreaNames, kRemapAreaCount> kAreaNames = {{
     {"Accent", "Accent"},
     {"Fur-Markings", "Fur-Markings"},
     {"Fur-Hair", "Fur-Hair"},
+    {"Fur-Wings", "Fur-Wings"},
     {"Markings-Hair", "Markings-Hair"},
+    {"Markings-Wings", "Markings-Wings"},
+    {"Hair-Wings", "Hair-Wings"},
     {"Outline", "outline"},
     {"No group", "no-group"},
     {"Fixed", "fixed"},
@@ -78,16 +86,12 @@ const GreenRule& RemapGreenRule() {
       r.area[kColorGreen[p]] = static_cast<std::uint8_t>(p);
       r.color[kColorGreen[p]] = kGroupColors[p];
     }
-    const auto blend = [&r](int first, RemapArea area) {
-      const std::span<const Rgb> colors = RemapAreaColors(area);
-      for (std::size_t i = 0; i < colors.size(); ++i) {
-        r.area[static_cast<std::size_t>(first) + i] = AreaByte(area);
-        r.color[static_cast<std::size_t>(first) + i] = colors[i];
+    for (std::size_t i = 0; i < kShadeBlends.size(); ++i) {
+      for (std::size_t k = 0; k < kBlendSteps; ++k) {
+        r.area[kShadeBlends[i].first + k] = AreaByte(kBlendAreas[i]);
+        r.color[kShadeBlends[i].first + k] = kBlendColors[i][k];
       }
-    };
-    blend(16, RemapArea::FurMarkings);
-    blend(24, RemapArea::FurHair);
-    blend(32, RemapArea::MarkingsHair);
+    }
     r.area[255] = AreaByte(RemapArea::Outline);
     r.color[255] = kBlack[0];
     return r;
@@ -194,10 +198,10 @@ std::string_view RemapAreaToken(RemapArea area) { return kAreaNames[AreaByte(are
 std::span<const Rgb> RemapAreaColors(RemapArea area) {
   const auto index = AreaByte(area);
   if (index < kGroupColors.size()) return {kGroupColors.data() + index, 1};
+  for (std::size_t i = 0; i < kBlendAreas.size(); ++i) {
+    if (area == kBlendAreas[i]) return kBlendColors[i];
+  }
   switch (area) {
-    case RemapArea::FurMarkings: return kFurMarkingsColors;
-    case RemapArea::FurHair: return kFurHairColors;
-    case RemapArea::MarkingsHair: return kMarkingsHairColors;
     case RemapArea::NoGroup: return kWhite;
     case RemapArea::Fixed: return {};
     default: return kBlack;  // outline, transparent

@@ -32,19 +32,23 @@ enum class RemapArea : std::uint8_t {
   Trousers,
   Wings,
   Accent,
-  FurMarkings,   // 32-bit remap pixels of green 16 to 23
-  FurHair,       // 24 to 31
-  MarkingsHair,  // 32 to 47
+  FurMarkings,    // 32-bit remap pixels of green 16 to 20
+  FurHair,        // 21 to 25
+  FurWings,       // 26 to 30
+  MarkingsHair,   // 31 to 35
+  MarkingsWings,  // 36 to 40
+  HairWings,      // 41 to 45
   Outline,
   NoGroup,  // remap pixels of a green value that names nothing: shown grey
   Fixed,    // no code changes them
   Transparent,
 };
-inline constexpr std::size_t kRemapAreaCount = 19;
+inline constexpr std::size_t kRemapAreaCount = 22;
 
 // The area's name in the window's legend: "Fur" ... "Accent",
-// "Fur-Markings", "Fur-Hair", "Markings-Hair", "Outline", "No group",
-// "Fixed", "Transparent".
+// "Fur-Markings", "Fur-Hair", "Fur-Wings", "Markings-Hair",
+// "Markings-Wings", "Hair-Wings", "Outline", "No group", "Fixed",
+// "Transparent".
 std::string_view RemapAreaLabel(RemapArea area);
 // The area's token in dyeloom-cli's legend, which scripts read: the label
 // for a group or a blend; "outline", "no-group", "fixed", "transparent".
@@ -52,8 +56,9 @@ std::string_view RemapAreaToken(RemapArea area);
 
 // The colours an area's pixels take in the areas picture: one for a group,
 // the outline, no group and transparent; one per colour step for a blend
-// (by green value from the blend's first); none for fixed pixels, which keep
-// a quarter of their own colour.
+// (by green value from the blend's first), drawn between its two groups'
+// colours as a 32-bit frame's blends are shaded; none for fixed pixels,
+// which keep a quarter of their own colour.
 std::span<const Rgb> RemapAreaColors(RemapArea area);
 
 struct RemapAreas {

@@ -12,27 +12,27 @@ namespace {
 
 // What a colour's pixels are marked with, and where its shades come from.
 struct ColorRule {
-  std::uint8_t green;  // the G value of its pixels
-  int source;          // its first source index in the game palette
-  bool eightShades;    // eight shades from `source` on, or one (eyes, badge)
+  std::uint8_t green;     // the G value of its pixels
+  GradientFamily family;  // its gradients under a code
+  int source;             // its first source index in the game palette (no code)
+  bool eightShades;       // eight shades from `source` on, or one (eyes, badge)
 };
 
 // kColorNames order.
 constexpr std::array<ColorRule, kColorNames.size()> kColorRules = {{
-    {15, 199, true},  // Fur
-    {4, 136, true},   // Markings
-    {13, 128, true},  // Hair
-    {3, 50, false},   // Eyes
-    {1, 11, false},   // Badge
-    {6, 72, true},    // Vest
-    {9, 80, true},    // Bracers
-    {2, 32, true},    // Cape
-    {14, 16, true},   // Boots
-    {12, 224, true},  // Trousers
-    {10, 199, true},  // Wings: Fur's sources
-    {7, 72, true},    // Accent: Vest's sources
+    {15, GradientFamily::Fur, 199, true},       // Fur
+    {4, GradientFamily::Fur, 136, true},        // Markings
+    {13, GradientFamily::Hair, 128, true},      // Hair
+    {3, GradientFamily::Eyes, 50, false},       // Eyes
+    {1, GradientFamily::Badge, 11, false},      // Badge
+    {6, GradientFamily::Clothing, 72, true},    // Vest
+    {9, GradientFamily::Clothing, 80, true},    // Bracers
+    {2, GradientFamily::Clothing, 32, true},    // Cape
+    {14, GradientFamily::Clothing, 16, true},   // Boots
+    {12, GradientFamily::Clothing, 224, true},  // Trousers
+    {10, GradientFamily::Fur, 199, true},       // Wings: Fur's sources
+    {7, GradientFamily::Clothing, 72, true},    // Accent: Vest's sources
 }};
-constexpr std::size_t kFur = 0, kMarkings = 1, kHair = 2;
 static_assert(
     [] {
       for (std::size_t p = 0; p < kColorNames.size(); ++p) {
@@ -42,10 +42,11 @@ static_assert(
     }(),
     "every colour is marked by its green value");
 
-// Pixel rules past the 48 G values that may name a colour or blend.
-constexpr std::size_t kGreyRow = 48;
-constexpr std::size_t kBlackRow = 49;
-constexpr std::size_t kRowCount = 50;
+// Pixel rules past the rows of G 0 to 45, the values that may name a colour
+// or blend (those that name nothing share the grey row).
+constexpr std::size_t kGreyRow = 46;
+constexpr std::size_t kBlackRow = 47;
+constexpr std::size_t kRowCount = 48;
 
 const std::array<Rgb, 256>& GamePaletteTable() {
   static const std::array<Rgb, 256> table = [] {
@@ -93,16 +94,11 @@ Rgb PerChannel(Rgb c, int (*f)(int)) {
           static_cast<std::uint8_t>(f(c.b))};
 }
 
-// The ramp of one colour; `map` holds the selected colour's section, or is
-// null when no code is given (every source keeps its own colour).
-ShadeRamp BuildRamp(const ColorRule& rule, const TColormap* map) {
+// The ramp of one colour without a code, from its own shades in the game
+// palette.
+ShadeRamp BuildRamp(const ColorRule& rule) {
   const auto& palette = GamePaletteTable();
-  // A negative replacement keeps the source, and one beyond the palette
-  // counts by its low 8 bits, as when an 8-bit portrait is recoloured.
-  const auto shown = [&](int source) {
-    const std::int32_t replacement = map ? LookupColormap(*map, source) : -1;
-    return palette[static_cast<std::size_t>(replacement >= 0 ? (replacement & 0xFF) : source)];
-  };
+  const auto shown = [&](int source) { return palette[static_cast<std::size_t>(source)]; };
   ShadeRamp ramp{};
   if (!rule.eightShades) {
     const Point points[] = {{0, {0, 0, 0}}, {128, shown(rule.source)}, {255, {255, 255, 255}}};
@@ -122,17 +118,11 @@ ShadeRamp BuildRamp(const ColorRule& rule, const TColormap* map) {
 
 }  // namespace
 
-FrameShading::FrameShading(const TQuarnINIv2& tables, std::string_view code)
-    : table_(kRowCount * 256) {
+FrameShading::FrameShading(std::string_view code) : table_(kRowCount * 256) {
   const auto indices = CodeColorIndices(code);
   for (std::size_t p = 0; p < kColorNames.size(); ++p) {
-    if (code.empty()) {
-      ramps_[p] = BuildRamp(kColorRules[p], nullptr);
-      continue;
-    }
-    TColormap section;
-    AddCategoryMap(tables, kCategoryNames[kColorCategory[p]], indices[p], section);
-    ramps_[p] = BuildRamp(kColorRules[p], &section);
+    ramps_[p] =
+        code.empty() ? BuildRamp(kColorRules[p]) : Gradient(kColorRules[p].family, indices[p]);
   }
 
   const auto row = [this](std::size_t r) { return table_.data() + r * 256; };
@@ -143,26 +133,17 @@ FrameShading::FrameShading(const TQuarnINIv2& tables, std::string_view code)
     rowOf_[green] = green;
     std::copy(ramps_[p].begin(), ramps_[p].end(), row(green));
   }
-  // G 16 to 47 blend two colours in steps: Fur to Markings, Fur to Hair,
-  // Markings to Hair.
-  // n is 8 or 16, so the division is a shift; rows are worked as bytes.
-  const auto blendRows = [&](int firstGreen, std::size_t a, std::size_t b, int shift) {
-    const int steps = 1 << shift;
-    const auto* ca = reinterpret_cast<const std::uint8_t*>(ramps_[a].data());
-    const auto* cb = reinterpret_cast<const std::uint8_t*>(ramps_[b].data());
-    for (int s = 1; s <= steps; ++s) {
-      const auto green = static_cast<std::size_t>(firstGreen + s - 1);
+  // Each blend's five steps, worked as bytes.
+  for (const ShadeBlend& blend : kShadeBlends) {
+    const auto* ca = reinterpret_cast<const std::uint8_t*>(ramps_[blend.a].data());
+    const auto* cb = reinterpret_cast<const std::uint8_t*>(ramps_[blend.b].data());
+    for (unsigned k = 0; k < kBlendSteps; ++k) {
+      const std::size_t green = blend.first + k;
       rowOf_[green] = static_cast<std::uint8_t>(green);
       auto* out = reinterpret_cast<std::uint8_t*>(row(green));
-      const int wa = steps - s, wb = s, half = steps / 2;
-      for (std::size_t i = 0; i < std::size_t{3} * 256; ++i) {
-        out[i] = static_cast<std::uint8_t>((ca[i] * wa + cb[i] * wb + half) >> shift);
-      }
+      for (std::size_t i = 0; i < std::size_t{3} * 256; ++i) out[i] = BlendStep(ca[i], cb[i], k);
     }
-  };
-  blendRows(16, kFur, kMarkings, 3);
-  blendRows(24, kFur, kHair, 3);
-  blendRows(32, kMarkings, kHair, 4);
+  }
   for (std::size_t red = 0; red < 256; ++red) {
     const auto v = static_cast<std::uint8_t>(red);
     row(kGreyRow)[red] = {v, v, v};
@@ -194,7 +175,7 @@ void RecolourPortrait(const TQuarnINIv2& tables, Bitmap& portrait, const std::st
   if (portrait.Format() == PixelFormat::Bpp8) {
     RemapBitmap(tables, portrait, code);
   } else if (portrait.Format() == PixelFormat::Bpp32 && remappable) {
-    FrameShading(tables, code).Apply(portrait);
+    FrameShading(code).Apply(portrait);
   }
 }
 

@@ -11,6 +11,9 @@ namespace dyeloom::resources {
 std::span<const std::uint8_t> RemapTable();
 // The game's 256-colour palette: 768 bytes, red, green, blue per entry.
 std::span<const std::uint8_t> GamePalette();
+// The colour gradients that shade 32-bit frames, from resources/gradients.tsv
+// (recolor/Gradients reads them).
+std::span<const std::uint8_t> Gradients();
 // The built-in watermark: a 190 x 190 RGBA PNG.
 std::span<const std::uint8_t> Watermark();
 // The application icon, 64 x 64 and 256 x 256 RGBA PNGs.

@@ -1,69 +1,65 @@
 // A portrait's own animation in the window: Options > Animate plays it in
 // the Portrait panel and the sheet at the same moment, by the seam's clock;
 // unchecking or Options > Frame stops it; a frame that cannot be shown
-// refuses it; Save Animation writes what dyeloom-cli animate writes.
+// refuses it; Save Animation writes what dyeloom-cli animate writes; Save
+// Preview and Copy Preview take the picture shown, Color Sweep and Remap
+// Areas the frame the Frame menu checks. The portraits played are of flat
+// colours, so each view's every pixel is known beforehand.
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QImage>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
-#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/AnimationClock.h"
+#include "app/PixelView.h"
 #include "app/QtConvert.h"
+#include "app/RemapAreasWindow.h"
+#include "app/SweepWindow.h"
+#include "core/NativeFile.h"
 #include "formats/FoxGraphic.h"
 #include "graphics/Bitmap.h"
-#include "preview/Sheet.h"
 #include "preview/animation/Player.h"
-#include "preview/animation/PortraitAnimation.h"
+#include "tests/app/FlatPortrait.h"
 #include "tests/app/FormFixture.h"
 #include "tests/support/CliRunner.h"
 #include "tests/support/Fox5Writer.h"
-#include "tests/support/RecolorFixtures.h"
 
 using dyeloom::AnimationProgram;
-using dyeloom::Bitmap;
-using dyeloom::PixelFormat;
 using dyeloom::app::AnimationClock;
 using dyeloom::app::MessageIcon;
 namespace animation = dyeloom::animation;
 
 namespace {
 
+using dyeloom::test::FlatColour;
+using dyeloom::test::PanelNot;
+using dyeloom::test::SheetNot;
+
 const QString kSample = QStringLiteral(DYELOOM_SOURCE_DIR "/samples/portrait5.fox");
 
-// A 95 x 95 32-bit frame; `seed` tells frames apart everywhere.
-Bitmap MakeFrame(int seed) {
-  Bitmap b(95, 95, PixelFormat::Bpp32);
-  for (int y = 0; y < 95; ++y) {
-    for (int x = 0; x < 95; ++x) {
-      std::uint8_t* p = b.Row(y) + 4 * x;
-      p[0] = static_cast<std::uint8_t>(x * 2 + seed * 70);
-      p[1] = static_cast<std::uint8_t>(y * 2 + seed * 30);
-      p[2] = static_cast<std::uint8_t>(150 + seed * 20);
-      p[3] = 255;
-    }
-  }
-  return b;
-}
+// Four flat frames: frame 1 for 3000 ms, then 2, 3 and 4 for 80 ms each,
+// over and over, as the sample blinks.
+const std::vector<FlatColour> kBlink = {0x4080C0, 0xC04080, 0x80C040, 0xF0A020};
+const AnimationProgram kBlinkProgram = {{29, 0, 0}, {2, 3000, 0}, {29, 1, 0}, {2, 80, 0},
+                                        {29, 2, 0}, {2, 80, 0},   {29, 3, 0}, {2, 80, 0}};
+// Frame 1 for 500 ms, frame 2 for 100 ms.
+const AnimationProgram kTwoFrames = {{29, 0, 0}, {2, 500, 0}, {29, 1, 0}, {2, 100, 0}};
 
-// A portrait of `frames` frames playing `program`; `bend` may break it.
-std::string ProgramFile(int frames, const AnimationProgram& program,
-                        const std::function<void(dyeloom::test::Fox5File&)>& bend = {}) {
-  std::vector<dyeloom::test::Fox5Image> images;
-  for (int f = 0; f < frames; ++f)
-    images.push_back(dyeloom::test::Fox5ImageFromBitmap(MakeFrame(f)));
-  dyeloom::test::Fox5File file = dyeloom::test::MakeFox5Portrait(std::move(images));
-  file.objects[0].shapes[0].program = program;
-  if (bend) bend(file);
-  return dyeloom::test::EncodeFox5(file);
-}
+// The watermark these tests build sheets under: white at half strength.
+constexpr FlatColour kMarkColour = 0xFFFFFF;
+constexpr unsigned kMarkAlpha = 128;
+FlatColour Marked(FlatColour view) { return dyeloom::test::Blend(view, kMarkColour, kMarkAlpha); }
 
 QImage Rgb(const QImage& image) { return image.convertToFormat(QImage::Format_RGB32); }
 
@@ -98,7 +94,7 @@ class AnimationTest : public QObject, dyeloom::test::FormFixture {
 
   void clockShowsTheDueEntry_data();
   void clockShowsTheDueEntry();
-  void theSamplePlaysInThePanelAndTheSheetAtOnce();
+  void aBlinkPlaysInThePanelAndTheSheetAtOnce();
   void aLateTimerShowsTheDueStateAndPassesFollowWithoutDrift();
   void statesRecomposeTheSheetFromItsOwnRequest();
   void uncheckingStopsAndCheckingPlaysFromTheBeginning();
@@ -110,38 +106,35 @@ class AnimationTest : public QObject, dyeloom::test::FormFixture {
   void saveAnimationWritesWhatTheCliWrites();
   void saveAnimationCancelledWritesNothing();
   void savePreviewSavesTheStateShownWhenChosen();
+  void copyPreviewTakesThePictureShown();
+  void toolsTakeTheFrameTheMenuChecks();
 
  private:
-  // The sample's own timeline and frames, as the core plays them.
-  struct Expected {
-    animation::PortraitAnimation portrait;
-    animation::Timeline timeline;
-  };
-  static Expected Play(const QString& file) {
-    Expected e{animation::LoadPortraitAnimation(dyeloom::app::ToLocalFileName(file)), {}};
-    e.timeline = animation::PlayOnePass(e.portrait.Steps(), e.portrait.frames.FrameCount());
-    return e;
+  // A flat portrait in the scratch folder.
+  QString FlatFile(const char* name, const std::vector<FlatColour>& colours,
+                   std::optional<AnimationProgram> program) {
+    return Write(name, dyeloom::test::FlatFox5(colours, std::move(program)));
   }
-  static dyeloom::LayeredPortrait Layers(Expected& e, std::size_t entry) {
-    dyeloom::LayeredPortrait layered;
-    const auto pictures = e.portrait.frames.Layers(e.timeline.entries[entry].state);
-    std::copy(pictures.begin(), pictures.end(), layered.layers.begin());
-    layered.opacity = e.timeline.entries[entry].state.opacity;
-    layered.width = 95;
-    layered.height = 95;
-    return layered;
-  }
-  static QImage PanelOf(Expected& e, std::size_t entry) {
-    return Rgb(dyeloom::app::SurfaceToQImage(
-        dyeloom::PortraitPreview(dyeloom::test::EmbeddedTables(), Layers(e, entry))));
-  }
-  static dyeloom::Surface32 SheetOf(Expected& e, std::size_t entry,
-                                    const dyeloom::SheetRequest& request,
-                                    const dyeloom::Surface32& watermark) {
-    return dyeloom::ComposeSheet(dyeloom::test::EmbeddedTables(), Layers(e, entry), request,
-                                 watermark);
+  QString Blink() { return FlatFile("blink.fox", kBlink, kBlinkProgram); }
+  // Options > Watermark > Load Custom with the half-strength white mark.
+  void UseMark() {
+    seam_->ChooseFile(Write("mark.png", dyeloom::test::FlatWatermarkPng(kMarkColour, kMarkAlpha)));
+    Action("LoadCustom1")->trigger();
   }
   QImage Panel() const { return Rgb(Portrait()->ShownImage()); }
+  // Where the sheet shown is not that of a flat frame of this colour, under
+  // the mark, for codes in the fields marked.
+  QString SheetNotOf(FlatColour colour, const std::array<bool, 6>& fields = {true}) const {
+    return SheetNot(Preview()->ShownImage(), fields, Marked(colour), colour);
+  }
+  // The item Options > Frame checks, from 1; 0 for none.
+  int CheckedFrame() const {
+    const QList<QAction*> items = Find<QMenu>("Frame1")->actions();
+    for (int i = 0; i < items.size(); ++i) {
+      if (items[i]->isChecked()) return i + 1;
+    }
+    return 0;
+  }
   QTimer* Timer() const { return Find<QTimer>("AnimationTimer"); }
   // The clock moves on by ms, then the timer fires (as it would by then).
   void Advance(std::int64_t ms) {
@@ -191,41 +184,37 @@ void AnimationTest::clockShowsTheDueEntry() {
   if (due.next) QCOMPARE(*due.next - start, next);
 }
 
-void AnimationTest::theSamplePlaysInThePanelAndTheSheetAtOnce() {
-  Expected e = Play(kSample);
-  QVERIFY(e.timeline.entries.size() >= 2);
-  QCOMPARE(e.timeline.end, animation::PassEnd::Repeat);
-  LoadPortrait(kSample);
+void AnimationTest::aBlinkPlaysInThePanelAndTheSheetAtOnce() {
+  UseMark();
+  LoadPortrait(Blink());
   QVERIFY(seam_->messages.empty());
   QVERIFY(Action("Animate1")->isEnabled());
   QVERIFY(Action("Animate1")->isChecked());
   QVERIFY(!Action("SaveAnimation1")->isEnabled());  // no sheet yet
   Field(2)->setText(QStringLiteral("w##########5;"));
   Action("CC21")->trigger();
-  Action("WatermarkMiniImages1")->trigger();
   Process();
   QVERIFY(Action("SaveAnimation1")->isEnabled());
-  dyeloom::SheetRequest request;
-  request.codes = {"t58K#J;;;;;$%#", "w##########5;", "", "", "", ""};
-  request.largeRemap = 2;
-  request.watermarkMinis = true;
-  const dyeloom::Surface32 watermark = dyeloom::LoadWatermark("");
+  const std::array<bool, 6> fields = {true, true};
 
-  QCOMPARE(Panel(), PanelOf(e, 0));
-  QVERIFY(Preview()->Picture() == SheetOf(e, 0, request, watermark));
+  QCOMPARE(PanelNot(Panel(), kBlink[0]), QString());
+  QCOMPARE(SheetNotOf(kBlink[0], fields), QString());
   QVERIFY(Timer()->isActive());
-  QCOMPARE(Timer()->interval(), static_cast<int>(e.timeline.entries[0].duration));
+  QCOMPARE(Timer()->interval(), 3000);
 
   const QString description = Description();
   const QString sheetDescription = Preview()->accessibleDescription();
   QSignalSpy portraitChanged(Portrait(), &dyeloom::app::PortraitView::PictureChanged);
   QSignalSpy sheetChanged(Preview(), &dyeloom::app::SheetView::PictureChanged);
-  Advance(e.timeline.entries[1].start);
-  QCOMPARE(Panel(), PanelOf(e, 1));
-  QVERIFY(Panel() != PanelOf(e, 0));
-  QVERIFY(Preview()->Picture() == SheetOf(e, 1, request, watermark));
-  QVERIFY(!(Preview()->Picture() == SheetOf(e, 0, request, watermark)));
-  QCOMPARE(Timer()->interval(), static_cast<int>(e.timeline.entries[1].duration));
+  Advance(2999);
+  QCOMPARE(PanelNot(Panel(), kBlink[0]), QString());
+  Advance(1);
+  QCOMPARE(PanelNot(Panel(), kBlink[1]), QString());
+  QCOMPARE(SheetNotOf(kBlink[1], fields), QString());
+  QCOMPARE(Timer()->interval(), 80);
+  Advance(80);
+  QCOMPARE(PanelNot(Panel(), kBlink[2]), QString());
+  QCOMPARE(SheetNotOf(kBlink[2], fields), QString());
   // A state change is no new picture: nothing that follows one runs.
   QCOMPARE(portraitChanged.count(), 0);
   QCOMPARE(sheetChanged.count(), 0);
@@ -235,111 +224,91 @@ void AnimationTest::theSamplePlaysInThePanelAndTheSheetAtOnce() {
 }
 
 void AnimationTest::aLateTimerShowsTheDueStateAndPassesFollowWithoutDrift() {
-  // 3000, 80, 80, 80 ms over four frames, again and again.
-  const QString file = Write("blink.fox", ProgramFile(4, {{29, 0, 0},
-                                                          {2, 3000, 0},
-                                                          {29, 1, 0},
-                                                          {2, 80, 0},
-                                                          {29, 2, 0},
-                                                          {2, 80, 0},
-                                                          {29, 3, 0},
-                                                          {2, 80, 0}}));
-  Expected e = Play(file);
-  QCOMPARE(e.timeline.entries.size(), std::size_t{4});
-  LoadPortrait(file);
+  LoadPortrait(Blink());
   QVERIFY(Action("Animate1")->isChecked());
   QCOMPARE(Timer()->interval(), 3000);
   // Fired 180 ms late: the state due now shows, not those skipped, and the
   // next is due at the pass's end, counted from the pass's start.
   Advance(3180);
-  QCOMPARE(Panel(), PanelOf(e, 3));
+  QCOMPARE(PanelNot(Panel(), kBlink[3]), QString());
   QCOMPARE(Timer()->interval(), 60);
   Advance(60);
-  QCOMPARE(Panel(), PanelOf(e, 0));
+  QCOMPARE(PanelNot(Panel(), kBlink[0]), QString());
   QCOMPARE(Timer()->interval(), 3000);
   // The second pass started at the first one's end, 3240 ms.
   Advance(3010);
-  QCOMPARE(Panel(), PanelOf(e, 1));
+  QCOMPARE(PanelNot(Panel(), kBlink[1]), QString());
   QCOMPARE(Timer()->interval(), 70);
   // Many passes later, still on the beat.
   Advance(3240 * 50);
-  QCOMPARE(Panel(), PanelOf(e, 1));
+  QCOMPARE(PanelNot(Panel(), kBlink[1]), QString());
   QCOMPARE(Timer()->interval(), 70);
 }
 
 void AnimationTest::statesRecomposeTheSheetFromItsOwnRequest() {
-  Expected e = Play(kSample);
-  const QString mark =
-      Write("mark.png", dyeloom::test::EncodePng(dyeloom::test::MakeTrueColorBitmap(40, 30, true)));
-  seam_->ChooseFile(mark);
-  Action("LoadCustom1")->trigger();
-  LoadPortrait(kSample);
+  UseMark();
+  LoadPortrait(Blink());
   Process();
-  dyeloom::SheetRequest request;
-  request.codes = {"t58K#J;;;;;$%#", "", "", "", "", ""};
-  const dyeloom::Surface32 watermark = dyeloom::LoadWatermark(dyeloom::app::ToLocalFileName(mark));
-  // Edited since the sheet was built: none of it counts until the next build.
+  // Edited since the sheet was built: none of it counts until the next
+  // build (a third column, the mark over the mini-images too).
   Field(1)->setText(QStringLiteral("w##########5;"));
   Field(3)->setText(QStringLiteral("t58K#J;;;;;$%#"));
   Action("CC11")->trigger();
   Action("WatermarkMiniImages1")->trigger();
   // The watermark was read for the build; its file may change or vanish.
-  QVERIFY(std::filesystem::remove(dyeloom::app::ToLocalFileName(mark)));
-  Advance(e.timeline.entries[1].start);
+  QVERIFY(std::filesystem::remove(dyeloom::platform::PathFromUtf8(dir_->File("mark.png"))));
+  Advance(3000);
   QVERIFY(seam_->messages.empty());
-  QVERIFY(Preview()->Picture() == SheetOf(e, 1, request, watermark));
+  QCOMPARE(SheetNotOf(kBlink[1]), QString());
+  // The next build takes them all.
+  Process();
+  QCOMPARE(seam_->messages.size(), std::size_t{1});  // the mark is gone
 }
 
 void AnimationTest::uncheckingStopsAndCheckingPlaysFromTheBeginning() {
-  Expected e = Play(kSample);
-  LoadPortrait(kSample);
+  UseMark();
+  LoadPortrait(Blink());
   Process();
-  Advance(e.timeline.entries[1].start);
-  const QImage panel = Panel();
-  const dyeloom::Surface32 sheet = Preview()->Picture();
+  Advance(3000);
+  QCOMPARE(PanelNot(Panel(), kBlink[1]), QString());
   Action("Animate1")->trigger();
   QVERIFY(!Action("Animate1")->isChecked());
   QVERIFY(Action("Animate1")->isEnabled());
   QVERIFY(!Timer()->isActive());
-  Advance(e.timeline.entries[2].start - e.timeline.entries[1].start);
-  QCOMPARE(Panel(), panel);
-  QVERIFY(Preview()->Picture() == sheet);
+  Advance(80);
+  // At rest on the picture shown.
+  QCOMPARE(PanelNot(Panel(), kBlink[1]), QString());
+  QCOMPARE(SheetNotOf(kBlink[1]), QString());
 
   Action("Animate1")->trigger();
   QVERIFY(Action("Animate1")->isChecked());
-  QCOMPARE(Panel(), PanelOf(e, 0));
-  QCOMPARE(Timer()->interval(), static_cast<int>(e.timeline.entries[0].duration));
-  Advance(e.timeline.entries[1].start);
-  QCOMPARE(Panel(), PanelOf(e, 1));
+  QCOMPARE(PanelNot(Panel(), kBlink[0]), QString());
+  QCOMPARE(SheetNotOf(kBlink[0]), QString());
+  QCOMPARE(Timer()->interval(), 3000);
+  Advance(3000);
+  QCOMPARE(PanelNot(Panel(), kBlink[1]), QString());
 }
 
 void AnimationTest::anyFrameChoiceStopsOnThatFrame() {
-  Expected e = Play(kSample);
-  for (const char* item : {"FrameItem1", "FrameItem3"}) {
-    LoadPortrait(kSample);
-    Advance(e.timeline.entries[1].start);
-    QVERIFY(Panel() != PanelOf(e, 0));
-    Action(item)->trigger();
-    QVERIFY2(!Action("Animate1")->isChecked(), item);
+  UseMark();
+  for (const int frame : {1, 3}) {
+    LoadPortrait(Blink());
+    Advance(3080);
+    QCOMPARE(PanelNot(Panel(), kBlink[2]), QString());
+    Action(qPrintable(QStringLiteral("FrameItem%1").arg(frame)))->trigger();
+    QVERIFY(!Action("Animate1")->isChecked());
     QVERIFY(Action("Animate1")->isEnabled());
     QVERIFY(!Timer()->isActive());
-    const int frame = item[9] - '0';
     QCOMPARE(Portrait()->Picture().Frames().frame, frame);
-    // The frame as a still, as Options > Frame shows it.
-    QCOMPARE(Panel(), Rgb(dyeloom::app::SurfaceToQImage(dyeloom::PortraitPreview(
-                          dyeloom::test::EmbeddedTables(), e.portrait.frames.Frame(frame - 1)))));
+    const FlatColour colour = kBlink[static_cast<std::size_t>(frame - 1)];
+    QCOMPARE(PanelNot(Panel(), colour), QString());
     Process();
-    dyeloom::SheetRequest request;
-    request.codes = {"t58K#J;;;;;$%#", "", "", "", "", ""};
-    QVERIFY(Preview()->Picture() == dyeloom::ComposeSheet(dyeloom::test::EmbeddedTables(),
-                                                          Portrait()->Picture(), request,
-                                                          dyeloom::LoadWatermark("")));
+    QCOMPARE(SheetNotOf(colour), QString());
   }
   QVERIFY(seam_->messages.empty());
 }
 
 void AnimationTest::aFrameThatCannotBeShownRefusesTheAnimation() {
-  const AnimationProgram blink = {{29, 0, 0}, {2, 500, 0}, {29, 1, 0}, {2, 100, 0}};
   struct Case {
     const char* what;
     std::function<void(dyeloom::test::Fox5File&)> bend;  // breaks frame 2
@@ -356,13 +325,18 @@ void AnimationTest::aFrameThatCannotBeShownRefusesTheAnimation() {
   };
   for (const Case& c : cases) {
     seam_->messages.clear();
-    LoadPortrait(Write("bent.fox", ProgramFile(2, blink, c.bend)));
+    dyeloom::test::Fox5File file = dyeloom::test::MakeFox5Portrait(
+        {dyeloom::test::Fox5ImageFromBitmap(dyeloom::test::FlatFrame(kBlink[0])),
+         dyeloom::test::Fox5ImageFromBitmap(dyeloom::test::FlatFrame(kBlink[1]))},
+        0x10);
+    file.objects[0].shapes[0].program = kTwoFrames;
+    c.bend(file);
+    LoadPortrait(Write("bent.fox", dyeloom::test::EncodeFox5(file)));
     QVERIFY2(seam_->messages.size() == 1, c.what);
     QCOMPARE(seam_->messages[0].icon, MessageIcon::Error);
     QCOMPARE(seam_->messages[0].text, c.text);
     QVERIFY(Portrait()->HasPicture());
-    QCOMPARE(Panel(), Rgb(dyeloom::app::SurfaceToQImage(dyeloom::PortraitPreview(
-                          dyeloom::test::EmbeddedTables(), MakeFrame(0)))));
+    QCOMPARE(PanelNot(Panel(), kBlink[0]), QString());
     QVERIFY(!Action("Animate1")->isChecked());
     QVERIFY(!Action("Animate1")->isEnabled());
     QVERIFY(!Timer()->isActive());
@@ -374,10 +348,11 @@ void AnimationTest::stillPortraitsCannotAnimate() {
   const QString files[] = {
       WritePortrait(),
       // The usual still program: frame 1, again every 100 ms.
-      Write("still.fox", ProgramFile(2, {{11, 100, 0}, {29, 0, 0}})),
-      Write("none.fox", ProgramFile(2, {})),
+      FlatFile("still.fox", {kBlink[0], kBlink[1]}, AnimationProgram{{11, 100, 0}, {29, 0, 0}}),
+      FlatFile("empty.fox", {kBlink[0], kBlink[1]}, AnimationProgram{}),
+      FlatFile("none.fox", {kBlink[0], kBlink[1]}, std::nullopt),
   };
-  LoadPortrait(kSample);
+  LoadPortrait(Blink());
   for (const QString& file : files) {
     LoadPortrait(file);
     QVERIFY2(!Action("Animate1")->isEnabled(), qPrintable(file));
@@ -390,29 +365,28 @@ void AnimationTest::stillPortraitsCannotAnimate() {
 }
 
 void AnimationTest::aPortraitReadAgainPlaysWhatItHoldsNow() {
-  const QString file =
-      Write("blink.fox", ProgramFile(2, {{29, 0, 0}, {2, 500, 0}, {29, 1, 0}, {2, 100, 0}}));
+  const QString file = FlatFile("two.fox", {kBlink[0], kBlink[1]}, kTwoFrames);
   LoadPortrait(file);
   Advance(500);
   QVERIFY(Action("Animate1")->isChecked());
+  QCOMPARE(PanelNot(Panel(), kBlink[1]), QString());
   // Saved again as a still portrait: read again, it no longer plays.
-  Write("blink.fox", ProgramFile(2, {{29, 1, 0}, {2, 100, 0}}));
+  FlatFile("two.fox", {kBlink[0], kBlink[1]}, AnimationProgram{{29, 1, 0}, {2, 100, 0}});
   Action("ReloadPortrait1")->trigger();
   QVERIFY(!Action("Animate1")->isEnabled());
   QVERIFY(!Action("Animate1")->isChecked());
   QVERIFY(!Timer()->isActive());
-  QCOMPARE(Panel(), Rgb(dyeloom::app::SurfaceToQImage(
-                        dyeloom::PortraitPreview(dyeloom::test::EmbeddedTables(), MakeFrame(0)))));
-  // Saved again with another animation: it plays that one from its start.
-  const AnimationProgram other = {{29, 1, 0}, {2, 200, 0}, {29, 0, 0}, {2, 300, 0}};
-  Write("blink.fox", ProgramFile(2, other));
-  Expected e = Play(file);
+  QCOMPARE(PanelNot(Panel(), kBlink[0]), QString());
+  // Saved again with another animation and other frames: it plays that one
+  // from its start.
+  FlatFile("two.fox", {kBlink[2], kBlink[3]},
+           AnimationProgram{{29, 1, 0}, {2, 200, 0}, {29, 0, 0}, {2, 300, 0}});
   Action("ReloadPortrait1")->trigger();
   QVERIFY(Action("Animate1")->isChecked());
-  QCOMPARE(Panel(), PanelOf(e, 0));
+  QCOMPARE(PanelNot(Panel(), kBlink[3]), QString());
   QCOMPARE(Timer()->interval(), 200);
   Advance(200);
-  QCOMPARE(Panel(), PanelOf(e, 1));
+  QCOMPARE(PanelNot(Panel(), kBlink[2]), QString());
   QVERIFY(seam_->messages.empty());
 }
 
@@ -427,17 +401,18 @@ void AnimationTest::descriptionsSayHowItPlays() {
   QCOMPARE(Description(), QStringLiteral("95 x 95 portrait, frame 2 of 4, animated, stopped"));
 
   // 30 s, then 40 s: cut at the one-minute limit; ops 31 and 5 are not played.
-  LoadPortrait(Write("long.fox", ProgramFile(2, {{29, 0, 0},
-                                                 {2, 30000, 0},
-                                                 {31, 1, 2},
-                                                 {29, 1, 0},
-                                                 {5, 0, 0},
-                                                 {2, 20000, 0},
-                                                 {2, 20000, 0}})));
+  LoadPortrait(FlatFile("long.fox", {kBlink[0], kBlink[1]},
+                        AnimationProgram{{29, 0, 0},
+                                         {2, 30000, 0},
+                                         {31, 1, 2},
+                                         {29, 1, 0},
+                                         {5, 0, 0},
+                                         {2, 20000, 0},
+                                         {2, 20000, 0}}));
   QCOMPARE(Description(),
            QStringLiteral("95 x 95 portrait, frame 1 of 2, animated, playing, cut at 60000 ms, "
                           "not played: ops 5, 31"));
-  LoadPortrait(Write("one.fox", ProgramFile(1, {{29, 0, 0}, {2, 100, 0}})));
+  LoadPortrait(FlatFile("one.fox", {kBlink[0]}, AnimationProgram{{29, 0, 0}, {2, 100, 0}}));
   QCOMPARE(Description(), QStringLiteral("95 x 95 portrait"));
 }
 
@@ -486,21 +461,98 @@ void AnimationTest::saveAnimationCancelledWritesNothing() {
 }
 
 void AnimationTest::savePreviewSavesTheStateShownWhenChosen() {
-  Expected e = Play(kSample);
-  LoadPortrait(kSample);
+  UseMark();
+  LoadPortrait(Blink());
   Process();
-  dyeloom::SheetRequest request;
-  request.codes = {"t58K#J;;;;;$%#", "", "", "", "", ""};
-  const dyeloom::Surface32 chosen = SheetOf(e, 0, request, dyeloom::LoadWatermark(""));
   const std::string out = dir_->File("shown.bmp");
   seam_->ChooseFile(QString::fromStdString(out));
   // The animation moves on while the dialog is open.
-  seam_->whileDialogRuns = [this, &e] { Advance(e.timeline.entries[1].start); };
+  seam_->whileDialogRuns = [this] { Advance(3000); };
   Action("SavePreview1")->trigger();
   seam_->whileDialogRuns = nullptr;
-  QVERIFY(!(Preview()->Picture() == chosen));
+  QCOMPARE(SheetNotOf(kBlink[1]), QString());
   const QImage saved(QString::fromStdString(out));
-  QCOMPARE(Rgb(saved), Rgb(dyeloom::app::SurfaceToQImage(chosen)));
+  QCOMPARE(SheetNot(saved, {true}, Marked(kBlink[0]), kBlink[0]), QString());
+}
+
+// Copy Preview while the animation plays takes the picture on screen at that
+// moment, whichever frame the Frame menu checks; Ctrl+C on the preview too.
+void AnimationTest::copyPreviewTakesThePictureShown() {
+  UseMark();
+  LoadPortrait(Blink());
+  Process();
+  QAction* copy = Find<QAction>("CopyPreview1");
+  const std::array<bool, 6> fields = {true};
+  for (const int state : {0, 1, 2, 3, 0}) {
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    copy->trigger();
+    const FlatColour colour = kBlink[static_cast<std::size_t>(state)];
+    QCOMPARE(SheetNot(QApplication::clipboard()->image(), fields, Marked(colour), colour),
+             QString());
+    Advance(state == 0 ? 3000 : 80);
+  }
+  QVERIFY(Timer()->isActive());  // copying does not stop it
+  // Stopped at 6240 ms, on frame 2: the picture it rests on.
+  Action("Animate1")->trigger();
+  copy->trigger();
+  QCOMPARE(SheetNot(QApplication::clipboard()->image(), fields, Marked(kBlink[1]), kBlink[1]),
+           QString());
+  QVERIFY(seam_->messages.empty());
+}
+
+// Color Sweep and Remap Areas, while the animation plays, take the frame the
+// Frame menu checks (frame 1 as it plays from the start), not the state on
+// screen; stopped, they take what the menu checks then.
+void AnimationTest::toolsTakeTheFrameTheMenuChecks() {
+  const auto sweepShows = [this](FlatColour colour) -> QString {
+    seam_->ChooseSweep(2, QStringLiteral("t58K#J;;;;;$%#"));
+    Action("ColorSweep1")->trigger();
+    const QList<dyeloom::app::SweepWindow*> windows =
+        form_->findChildren<dyeloom::app::SweepWindow*>();
+    if (windows.isEmpty()) return QStringLiteral("no sweep");
+    const QImage sweep = Rgb(dyeloom::app::SurfaceToQImage(windows.back()->Sheet()));
+    // Every view is the frame's one colour; no view is anything else.
+    const QString first = dyeloom::test::WhereNot(sweep.copy(0, 0, 95, 95), 95, 95,
+                                                  [colour](int, int) { return colour; });
+    if (!first.isEmpty()) return QStringLiteral("view 1: ") + first;
+    return dyeloom::test::WhereNot(sweep, sweep.width(), sweep.height(),
+                                   [&sweep, colour](int x, int y) {
+                                     const FlatColour at = sweep.pixel(x, y) & 0xFFFFFFu;
+                                     return at == 0 ? 0u : colour;
+                                   });
+  };
+  // Remap Areas shows a frame without remap data at a quarter of its
+  // brightness (the window enlarges it as it draws it).
+  const auto areasShow = [this](FlatColour colour) -> QString {
+    Action("RemapAreas1")->trigger();
+    auto* areas = form_->findChild<dyeloom::app::RemapAreasWindow*>();
+    if (areas == nullptr) return QStringLiteral("no Remap Areas");
+    const FlatColour quarter = ((colour >> 2) & 0x3F3F3Fu);
+    return dyeloom::test::WhereNot(areas->View()->Image(), 95, 95,
+                                   [quarter](int, int) { return quarter; });
+  };
+
+  LoadPortrait(Blink());
+  Advance(3080);
+  QCOMPARE(PanelNot(Panel(), kBlink[2]), QString());
+  QVERIFY(Timer()->isActive());
+  QCOMPARE(CheckedFrame(), 1);
+  QCOMPARE(sweepShows(kBlink[0]), QString());
+  QCOMPARE(areasShow(kBlink[0]), QString());
+  QVERIFY(Timer()->isActive());  // neither stops it
+  // The window follows the frames chosen, not the states played.
+  Advance(80);
+  QCOMPARE(PanelNot(Panel(), kBlink[3]), QString());
+  QCOMPARE(areasShow(kBlink[0]), QString());
+
+  // Stopped on frame 4 alone: whichever frame the menu checks now.
+  Action("Animate1")->trigger();
+  const int checked = CheckedFrame();
+  QVERIFY(checked >= 1 && checked <= 4);
+  const FlatColour named = kBlink[static_cast<std::size_t>(checked - 1)];
+  QCOMPARE(sweepShows(named), QString());
+  QCOMPARE(areasShow(named), QString());
+  QVERIFY(seam_->messages.empty());
 }
 
 QTEST_MAIN(AnimationTest)

@@ -25,6 +25,7 @@
 #include "tests/app/FormFixture.h"
 #include "tests/app/ScriptedSeam.h"
 #include "tests/core/bmp_fixtures.h"
+#include "tests/support/CliRunner.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/LargePictures.h"
 #include "tests/support/TempDir.h"
@@ -333,20 +334,34 @@ void CommandsTest::saveNeedsAPreview() {
 
 void CommandsTest::saveWritesTheChosenFormat_data() {
   QTest::addColumn<QString>("name");
-  QTest::addColumn<bool>("bmp");
-  QTest::newRow(".jpg") << "out.jpg" << false;
-  QTest::newRow(".JPG") << "out.JPG" << false;
-  QTest::newRow(".jpeg") << "out.jpeg" << false;
-  QTest::newRow(".png") << "out.png" << false;
-  QTest::newRow(".bmp.txt") << "out.bmp.txt" << false;
-  QTest::newRow(".bmp") << "out.bmp" << true;
-  QTest::newRow(".BMP") << "out.BMP" << true;
-  QTest::newRow(".Bmp") << "out.Bmp" << true;
+  QTest::addColumn<QString>("format");
+  QTest::newRow(".jpg") << "out.jpg"
+                        << "jpeg";
+  QTest::newRow(".JPG") << "out.JPG"
+                        << "jpeg";
+  QTest::newRow(".jpeg") << "out.jpeg"
+                         << "jpeg";
+  QTest::newRow(".png.jpg") << "out.png.jpg"
+                            << "jpeg";
+  QTest::newRow(".bmp.txt") << "out.bmp.txt"
+                            << "jpeg";
+  QTest::newRow(".bmp") << "out.bmp"
+                        << "bmp";
+  QTest::newRow(".BMP") << "out.BMP"
+                        << "bmp";
+  QTest::newRow(".Bmp") << "out.Bmp"
+                        << "bmp";
+  QTest::newRow(".png") << "out.png"
+                        << "png";
+  QTest::newRow(".PNG") << "out.PNG"
+                        << "png";
+  QTest::newRow(".jpg.png") << "out.jpg.png"
+                            << "png";
 }
 
 void CommandsTest::saveWritesTheChosenFormat() {
   QFETCH(QString, name);
-  QFETCH(bool, bmp);
+  QFETCH(QString, format);
   LoadGoodPortrait();
   Field(3)->setText(QStringLiteral("t##########"));  // a 475-wide sheet
   Process();
@@ -359,11 +374,20 @@ void CommandsTest::saveWritesTheChosenFormat() {
   QCOMPARE(seam_->dialogs.back().name, QStringLiteral("SaveDialog1"));
 
   const std::string bytes = ReadWholeFile(file.toStdString());
-  if (bmp) {
+  if (format == QLatin1String("bmp")) {
     QCOMPARE(bytes.size(), std::size_t{54 + 475 * 190 * 4});
     QCOMPARE(bytes.substr(0, 2), std::string("BM"));
     QCOMPARE(test::LittleEndian32(bytes, 18), 475u);
     QCOMPARE(test::LittleEndian32(bytes, 22), 190u);
+  } else if (format == QLatin1String("png")) {
+    // Exactly what dyeloom-cli writes for the same portrait and codes.
+    const std::string cliOut = dir_->File("cli.png");
+    const test::CliResult cli =
+        test::RunCli({"render", dir_->File("portrait.bmp"), "-o", cliOut, "--code",
+                      "1=t58K#J;;;;;$%#", "--code", "3=t##########"});
+    QCOMPARE(cli.exitCode, 0);
+    QCOMPARE(bytes.substr(0, 8), std::string("\x89PNG\r\n\x1A\n"));
+    QVERIFY(bytes == test::ReadFileBytes(cliOut));
   } else {
     QVERIFY(bytes.size() > 8);
     QCOMPARE(bytes.substr(bytes.size() - 8), std::string("<DL-KWS>"));

@@ -2,6 +2,7 @@
 // a moment after the change, and is exactly the sheet Process builds; while
 // the user types no message box shows and the last good sheet stays.
 #include <QAction>
+#include <QCoreApplication>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
@@ -35,13 +36,20 @@ class LivePreviewTest : public QObject, dyeloom::test::FormFixture {
   LivePreviewTest() : FormFixture(99) {}
 
  private:
-  // Waits for the one rebuild the last changes asked for.
+  dyeloom::app::LivePreview* Live() const { return form_->findChild<dyeloom::app::LivePreview*>(); }
+  // Waits, however long the machine takes, until a rebuild has come and
+  // none waits any more: whatever the changes asked for has happened, and a
+  // second, unwanted rebuild has been counted too (one comes only from a
+  // waiting request).
   bool WaitForRebuild(QSignalSpy& spy) {
-    if (spy.isEmpty() && !spy.wait(2000)) return false;
-    // Let a second, unwanted rebuild show itself if there is one.
-    QTest::qWait(3 * dyeloom::app::LivePreview::kIntervalMs);
-    return true;
+    return QTest::qWaitFor([&] { return !spy.isEmpty() && !Live()->Pending(); }, kPatienceMs);
   }
+  // Waits until no rebuild waits: the one asked for has run (or there was
+  // none to run). False when one still waits after the whole wait.
+  bool WaitUntilSettled() {
+    return QTest::qWaitFor([this] { return !Live()->Pending(); }, kPatienceMs);
+  }
+  static constexpr int kPatienceMs = 30000;
   QString WriteWatermark(const char* name) {
     return Write(name, dyeloom::test::EncodePng(dyeloom::test::MakeTrueColorBitmap(40, 30, true)));
   }
@@ -61,7 +69,9 @@ void LivePreviewTest::offUntilTurnedOn() {
   LoadPortrait(WritePortrait());
   QSignalSpy spy(Preview(), &SheetView::PictureChanged);
   Field(2)->setText(QStringLiteral("t##########"));
-  QTest::qWait(4 * dyeloom::app::LivePreview::kIntervalMs);
+  // Off, a change asks for nothing: no rebuild waits to come later.
+  QVERIFY(!Live()->Pending());
+  QCoreApplication::processEvents();
   QVERIFY(!Preview()->HasPicture());
 
   // Turning it on shows the sheet at once, without Process.
@@ -71,10 +81,15 @@ void LivePreviewTest::offUntilTurnedOn() {
   QCOMPARE(spy.count(), 1);
   QCOMPARE(Preview()->Picture().Width(), 285 + 95);
 
-  // Off again: the sheet stays as it is while the codes change.
+  // Off again: the sheet stays as it is while the codes change, and a
+  // rebuild asked for just before is dropped.
+  Field(1)->setText(QStringLiteral("t##########"));
+  QVERIFY(Live()->Pending());
   Action("LivePreview1")->trigger();
+  QVERIFY(!Live()->Pending());
   Field(3)->setText(QStringLiteral("t##########"));
-  QTest::qWait(4 * dyeloom::app::LivePreview::kIntervalMs);
+  QVERIFY(!Live()->Pending());
+  QCoreApplication::processEvents();
   QCOMPARE(spy.count(), 1);
   QCOMPARE(Preview()->Picture().Width(), 285 + 95);
   QVERIFY(seam_->messages.empty());
@@ -160,7 +175,8 @@ void LivePreviewTest::noMessageWhileTyping() {
   Action("LivePreview1")->trigger();
   // No portrait yet: Process would say so; typing says nothing.
   QTest::keyClicks(Field(2), QStringLiteral("t#"));
-  QTest::qWait(4 * dyeloom::app::LivePreview::kIntervalMs);
+  QVERIFY(Live()->Pending());
+  QVERIFY(WaitUntilSettled());
   QVERIFY(seam_->messages.empty());
   QVERIFY(!Preview()->HasPicture());
 
@@ -170,12 +186,13 @@ void LivePreviewTest::noMessageWhileTyping() {
   seam_->ChooseFile(mark);
   Action("LoadCustom1")->trigger();
   QSignalSpy spy(Preview(), &SheetView::PictureChanged);
-  QTRY_VERIFY(Preview()->HasPicture());
+  QTRY_VERIFY_WITH_TIMEOUT(Preview()->HasPicture(), kPatienceMs);
   const QImage good = Preview()->ShownImage();
   QVERIFY(QFile::remove(mark));
   spy.clear();
   QTest::keyClicks(Field(3), QStringLiteral("t##"));
-  QTest::qWait(4 * dyeloom::app::LivePreview::kIntervalMs);
+  QVERIFY(Live()->Pending());
+  QVERIFY(WaitUntilSettled());
   QVERIFY(seam_->messages.empty());
   QCOMPARE(spy.count(), 0);
   QVERIFY(Preview()->ShownImage() == good);
@@ -187,7 +204,7 @@ void LivePreviewTest::noMessageWhileTyping() {
 
   // And a valid input brings the live sheet back.
   Action("ResettoDefault1")->trigger();
-  QTRY_VERIFY(Preview()->ShownImage().width() == 475);
+  QTRY_VERIFY_WITH_TIMEOUT(Preview()->ShownImage().width() == 475, kPatienceMs);
   QCOMPARE(seam_->messages.size(), std::size_t{1});
 }
 

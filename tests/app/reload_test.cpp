@@ -1,7 +1,8 @@
 // The portrait is read once and reloaded when its file is saved again: the
 // file is replaced under a loaded window (written in place, renamed over,
-// written in two goes, saved damaged, deleted) and the Portrait panel's
-// picture, frames, description and tooltip are checked, and the sheet.
+// written in two goes, edited at the same size, saved damaged, deleted, or
+// saved after another portrait was loaded) and the Portrait panel's picture,
+// frames, description and tooltip are checked, and the sheet.
 #include <QAction>
 #include <QMenu>
 #include <QTest>
@@ -13,30 +14,36 @@
 #include <vector>
 
 #include "app/PortraitWatcher.h"
-#include "app/QtConvert.h"
+#include "core/FileStamp.h"
 #include "core/NativeFile.h"
 #include "core/PlatformFiles.h"
 #include "formats/FoxGraphic.h"
 #include "graphics/Bitmap.h"
-#include "preview/Sheet.h"
+#include "graphics/ImageWriters.h"
+#include "tests/app/FlatPortrait.h"
 #include "tests/app/FormFixture.h"
 #include "tests/support/Fox5Writer.h"
 #include "tests/support/ImageFixtures.h"
-#include "tests/support/RecolorFixtures.h"
 
 using dyeloom::Bitmap;
-using dyeloom::PixelFormat;
 using dyeloom::app::MessageIcon;
 
 namespace {
 
-// An opaque 32-bit frame; `seed` tells frames apart.
-Bitmap Frame(int seed) { return dyeloom::test::MakeShadedFrame(seed, 255); }
+using dyeloom::test::FlatColour;
+
+// Each frame one flat colour, which `seed` (0 to 11) tells apart.
+FlatColour Colour(int seed) {
+  return static_cast<FlatColour>(((10 + 20 * seed) << 16) | ((245 - 20 * seed) << 8) |
+                                 ((60 * seed) & 0xFF));
+}
+Bitmap Frame(int seed) { return dyeloom::test::FlatFrame(Colour(seed)); }
 
 dyeloom::test::Fox5File Fox5Portrait(const std::vector<int>& seeds) {
   std::vector<dyeloom::test::Fox5Image> images;
   for (int seed : seeds) images.push_back(dyeloom::test::Fox5ImageFromBitmap(Frame(seed)));
-  return dyeloom::test::MakeFox5Portrait(std::move(images));
+  // Pictures without remap data: every view of a frame is its colour.
+  return dyeloom::test::MakeFox5Portrait(std::move(images), 0x10);
 }
 
 std::string Fox5(const std::vector<int>& seeds) {
@@ -58,6 +65,24 @@ void RenameOver(const std::string& file, const std::string& bytes) {
                                             dyeloom::platform::PathFromUtf8(file)));
 }
 
+// Waits until a file written now gets a later modification time than
+// `file` has: a file system's clock moves in steps (of a few milliseconds,
+// or two seconds on FAT), and an editor's save comes long after the file it
+// replaces was read.
+bool ClockMovedPast(const std::string& file) {
+  const std::int64_t then = dyeloom::platform::StampOf(file).modified;
+  const std::string probe = file + ".clock";
+  for (int tries = 0; tries < 500; ++tries) {
+    WriteInPlace(probe, "x");
+    if (dyeloom::platform::StampOf(probe).modified > then) {
+      std::filesystem::remove(dyeloom::platform::PathFromUtf8(probe));
+      return true;
+    }
+    QTest::qSleep(10);
+  }
+  return false;
+}
+
 }  // namespace
 
 class ReloadTest : public QObject, dyeloom::test::FormFixture {
@@ -76,6 +101,8 @@ class ReloadTest : public QObject, dyeloom::test::FormFixture {
   void aRefusedSaveKeepsThePictureAndSaysWhy();
   void aSaveWithARefusedAnimationSaysSoQuietly();
   void aDeletedPortraitKeepsEveryFrame();
+  void anEditThatKeepsTheSizeIsReloaded();
+  void theWatchedFileIsThePortraitLoadedLast();
   void reloadPortraitOnDemand();
 
  private:
@@ -157,18 +184,17 @@ void ReloadTest::aSavedPortraitIsReloaded() {
   };
   const QString title = form_->windowTitle();
   const QSize size = form_->size();
+  // A watermark of white at a quarter strength, and the frames' colours
+  // under it.
+  seam_->ChooseFile(Write("mark.png", dyeloom::test::FlatWatermarkPng(0xFFFFFF, 64)));
+  Action("LoadCustom1")->trigger();
   for (const Case& c : cases) {
     qInfo("%s", c.what);
     const std::string file = LoadBlink({0, 1, 2}, c.chosen);
     Field(2)->setText(QStringLiteral("w##########5;"));
     Action("Process1")->trigger();
-    dyeloom::SheetRequest request;
-    for (int field = 1; field <= 6; ++field) {
-      request.codes[static_cast<std::size_t>(field - 1)] =
-          dyeloom::app::FieldTextToBytes(Field(field)->text());
-    }
     // Edited after the sheet was made: the reload keeps the edit but does
-    // not use it.
+    // not use it (the sheet would have a third column).
     Field(3)->setText(QStringLiteral("t58K#J;;;;;$%#"));
 
     c.save(file, Fox5(c.seeds));
@@ -179,10 +205,10 @@ void ReloadTest::aSavedPortraitIsReloaded() {
     QCOMPARE(Tip(), QStringLiteral("Reloaded blink.fox"));
     QCOMPARE(Field(2)->text(), QStringLiteral("w##########5;"));
     QCOMPARE(Field(3)->text(), QStringLiteral("t58K#J;;;;;$%#"));
-    const dyeloom::Surface32 expected =
-        dyeloom::ComposeSheet(dyeloom::test::EmbeddedTables(), Frame(c.shownSeed), request,
-                              dyeloom::LoadWatermark(""), true);
-    QVERIFY2(Preview()->Picture() == expected, c.what);
+    const FlatColour shown = Colour(c.shownSeed);
+    QCOMPARE(dyeloom::test::SheetNot(Preview()->ShownImage(), {true, true},
+                                     dyeloom::test::Blend(shown, 0xFFFFFF, 64), shown),
+             QString());
     QCOMPARE(form_->windowTitle(), title);
     QCOMPARE(form_->size(), size);
     Field(3)->clear();
@@ -309,6 +335,76 @@ void ReloadTest::aDeletedPortraitKeepsEveryFrame() {
   WriteInPlace(file, Fox5({4, 5, 6}));
   QTRY_COMPARE(Tip(), QStringLiteral("Reloaded blink.fox"));
   QVERIFY(Shows(6));
+  QCOMPARE(NoMessage(), QString());
+}
+
+// An artist's one-pixel edit of a BMP keeps the file's size: its time (and,
+// renamed over, its identity) tells the save from the file that was read.
+void ReloadTest::anEditThatKeepsTheSizeIsReloaded() {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&, const std::string&)> save;
+  };
+  const Case cases[] = {
+      {"written in place", [](auto& f, auto& b) { WriteInPlace(f, b); }},
+      {"renamed over", &RenameOver},
+  };
+  for (const Case& c : cases) {
+    qInfo("%s", c.what);
+    Bitmap painted = dyeloom::test::MakeIndexedBitmap(95, 95);
+    const std::string before = dyeloom::WriteBmp(painted);
+    const std::string file = dir_->Write("portrait.bmp", before);
+    LoadPortrait(QString::fromStdString(file));
+    QVERIFY(Portrait()->HasPicture());
+    const std::uint8_t was = Portrait()->Picture().Row(40)[50];
+    painted.Row(40)[50] = static_cast<std::uint8_t>(was + 1);
+    const std::string edited = dyeloom::WriteBmp(painted);
+    QCOMPARE(edited.size(), before.size());
+    QVERIFY(edited != before);
+
+    QVERIFY(ClockMovedPast(file));
+    c.save(file, edited);
+    QTRY_COMPARE(Tip(), QStringLiteral("Reloaded portrait.bmp"));
+    QCOMPARE(Portrait()->Picture().Row(40)[50], static_cast<std::uint8_t>(was + 1));
+    QVERIFY(dyeloom::test::SamePixels(Portrait()->Picture(), painted));
+    QCOMPARE(NoMessage(), QString());
+  }
+}
+
+// After Load Port (or a drop) chooses another portrait, saves of the first
+// file change nothing, and saves of the one shown are read. The watcher's
+// clock is the test's, so nothing settles unseen.
+void ReloadTest::theWatchedFileIsThePortraitLoadedLast() {
+  const std::string first = LoadBlink({0, 1, 2});
+  const std::string second = dir_->Write("second.fox", Fox5({3, 4}));
+  LoadPortrait(QString::fromStdString(second));
+  QVERIFY(Shows(3));
+  std::int64_t now = 0;
+  Watcher()->SetClock([&now] { return now; });
+  const auto settle = [&] {
+    for (const std::int64_t step : {0, 50, 400}) {
+      now += step;
+      Watcher()->Poll();
+    }
+  };
+
+  WriteInPlace(first, Fox5({5, 6, 7, 8}));
+  settle();
+  QCOMPARE(Tip(), QString());
+  QVERIFY(Shows(3));
+  QCOMPARE(Description(), QStringLiteral("95 x 95 portrait, frame 1 of 2"));
+
+  WriteInPlace(second, Fox5({9, 10, 11}));
+  settle();
+  QCOMPARE(Tip(), QStringLiteral("Reloaded second.fox"));
+  QVERIFY(Shows(9));
+  QCOMPARE(Items(), (QStringList{"1*", "2", "3"}));
+
+  // The first file deleted is no concern of the second's either.
+  std::filesystem::remove(dyeloom::platform::PathFromUtf8(first));
+  settle();
+  QCOMPARE(Tip(), QStringLiteral("Reloaded second.fox"));
+  QVERIFY(Shows(9));
   QCOMPARE(NoMessage(), QString());
 }
 

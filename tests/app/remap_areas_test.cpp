@@ -39,7 +39,7 @@ Bitmap MakeFrame(int frame) {
         const bool patch = x >= 10 && x < 15 && y >= 10 && y < 15;
         SetRgba(b, x, y, 100, y == 0 ? 255 : patch ? 5 : 15, 0, y >= 90 ? 0 : 255);
       } else {
-        SetRgba(b, x, y, 100, y == 0 ? 40 : 13, 0, 255);
+        SetRgba(b, x, y, 100, y == 0 ? 33 : 13, 0, 255);
       }
     }
   }
@@ -211,7 +211,8 @@ void RemapAreasTest::choosingAnotherFrameUpdatesTheWindow() {
   QTRY_COMPARE(Legend(window), (QStringList{"Hair 8929", "Markings-Hair 95", "Fixed 1"}));
   QCOMPARE(window->StatusText(),
            QStringLiteral("Every pixel a color code can change is in a color group."));
-  QCOMPARE(At(window, 3, 0), Hex(0xd6905e));
+  // Markings-Hair's middle step: (3 * M + 3 * H + 3) / 6 per channel.
+  QCOMPARE(At(window, 3, 0), Hex(0xdb806d));
   QCOMPARE(At(window, 3, 3), Hex(0xff00d9));
   QCOMPARE(At(window, 50, 50), qRgb(50, 25, 2));
 

@@ -1,8 +1,13 @@
 // Tools > Color Sweep...: the choice, the window showing the sweep, and
 // saving it.
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -22,8 +27,10 @@
 #include "graphics/ImageWriters.h"
 #include "preview/Sweep.h"
 #include "recolor/CodeSources.h"
+#include "recolor/ColorCode.h"
 #include "tests/app/FormFixture.h"
 #include "tests/app/ScriptedSeam.h"
+#include "tests/support/CliRunner.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/TempDir.h"
 
@@ -46,6 +53,17 @@ class SweepTest : public QObject, test::FormFixture {
 
  private:
   QList<SweepWindow*> SweepWindows() const { return form_->findChildren<SweepWindow*>(); }
+  // The view of colour index in a sweep window.
+  static QWidget* ColorView(SweepWindow* window, int index) {
+    return window->findChild<QWidget*>(QStringLiteral("SweepColor%1").arg(index));
+  }
+  // The menu open now, once it has opened.
+  static QMenu* OpenMenu() {
+    if (!QTest::qWaitFor([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); })) {
+      return nullptr;
+    }
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  }
   void Sweep() { form_->findChild<QAction*>(QStringLiteral("ColorSweep1"))->trigger(); }
 
   void LoadGoodPortrait() {
@@ -77,6 +95,9 @@ class SweepTest : public QObject, test::FormFixture {
   void failedSaveIsReported();
   void closeRemovesTheWindow();
   void choiceDialogOffersTheTenCategories();
+  void aViewsColorGoesIntoAField_data();
+  void aViewsColorGoesIntoAField();
+  void viewsAreReachedByTabAndNamedByTheirColors();
 };
 
 void SweepTest::needsAPortrait() {
@@ -191,14 +212,20 @@ void SweepTest::pointingAtAViewTellsItsColor() {
 
 void SweepTest::saveWritesTheChosenFormat_data() {
   QTest::addColumn<QString>("name");
-  QTest::addColumn<bool>("bmp");
-  QTest::newRow(".jpg") << "sweep.jpg" << false;
-  QTest::newRow(".BMP") << "sweep.BMP" << true;
+  QTest::addColumn<QString>("format");
+  QTest::newRow(".jpg") << "sweep.jpg"
+                        << "jpeg";
+  QTest::newRow(".BMP") << "sweep.BMP"
+                        << "bmp";
+  QTest::newRow(".png") << "sweep.png"
+                        << "png";
+  QTest::newRow(".Png") << "sweep.Png"
+                        << "png";
 }
 
 void SweepTest::saveWritesTheChosenFormat() {
   QFETCH(QString, name);
-  QFETCH(bool, bmp);
+  QFETCH(QString, format);
   SweepWindow* window = HairSweep();
   QVERIFY(window);
   const std::string file = dir_->File(name.toStdString());
@@ -209,11 +236,19 @@ void SweepTest::saveWritesTheChosenFormat() {
   QCOMPARE(seam_->dialogs.back().kind, app::FileDialog::Kind::Save);
 
   const std::string bytes = ReadWholeFile(file);
-  if (bmp) {
+  if (format == QLatin1String("bmp")) {
     QCOMPARE(bytes.size(), std::size_t{54 + 950 * 475 * 4});
     QCOMPARE(bytes.substr(0, 2), std::string("BM"));
     QCOMPARE(test::LittleEndian32(bytes, 18), 950u);
     QCOMPARE(test::LittleEndian32(bytes, 22), 475u);
+  } else if (format == QLatin1String("png")) {
+    // Exactly what dyeloom-cli sweep writes.
+    const std::string cliOut = dir_->File("cli.png");
+    const test::CliResult cli = test::RunCli({"sweep", dir_->File("portrait.bmp"), "hair", "--code",
+                                              kDefaultCode.toStdString(), "-o", cliOut});
+    QCOMPARE(cli.exitCode, 0);
+    QCOMPARE(bytes.substr(0, 8), std::string("\x89PNG\r\n\x1A\n"));
+    QVERIFY(bytes == test::ReadFileBytes(cliOut));
   } else {
     QVERIFY(bytes.size() > 8);
     QCOMPARE(bytes.substr(0, 2), std::string("\xFF\xD8"));
@@ -277,6 +312,106 @@ void SweepTest::choiceDialogOffersTheTenCategories() {
   QCOMPARE(dialog.Choice().category, 9);
   QCOMPARE(dialog.Choice().baseCode, QStringLiteral("t\u00e9"));
   QCOMPARE(dialog.windowTitle(), QStringLiteral("Color Sweep"));
+}
+
+void SweepTest::aViewsColorGoesIntoAField_data() {
+  QTest::addColumn<int>("category");
+  QTest::addColumn<int>("index");
+  QTest::addColumn<int>("field");
+  QTest::addColumn<QString>("before");  // Latin-1
+  QTest::addColumn<QString>("after");
+  QTest::addColumn<bool>("byEnter");  // else the context menu
+  // Hair is the code's third character: index 12 is "/" (35 + 12).
+  QTest::newRow("Hair into the initial code") << 2 << 12 << 1 << "t58K#J;;;;;$%#"
+                                              << "t58/#J;;;;;$%#" << false;
+  QTest::newRow("Fur's first colour into field 6, empty") << 0 << 0 << 6 << ""
+                                                          << "t##########" << true;
+  QTest::newRow("Trousers into a text that is no code") << 9 << 5 << 4 << "58K#J"
+                                                        << "t#########(" << false;
+  QTest::newRow("a w code keeps Wings and Accent") << 3 << 1 << 2 << "w58K#J%%%%%$%#AB"
+                                                   << "w58K$J%%%%%$%#AB" << true;
+  QTest::newRow("a short code is filled up to the place") << 4 << 2 << 5 << "t5"
+                                                          << "t5###%" << false;
+  QTest::newRow("characters past the tenth stay, bytes above 127 too")
+      << 7 << 10 << 3 << QStringLiteral("t\u00e9#########xyz")
+      << QStringLiteral("t\u00e9######-##xyz") << true;
+  QTest::newRow("a blank is no code") << 1 << 3 << 1 << " "
+                                      << "t#&########" << false;
+}
+
+void SweepTest::aViewsColorGoesIntoAField() {
+  QFETCH(int, category);
+  QFETCH(int, index);
+  QFETCH(int, field);
+  QFETCH(QString, before);
+  QFETCH(QString, after);
+  QFETCH(bool, byEnter);
+  LoadGoodPortrait();
+  QStringList fields;
+  for (int n = 1; n <= 6; ++n) {
+    if (n == field) Field(n)->setText(before);
+    fields << Field(n)->text();
+  }
+  seam_->ChooseSweep(category, kDefaultCode);
+  Sweep();
+  QCOMPARE(SweepWindows().size(), 1);
+  SweepWindow* window = SweepWindows().front();
+  QVERIFY(QTest::qWaitForWindowExposed(window));
+  QWidget* view = ColorView(window, index);
+  QVERIFY(view);
+  if (byEnter) {
+    view->setFocus();
+    QTRY_VERIFY(view->hasFocus());
+    QTest::keyClick(view, Qt::Key_Return);
+  } else {
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(40, 40),
+                            view->mapToGlobal(QPoint(40, 40)));
+    QApplication::sendEvent(view, &event);
+  }
+  QMenu* menu = OpenMenu();
+  QVERIFY(menu);
+  QStringList items;
+  for (const QAction* action : menu->actions()) items << action->text();
+  QCOMPARE(items, (QStringList{"Use in Portrait #1 Colorcode", "Use in Portrait #2 Colorcode",
+                               "Use in Portrait #3 Colorcode", "Use in Portrait #4 Colorcode",
+                               "Use in Portrait #5 Colorcode", "Use in Portrait #6 Colorcode"}));
+  menu->actions()[field - 1]->trigger();
+  menu->close();
+  fields[field - 1] = after;
+  for (int n = 1; n <= 6; ++n) QCOMPARE(Field(n)->text(), fields[n - 1]);
+  // The field's colour names follow, as for a typed code.
+  QVERIFY(Field(field)->toolTip().contains(QStringLiteral("%1: ").arg(QString::fromLatin1(
+      kCategoryNames[static_cast<std::size_t>(category)].data(),
+      static_cast<qsizetype>(kCategoryNames[static_cast<std::size_t>(category)].size())))));
+  QVERIFY(seam_->messages.empty());
+}
+
+void SweepTest::viewsAreReachedByTabAndNamedByTheirColors() {
+  SweepWindow* window = HairSweep();
+  QVERIFY(window);
+  window->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(window));
+  const app::SweepView* sheet = window->View();
+  // Each view's name for a screen reader is its colour, as its tooltip says.
+  for (const int index : {0, 3, 19, 44}) {
+    QWidget* view = ColorView(window, index);
+    QVERIFY(view);
+    const QPoint inside = view->geometry().center();
+    QCOMPARE(QAccessible::queryAccessibleInterface(view)->text(QAccessible::Name),
+             sheet->ViewNameAt(inside));
+  }
+  QVERIFY(!ColorView(window, 45));  // Hair has 45 colours
+  // Tab goes from one colour to the next, in colour order, and the one
+  // reached is scrolled into sight.
+  ColorView(window, 0)->setFocus();
+  QTRY_VERIFY(ColorView(window, 0)->hasFocus());
+  for (int index = 1; index <= 12; ++index) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), ColorView(window, index));
+    QVERIFY(!QApplication::focusWidget()->visibleRegion().isEmpty());
+  }
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+  QCOMPARE(QApplication::focusWidget(), ColorView(window, 11));
 }
 
 QTEST_MAIN(SweepTest)

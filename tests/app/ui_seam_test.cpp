@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -99,7 +100,7 @@ class UiSeamTest : public QObject {
   void messagesKeepTheirLinesWhateverTheFont();
   void fileDialogsShowTheGivenFilterNames();
   void fileDialogsKeepNothingInTheUsersConfiguration();
-  void progressWaitsASecondAndCanBeCancelled();
+  void progressShowsOnlyForTasksOverASecond();
 
  private:
   // Runs inspect on the modal dialog the next call opens, then closes it.
@@ -176,7 +177,8 @@ void UiSeamTest::fileDialogsShowTheGivenFilterNames() {
       {"OpenPictureDialog1",
        {"All Supported", "Bitmaps (*.bmp)", "Compuserve GIF (*.gif)",
         "Portable Network Graphic (*.png)", "Furcadia FOX Format", "Furcadia FSH Format"}},
-      {"SaveDialog1", {"JPEG Image (*.jpg; *.jpeg)", "Bitmap Files (*.bmp)", "All Files"}},
+      {"SaveDialog1",
+       {"JPEG Image (*.jpg; *.jpeg)", "Bitmap Files (*.bmp)", "PNG Image (*.png)", "All Files"}},
       {"OpenDialog1", {"Furcadia Character", "All Files"}},
       {"OpenDialog2", {"Portable Network Graphic"}},
       {"SaveAnimationDialog1", {"Animated PNG (*.png)", "GIF (*.gif)"}},
@@ -279,23 +281,64 @@ void UiSeamTest::fileDialogsKeepNothingInTheUsersConfiguration() {
   }
 }
 
-void UiSeamTest::progressWaitsASecondAndCanBeCancelled() {
+// A task done within a second shows nothing. One that takes longer shows
+// the dialog, whether its next step comes after the second or the event
+// loop runs meanwhile (a dialog over the task, say), and Cancel tells the
+// task to stop.
+void UiSeamTest::progressShowsOnlyForTasksOverASecond() {
   QWidget owner;
   owner.show();
   QtUiSeam seam;
-  const std::unique_ptr<ProgressReport> progress =
-      seam.StartProgress(&owner, QStringLiteral("Saving the animation..."));
-  auto* dialog = owner.findChild<QProgressDialog*>(QStringLiteral("ProgressDialog"));
-  QVERIFY(dialog != nullptr);
-  QCOMPARE(dialog->minimumDuration(), 1000);
-  QCOMPARE(dialog->labelText(), QStringLiteral("Saving the animation..."));
-  auto* cancel = dialog->findChild<QPushButton*>();
-  QVERIFY(cancel != nullptr);
-  QCOMPARE(cancel->text(), QStringLiteral("Cancel"));
-  QVERIFY(progress->Step(1, 10));
-  QVERIFY(!dialog->isVisible());  // a task done within a second shows nothing
-  cancel->click();
-  QVERIFY(!progress->Step(2, 10));
+  const auto start = [&] {
+    return seam.StartProgress(&owner, QStringLiteral("Saving the animation..."));
+  };
+  const auto dialogOf = [&owner] {
+    return owner.findChild<QProgressDialog*>(QStringLiteral("ProgressDialog"));
+  };
+
+  // Quick: halfway, then done. Only a try that took under a second as a
+  // whole can show that nothing showed; a machine too busy for one is
+  // tried again, and a run where no try was quick has checked nothing.
+  bool quickChecked = false;
+  for (int tries = 0; tries < 20 && !quickChecked; ++tries) {
+    QElapsedTimer took;
+    took.start();
+    const std::unique_ptr<ProgressReport> progress = start();
+    QVERIFY(dialogOf() != nullptr);
+    QVERIFY(progress->Step(5, 10));
+    QVERIFY(progress->Step(10, 10));
+    const bool shown = dialogOf()->isVisible();
+    if (took.elapsed() < 1000) {
+      QVERIFY2(!shown, "a task done within a second showed its progress");
+      quickChecked = true;
+    }
+  }
+  QVERIFY2(quickChecked, "no try was done within a second");
+  QCOMPARE(dialogOf(), nullptr);  // gone with its task
+
+  {
+    // The next step comes after more than a second.
+    const std::unique_ptr<ProgressReport> progress = start();
+    QVERIFY(progress->Step(1, 10));
+    QTest::qSleep(1100);
+    QVERIFY(progress->Step(2, 10));
+    QVERIFY(dialogOf()->isVisible());
+  }
+  {
+    // No step for a while, the event loop running: it shows by itself.
+    const std::unique_ptr<ProgressReport> progress = start();
+    QVERIFY(progress->Step(1, 10));
+    QProgressDialog* dialog = dialogOf();
+    QTRY_VERIFY_WITH_TIMEOUT(dialog->isVisible(), 30000);
+    QCOMPARE(dialog->labelText(), QStringLiteral("Saving the animation..."));
+    auto* cancel = dialog->findChild<QPushButton*>();
+    QVERIFY(cancel != nullptr);
+    QCOMPARE(cancel->text(), QStringLiteral("Cancel"));
+    QVERIFY(cancel->isVisible());
+    QVERIFY(progress->Step(2, 10));
+    cancel->click();
+    QVERIFY(!progress->Step(3, 10));
+  }
 }
 
 }  // namespace dyeloom::app

@@ -373,15 +373,17 @@ void WindowTest::fileDialogs_data() {
       << QString();
   QTest::newRow("SaveDialog1") << static_cast<int>(FileDialog::Kind::Save)
                                << QStringList{"JPEG Image (*.jpg; *.jpeg) (*.jpg *.jpeg)",
-                                              "Bitmap Files (*.bmp) (*.bmp)", "All Files (*)"}
+                                              "Bitmap Files (*.bmp) (*.bmp)",
+                                              "PNG Image (*.png) (*.png)", "All Files (*)"}
                                << QStringLiteral("jpg");
   QTest::newRow("OpenDialog1") << static_cast<int>(FileDialog::Kind::Open)
                                << QStringList{"Furcadia Character (*.ini)", "All Files (*)"}
                                << QString();
-  QTest::newRow("SweepSaveDialog") << static_cast<int>(FileDialog::Kind::Save)
-                                   << QStringList{"JPEG Image (*.jpg; *.jpeg) (*.jpg *.jpeg)",
-                                                  "Bitmap Files (*.bmp) (*.bmp)", "All Files (*)"}
-                                   << QStringLiteral("jpg");
+  QTest::newRow("SweepSaveDialog")
+      << static_cast<int>(FileDialog::Kind::Save)
+      << QStringList{"JPEG Image (*.jpg; *.jpeg) (*.jpg *.jpeg)", "Bitmap Files (*.bmp) (*.bmp)",
+                     "PNG Image (*.png) (*.png)", "All Files (*)"}
+      << QStringLiteral("jpg");
   QTest::newRow("OpenDialog2") << static_cast<int>(FileDialog::Kind::Open)
                                << QStringList{"Portable Network Graphic (*.png)"} << QString();
 }

@@ -23,16 +23,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::CliResult;
-using test::MakeFox5Image32;
 
 using test::Fox5WithProgram;
 
 // Frame 2 of three damaged, and shown by the program.
 std::string DamagedShown() {
-  std::vector<test::Fox5Image> images = {MakeFox5Image32(95, 95, 1), MakeFox5Image32(95, 95, 2),
-                                         MakeFox5Image32(95, 95, 3)};
-  images[1].block = std::string(30, '\x5D');
-  return Fox5WithProgram(AnimationProgram{{29, 0, 0}, {2, 10, 0}, {29, 1, 0}, {2, 10, 0}}, images);
+  return Fox5WithProgram(AnimationProgram{{29, 0, 0}, {2, 10, 0}, {29, 1, 0}, {2, 10, 0}},
+                         test::ThreeFox5Frames(test::Fox5Flaw::SecondDamaged));
 }
 
 std::vector<std::string> Files(const test::TempDir& dir) {

@@ -79,8 +79,9 @@ TEST(CliHelp, HelpAndVersionPrintOnStandardOutputAndSucceed) {
        {"Usage: dyeloom-cli areas [OPTIONS] PORTRAIT\n", "  PORTRAIT ", "  --frame N ",
         "  -o, --output OUT ", "  --scale K ", "  --strict ",
         "in this order: Fur,\nMarkings, Hair, Eyes, Badge, Vest, Bracers, Cape, Boots, "
-        "Trousers, Wings,\nAccent, Fur-Markings, Fur-Hair, Markings-Hair, outline, no-group, "
-        "fixed.\n",
+        "Trousers, Wings,\nAccent, Fur-Markings, Fur-Hair, Fur-Wings, Markings-Hair, "
+        "Markings-Wings,\nHair-Wings, outline, no-group, fixed.\n",
+        "in a blend of two (green 16 to\n45, five steps each)",
         "Also write the areas picture: 24-bit PNG when the name",
         "JPEG of quality 75 without the sheet's \"<DL-KWS>\" trailer.\n", "Examples:\n"}},
       {{"remap", "--help"}, {"Usage: dyeloom-cli remap [OPTIONS] PORTRAIT CODE -o OUT\n", ".png"}},

@@ -68,13 +68,9 @@ TEST(CliTimeline, PrintsOnePassOfThePortraitsProgram) {
 
 TEST(CliTimeline, AFrameOnScreenThatCannotBeShownRefusesThePass) {
   test::TempDir dir;
-  const AnimationProgram allThree{{29, 0, 0}, {2, 10, 0}, {29, 1, 0},
-                                  {2, 10, 0}, {29, 2, 0}, {2, 10, 0}};
-  std::vector<test::Fox5Image> damaged = {MakeFox5Image32(95, 95, 1), MakeFox5Image32(95, 95, 2),
-                                          MakeFox5Image32(95, 95, 3)};
-  damaged[1].block = std::string(30, '\x5D');
-  std::vector<test::Fox5Image> wider = {MakeFox5Image32(95, 95, 1), MakeFox5Image32(95, 95, 2),
-                                        MakeFox5Image32(97, 95, 3)};
+  const AnimationProgram allThree = test::EachOfThreeFrames();
+  const std::vector<test::Fox5Image> damaged = test::ThreeFox5Frames(test::Fox5Flaw::SecondDamaged);
+  const std::vector<test::Fox5Image> wider = test::ThreeFox5Frames(test::Fox5Flaw::ThirdWider);
   struct Case {
     const char* name;
     std::string bytes;

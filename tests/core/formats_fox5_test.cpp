@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,15 +15,12 @@
 #include "graphics/ImageReaders.h"
 #include "graphics/PictureRegistry.h"
 #include "graphics/PortraitRules.h"
-#include "recolor/CodeSources.h"
-#include "recolor/Recolor.h"
 #include "recolor/Shading.h"
 #include "resources/Resources.h"
 #include "tests/core/formats_fixtures.h"
 #include "tests/support/Fox5Writer.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/Messages.h"
-#include "tests/support/RecolorFixtures.h"
 #include "tests/support/TempDir.h"
 
 namespace dyeloom {
@@ -481,8 +477,9 @@ TEST(Fox5Reader, PortraitRulesAcceptA32BitFrameOnly) {
 // The FOX5 sample is the 8-bit sample (portrait.bmp, drawn by the same tool)
 // in remap form: every recolourable pixel of its first frame sits exactly on
 // one of the eight shades (or, for eyes and badge, the one shade) its colour
-// takes from the game palette. So under any code that frame, shaded, shows
-// what the 8-bit sample shows recoloured by the same code. The one difference
+// takes from the game palette. So without a code that frame, shaded, shows
+// what the 8-bit sample shows (a code shades it by the game's gradients,
+// which meet the palette's shades only for some colours). The one difference
 // allowed is in the pixels no code recolours: blue 0 marks a pixel to shade,
 // so those keep their colour with blue at least 1 (black stays black). Today's
 // sample has none such (its plain colours all have some blue), so the two
@@ -499,43 +496,16 @@ TEST(Fox5Sample, FrameOneShadesAsTheEightBitSampleIsRecoloured) {
   ASSERT_EQ(fox5.Width(), indexed.Width());
   ASSERT_EQ(fox5.Height(), indexed.Height());
 
-  const TQuarnINIv2& tables = test::EmbeddedTables();
-  // No code, t and w codes, a blank (read as the default code) and a few
-  // random ones.
-  std::vector<std::string> codes = {"", "t58K#J;;;;;$%#", "w58K#J;;;;;$%#", " "};
-  RandomSource random(2024);
-  for (int i = 0; i < 4; ++i) codes.push_back(RandomColorCode(tables, random));
-  // The pixels shown with blue raised, and the colour they have in the
-  // 8-bit sample: the same under every code.
-  using Raised = std::map<std::pair<int, int>, Rgba>;
-  std::optional<Raised> plain;
-  for (const std::string& code : codes) {
-    SCOPED_TRACE("code \"" + code + "\"");
-    Bitmap shaded = fox5;
-    FrameShading(tables, code).Apply(shaded);
-    Bitmap recoloured = indexed;
-    RemapBitmap(tables, recoloured, code);
-    Raised raised;
-    int changedByCode = 0;
-    for (int y = 0; y < indexed.Height(); ++y) {
-      for (int x = 0; x < indexed.Width(); ++x) {
-        const Rgba want = recoloured.ColorAt(x, y);
-        if (want != indexed.ColorAt(x, y)) ++changedByCode;
-        const Rgba got = shaded.ColorAt(x, y);
-        if (got == want) continue;
-        const Rgba blueRaised{want.r, want.g, 1, want.a};
-        ASSERT_TRUE(want.b == 0 && (want.r != 0 || want.g != 0) && got == blueRaised)
-            << "pixel " << x << ", " << y;
-        raised[{x, y}] = want;
-      }
-    }
-    if (!code.empty()) {
-      EXPECT_GT(changedByCode, 2000) << "the code recolours the cat";
-    }
-    if (plain) {
-      EXPECT_EQ(raised, *plain);
-    } else {
-      plain = raised;
+  Bitmap shaded = fox5;
+  FrameShading("").Apply(shaded);
+  for (int y = 0; y < indexed.Height(); ++y) {
+    for (int x = 0; x < indexed.Width(); ++x) {
+      const Rgba want = indexed.ColorAt(x, y);
+      const Rgba got = shaded.ColorAt(x, y);
+      if (got == want) continue;
+      const Rgba blueRaised{want.r, want.g, 1, want.a};
+      ASSERT_TRUE(want.b == 0 && (want.r != 0 || want.g != 0) && got == blueRaised)
+          << "pixel " << x << ", " << y;
     }
   }
 

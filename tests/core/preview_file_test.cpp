@@ -143,7 +143,7 @@ TEST(PreviewFile, JpegStreamIsWhatCjpegWritesAtQuality75) {
 TEST(PreviewFile, JpegFileIsTheStreamAndOneTrailer) {
   const Surface32 sheet = PatternSheet(475);
   const ByteVector stream = EncodeJpeg(sheet);
-  for (const char* name : {"a.jpg", "a.JPEG", "a.png", "a.bmp.txt", "noextension"}) {
+  for (const char* name : {"a.jpg", "a.JPEG", "a.png.jpg", "a.bmp.txt", "noextension"}) {
     const ByteVector file = EncodePreviewFile(sheet, name);
     ASSERT_EQ(file.size(), stream.size() + 8) << name;
     EXPECT_TRUE(EndsWithTrailer(file)) << name;
@@ -159,6 +159,15 @@ TEST(PreviewFile, JpegFileIsTheStreamAndOneTrailer) {
   const ByteVector bmp = EncodePreviewFile(sheet, "a.Bmp");
   EXPECT_EQ(bmp, EncodeBmp32(sheet));
   EXPECT_FALSE(EndsWithTrailer(bmp));
+  // A .png name gives the PNG file dyeloom-cli writes, without a trailer.
+  for (const char* name : {"a.png", "a.PNG", "a.jpg.png"}) {
+    const ByteVector png = EncodePreviewFile(sheet, name);
+    EXPECT_EQ(png, EncodePng(sheet)) << name;
+    ASSERT_GE(png.size(), 8u) << name;
+    EXPECT_EQ(png[0], 0x89) << name;
+    EXPECT_EQ(png[1], 'P') << name;
+    EXPECT_FALSE(EndsWithTrailer(png)) << name;
+  }
 }
 
 TEST(PreviewFile, EncoderFailureIsAnErrorNotAnExit) {

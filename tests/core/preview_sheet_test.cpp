@@ -494,7 +494,7 @@ TEST(Sheet, ThirtyTwoBitViewsAreShadedAndLaidOverBlackPixelByPixel) {
   const Surface32 mark = LoadWatermark("");
   const auto shaded = [&](const std::string& code) {
     Bitmap view = portrait;
-    FrameShading(test::EmbeddedTables(), code).Apply(view);
+    FrameShading(code).Apply(view);
     return view;
   };
   struct Case {

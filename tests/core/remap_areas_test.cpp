@@ -229,19 +229,24 @@ TEST(RemapAreas, RemapFramePixelsAreInTheAreaTheirGreenNames) {
           {90, 12, 0, 255, A::Trousers, Hex(0xb700ff)},
           {90, 10, 0, 255, A::Wings, Hex(0x0026ff)},
           {90, 7, 0, 255, A::Accent, Hex(0x00ff91)},
-          // Blends, each green value its own step.
-          {90, 16, 0, 255, A::FurMarkings, Hex(0x838975)},
-          {90, 19, 0, 255, A::FurMarkings, Hex(0x97b648)},
-          {90, 23, 0, 128, A::FurMarkings, Hex(0xb3f609)},
-          {90, 24, 0, 255, A::FurHair, Hex(0x897487)},
-          {90, 28, 0, 255, A::FurHair, Hex(0xc837b2)},
-          {90, 31, 0, 255, A::FurHair, Hex(0xf609d3)},
-          {90, 32, 0, 255, A::MarkingsHair, Hex(0xf914c8)},
-          {90, 33, 0, 255, A::MarkingsHair, Hex(0xf914c8)},
-          {90, 36, 0, 255, A::MarkingsHair, Hex(0xea4c98)},
-          {90, 41, 0, 255, A::MarkingsHair, Hex(0xd6905e)},
-          {90, 46, 0, 255, A::MarkingsHair, Hex(0xbcee0f)},
-          {90, 47, 0, 255, A::MarkingsHair, Hex(0xbcee0f)},
+          // Blends, each green value its own step, worked by hand from the
+          // two groups' colours as floor((A * (5 - k) + B * (k + 1) + 3) / 6):
+          // Fur-Markings k 0: (635 + 183 + 3) / 6, (635 + 255 + 3) / 6, 638 / 6.
+          {90, 16, 0, 255, A::FurMarkings, Hex(0x88946a)},
+          {90, 18, 0, 255, A::FurMarkings, Hex(0x9bbf40)},
+          {90, 20, 0, 128, A::FurMarkings, Hex(0xaeea15)},
+          {90, 21, 0, 255, A::FurHair, Hex(0x946a8e)},
+          {90, 25, 0, 255, A::FurHair, Hex(0xea15ca)},
+          {90, 26, 0, 255, A::FurWings, Hex(0x6a7094)},
+          {90, 30, 0, 255, A::FurWings, Hex(0x1535ea)},
+          {90, 31, 0, 255, A::MarkingsHair, Hex(0xc3d524)},
+          {90, 35, 0, 255, A::MarkingsHair, Hex(0xf32bb5)},
+          {90, 36, 0, 255, A::MarkingsWings, Hex(0x99db2b)},
+          {90, 38, 0, 255, A::MarkingsWings, Hex(0x5c9380)},
+          {90, 40, 0, 255, A::MarkingsWings, Hex(0x1f4ad5)},
+          // Hair-Wings k 0: (1275 + 0 + 3) / 6, (0 + 38 + 3) / 6, (1085 + 255 + 3) / 6.
+          {90, 41, 0, 255, A::HairWings, Hex(0xd506df)},
+          {90, 45, 0, 255, A::HairWings, Hex(0x2b20f9)},
           // The outline, both ways it is marked.
           {90, 255, 0, 255, A::Outline, Hex(0x000000)},
           {0, 0, 1, 255, A::Outline, Hex(0x000000)},
@@ -251,6 +256,8 @@ TEST(RemapAreas, RemapFramePixelsAreInTheAreaTheirGreenNames) {
           {90, 5, 0, 255, A::NoGroup, Hex(0xffffff)},
           {90, 8, 0, 255, A::NoGroup, Hex(0xffffff)},
           {90, 11, 0, 255, A::NoGroup, Hex(0xffffff)},
+          {90, 46, 0, 255, A::NoGroup, Hex(0xffffff)},
+          {90, 47, 0, 255, A::NoGroup, Hex(0xffffff)},
           {90, 48, 0, 255, A::NoGroup, Hex(0xffffff)},
           {90, 254, 0, 9, A::NoGroup, Hex(0xffffff)},
           // See-through, remap pixel or not.
@@ -291,10 +298,10 @@ TEST(RemapAreas, LegendListsEveryAreaPresentInOrderButSeeThrough) {
   };
   using A = RemapArea;
   const FramePixel fur{9, 15, 0, 255, A::Fur, {}}, accent{9, 7, 0, 255, A::Accent, {}},
-      wings{9, 10, 0, 255, A::Wings, {}}, furHair{9, 27, 0, 255, A::FurHair, {}},
-      markingsHair{9, 40, 0, 255, A::MarkingsHair, {}}, outline{0, 0, 1, 255, A::Outline, {}},
-      lost{9, 200, 0, 255, A::NoGroup, {}}, fixed{9, 9, 9, 255, A::Fixed, {}},
-      clear{9, 15, 0, 0, A::Transparent, {}};
+      wings{9, 10, 0, 255, A::Wings, {}}, furHair{9, 22, 0, 255, A::FurHair, {}},
+      markingsHair{9, 33, 0, 255, A::MarkingsHair, {}}, hairWings{9, 44, 0, 255, A::HairWings, {}},
+      outline{0, 0, 1, 255, A::Outline, {}}, lost{9, 200, 0, 255, A::NoGroup, {}},
+      fixed{9, 9, 9, 255, A::Fixed, {}}, clear{9, 15, 0, 0, A::Transparent, {}};
   const Case cases[] = {
       {"every kind, out of order",
        {{fixed, 7},
@@ -302,11 +309,13 @@ TEST(RemapAreas, LegendListsEveryAreaPresentInOrderButSeeThrough) {
         {clear, 5},
         {outline, 3},
         {markingsHair, 4},
+        {hairWings, 2},
         {accent, 1},
         {furHair, 6},
         {wings, 8},
         {fur, 11}},
-       "Fur 11\nWings 8\nAccent 1\nFur-Hair 6\nMarkings-Hair 4\noutline 3\nno-group 2\n"
+       "Fur 11\nWings 8\nAccent 1\nFur-Hair 6\nMarkings-Hair 4\nHair-Wings 2\noutline 3\n"
+       "no-group 2\n"
        "fixed 7\n"},
       {"only see-through", {{clear, 9}}, ""},
       {"one pixel of no group", {{lost, 1}, {fixed, 3}}, "no-group 1\nfixed 3\n"},
@@ -340,7 +349,10 @@ TEST(RemapAreas, EachAreaHasALabelAndALegendToken) {
       {"Accent", "Accent"},
       {"Fur-Markings", "Fur-Markings"},
       {"Fur-Hair", "Fur-Hair"},
+      {"Fur-Wings", "Fur-Wings"},
       {"Markings-Hair", "Markings-Hair"},
+      {"Markings-Wings", "Markings-Wings"},
+      {"Hair-Wings", "Hair-Wings"},
       {"Outline", "outline"},
       {"No group", "no-group"},
       {"Fixed", "fixed"},
@@ -376,7 +388,7 @@ TEST(RemapAreas, GroupsFollowWhateverTableIsGiven) {
 
 // A FOX5 frame tells by itself whether it carries remap data.
 TEST(RemapAreas, FoxFiveFramesAnswerWhetherTheyAreRemappable) {
-  const Bitmap pixels = FrameOf({{9, 15, 0, 255, RemapArea::Fur, {}}, {9, 40, 0, 255, {}, {}}});
+  const Bitmap pixels = FrameOf({{9, 15, 0, 255, RemapArea::Fur, {}}, {9, 33, 0, 255, {}, {}}});
   struct Case {
     std::uint16_t spritePurpose;
     const char* legend;

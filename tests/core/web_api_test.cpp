@@ -18,10 +18,8 @@ namespace dyeloom {
 namespace {
 
 using test::Fox5WithProgram;
-using test::MakeFox5Image32;
 
-const AnimationProgram kAllThree{{29, 0, 0}, {2, 10, 0}, {29, 1, 0},
-                                 {2, 10, 0}, {29, 2, 0}, {2, 10, 0}};
+const AnimationProgram kAllThree = test::EachOfThreeFrames();
 
 // The message the page shows for what `call` throws; empty when it throws nothing.
 std::string Refusal(const std::function<void()>& call) {
@@ -34,11 +32,8 @@ std::string Refusal(const std::function<void()>& call) {
 }
 
 TEST(WebApi, AFrameOnScreenThatCannotBeShownRefusesThePass) {
-  std::vector<test::Fox5Image> damaged = {MakeFox5Image32(95, 95, 1), MakeFox5Image32(95, 95, 2),
-                                          MakeFox5Image32(95, 95, 3)};
-  damaged[1].block = std::string(30, '\x5D');
-  const std::vector<test::Fox5Image> wider = {
-      MakeFox5Image32(95, 95, 1), MakeFox5Image32(95, 95, 2), MakeFox5Image32(97, 95, 3)};
+  const std::vector<test::Fox5Image> damaged = test::ThreeFox5Frames(test::Fox5Flaw::SecondDamaged);
+  const std::vector<test::Fox5Image> wider = test::ThreeFox5Frames(test::Fox5Flaw::ThirdWider);
   struct Case {
     std::string bytes;
     std::string message;

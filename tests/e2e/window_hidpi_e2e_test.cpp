@@ -142,6 +142,7 @@ class WindowHiDpiTest : public QObject {
   void initTestCase();
   void theLayoutScalesAsAWhole();
   void theSheetKeepsSharpPixels();
+  void focusLeavesTheSheetsPixelsAlone();
   void thePortraitKeepsSharpPixels();
   void theRemapAreasKeepSharpPixels();
   void cleanupTestCase();
@@ -198,6 +199,64 @@ void WindowHiDpiTest::theSheetKeepsSharpPixels() {
         form_->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
     QVERIFY(shot.save(QString::fromLocal8Bit(screenshot), "PNG"));
   }
+}
+
+void WindowHiDpiTest::focusLeavesTheSheetsPixelsAlone() {
+  auto* view = Find<app::SheetView>("IMGDisplay");
+  auto* field = form_->findChild<QWidget*>(QStringLiteral("Edit1"));
+  QVERIFY(field);
+  form_->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+  field->setFocus();
+  QTRY_VERIFY(field->hasFocus());
+  // Wider than the view by the frame's reach on each side.
+  const QPoint origin = view->mapToGlobal(QPoint(0, 0));
+  const QRect around(origin - QPoint(6, 6), view->size() + QSize(12, 12));
+  const auto grab = [&] {
+    QCoreApplication::processEvents();
+    return view->screen()
+        ->grabWindow(0, around.x(), around.y(), around.width(), around.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+  };
+  const QImage before = grab();
+  // Backtab from field 1 reaches the preview, first in the order.
+  QTest::keyClick(field, Qt::Key_Backtab);
+  QTRY_VERIFY(view->hasFocus());
+  // The screen pixels wholly inside the view stay the same; the frame shows
+  // outside it, left of its middle row (waited for: it comes with the
+  // repaint the focus asks for).
+  const int inset = static_cast<int>(std::ceil(6 * scale_)) + 1;
+  QImage after;
+  const auto frameShows = [&] {
+    after = grab();
+    for (int x = 0; x < inset - 1; ++x) {
+      if (after.pixel(x, after.height() / 2) != before.pixel(x, after.height() / 2)) return true;
+    }
+    return false;
+  };
+  QTRY_VERIFY2(frameShows(), "no focus frame beside the sheet");
+  QCOMPARE(after.size(), before.size());
+  int changed = 0;
+  for (int y = inset; y < after.height() - inset; ++y) {
+    for (int x = inset; x < after.width() - inset; ++x) {
+      if (after.pixel(x, y) != before.pixel(x, y)) ++changed;
+    }
+  }
+  QCOMPARE(changed, 0);
+  const Surface32& sheet = view->Picture();
+  const PixelColour sheetColour = [&sheet](int x, int y) { return sheet.Pixel(x, y) & 0xFFFFFF; };
+  QCOMPARE(BlendedPixels(view, QSize(475, 190), sheetColour, scale_), 0);
+  if (scale_ == 2) QCOMPARE(BrokenBlocks(view), 0);
+
+  const QByteArray screenshot = qgetenv("DYELOOM_E2E_FOCUS_SCREENSHOT");
+  if (!screenshot.isEmpty()) {
+    const QRect frameRect = form_->frameGeometry();
+    const QPixmap shot = form_->screen()->grabWindow(0, frameRect.x(), frameRect.y(),
+                                                     frameRect.width(), frameRect.height());
+    QVERIFY(shot.save(QString::fromLocal8Bit(screenshot), "PNG"));
+  }
+  field->setFocus();
 }
 
 void WindowHiDpiTest::thePortraitKeepsSharpPixels() {

@@ -295,4 +295,20 @@ std::string Fox5WithProgram(std::optional<AnimationProgram> program,
   return EncodeFox5(file);
 }
 
+std::vector<Fox5Image> ThreeFox5Frames(Fox5Flaw flaw) {
+  std::vector<Fox5Image> images = {MakeFox5Image32(95, 95, 1), MakeFox5Image32(95, 95, 2),
+                                   MakeFox5Image32(95, 95, 3)};
+  switch (flaw) {
+    case Fox5Flaw::None: break;
+    // Thirty bytes that no LZMA decoder makes a frame of.
+    case Fox5Flaw::SecondDamaged: images[1].block = std::string(30, '\x5D'); break;
+    case Fox5Flaw::ThirdWider: images[2] = MakeFox5Image32(97, 95, 3); break;
+  }
+  return images;
+}
+
+AnimationProgram EachOfThreeFrames() {
+  return {{29, 0, 0}, {2, 10, 0}, {29, 1, 0}, {2, 10, 0}, {29, 2, 0}, {2, 10, 0}};
+}
+
 }  // namespace dyeloom::test

@@ -116,6 +116,14 @@ Fox5File MakeFox5Portrait(std::vector<Fox5Image> images, std::uint16_t spritePur
 std::string Fox5WithProgram(std::optional<AnimationProgram> program,
                             std::vector<Fox5Image> images = {});
 
+// The three frames Fox5WithProgram gives by default (MakeFox5Image32 of
+// seeds 1, 2 and 3), with the flaw a pass must refuse when it shows that
+// frame: frame 2's block damaged, or frame 3 two pixels wider than frame 1.
+enum class Fox5Flaw { None, SecondDamaged, ThirdWider };
+std::vector<Fox5Image> ThreeFox5Frames(Fox5Flaw flaw);
+// Frames 1, 2 and 3, 10 ms each, over and over.
+AnimationProgram EachOfThreeFrames();
+
 // Big-endian writers for hand-made command blocks.
 void PutBe16(std::string& out, unsigned value);
 void PutBe32(std::string& out, std::uint32_t value);

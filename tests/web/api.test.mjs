@@ -22,9 +22,12 @@ const { createDyeloom } = await import(pathToFileURL(path.join(site, 'dyeloom-ap
 const dyeloom = await createDyeloom();
 
 const read = (...parts) => new Uint8Array(fs.readFileSync(path.join(root, ...parts)));
-const samples = Object.fromEntries(
-  fs.readdirSync(path.join(root, 'samples')).map((name) => [name, read('samples', name)]),
-);
+// The samples, and one 32-bit remap frame of every colour and blend step at
+// every red (tests/data/remap-chart.fox, made by tools/make_remap_chart).
+const samples = Object.fromEntries([
+  ...fs.readdirSync(path.join(root, 'samples')).map((name) => [name, read('samples', name)]),
+  ['remap-chart.fox', read('tests', 'data', 'remap-chart.fox')],
+]);
 const watermark = read('packaging/icons/dyeloom-64.png');
 
 // An uncompressed BMP of the given depth (8 with a grey palette, or 24).
@@ -108,6 +111,16 @@ Object.keys(samples).forEach((name, i) => {
 renderCases.push(
   { name: 'portrait5.fox', bytes: samples['portrait5.fox'], format: 'png', frame: 2, codes: ['w58K'] },
   { name: 'portrait5.fox', bytes: samples['portrait5.fox'], format: 'jpg', frame: 4, large: 1, codes: ['t5'] },
+  // The chart's shades under t and w codes, indices past a family's end, and
+  // (large view without a code) its own shades.
+  ...[
+    ['t58K#J;;;;;$%#', 'w58K#J%%%%%$%#AB', 'w<<P@AAAAA<A', 't', 'tAAAAAAAAAA', 'w$$$$$$$$$$$$'],
+    ['w58K#J;;;;;$%#O', '', 'tZZZZZZZZZZ'],
+  ].flatMap((codes, i) =>
+    ['png', 'bmp'].map((format) => ({
+      name: 'remap-chart.fox', bytes: samples['remap-chart.fox'], format, codes, large: i === 0 ? 2 : 0,
+    })),
+  ),
 );
 
 test('render writes the bytes dyeloom-cli render writes', async (t) => {
@@ -281,25 +294,56 @@ test('inspect counts frames and tells which portraits play', () => {
   }
 });
 
-test('animation plays the timeline, each state the sheet of its frame', () => {
+// The pixels of a 32-bit BMP as the module gives a sheet's: blue, green, red,
+// unused per pixel in the file, the bottom row first.
+function bmpSheet(file) {
+  const view = new DataView(file.buffer, file.byteOffset, file.byteLength);
+  const width = view.getInt32(18, true);
+  const height = view.getInt32(22, true);
+  const start = view.getUint32(10, true);
+  assert.equal(view.getUint16(28, true), 32);
+  assert.ok(file.length >= start + 4 * width * height, 'the BMP holds every pixel');
+  const rgba = new Uint8ClampedArray(4 * width * height);
+  for (let y = 0; y < height; ++y) {
+    for (let x = 0; x < width; ++x) {
+      const at = start + 4 * ((height - 1 - y) * width + x);
+      rgba.set([file[at + 2], file[at + 1], file[at], 255], 4 * (y * width + x));
+    }
+  }
+  return { width, height, rgba };
+}
+
+test('animation plays what dyeloom-cli timeline lists, each state the sheet render makes of its frame', () => {
   const name = 'portrait5.fox';
   const bytes = samples[name];
   const options = { codes: ['w58K#J;;;;;$%#', '', 't5'], large: 1 };
   const played = dyeloom.animation(bytes, name, options);
-  const timeline = dyeloom.timeline(bytes, name);
+  const listed = runCli({ [name]: bytes }, ['timeline', name]);
+  assert.equal(listed.status, 0, listed.stderr);
+  const timeline = lines(listed.stdout);
   const entries = timeline.slice(0, -1).map((line) => line.split(' '));
+  assert.ok(entries.length >= 2, listed.stdout);
   assert.deepEqual(
     played.states,
     entries.map(([start, duration]) => ({ start: Number(start), duration: Number(duration) })),
   );
   const [endTime, end] = timeline.at(-1).split(' ');
   assert.deepEqual([played.passMs, played.end, played.repeatFrom], [Number(endTime), end, end === 'stop' ? null : 0]);
-  // A state of one frame, opaque, is that frame's sheet.
+  // A state of one frame, opaque, is the sheet of that frame alone.
+  const seen = new Set();
   entries.forEach(([, , state], i) => {
     const frame = /^behind=(\d+)$/.exec(state)?.[1];
     assert.ok(frame, `state ${state}`);
-    assert.deepEqual(played.sheetAt(i), dyeloom.sheet(bytes, name, { ...options, frame: Number(frame) }));
+    seen.add(frame);
+    const rendered = runCli(
+      { [name]: bytes },
+      ['render', name, '-o', 'state.bmp', ...sheetArgs({ ...options, frame: Number(frame) })],
+      'state.bmp',
+    );
+    assert.equal(rendered.status, 0, rendered.stderr);
+    assert.deepEqual(played.sheetAt(i), bmpSheet(rendered.output), `state ${i}, frame ${frame}`);
   });
+  assert.ok(seen.size >= 2, 'the pass shows more than one frame');
   assert.throws(() => played.sheetAt(entries.length), RangeError);
 });
 

@@ -278,6 +278,27 @@ describe('the web page', () => {
     await page.close();
   });
 
+  test('each blend swatch runs from its first step to its last, as dyeloom-cli draws them', async () => {
+    const page = await openPage(context, server.origin);
+    const chart = path.join(ROOT, 'tests', 'data', 'remap-chart.fox');
+    await loadPortrait(page, 'remap-chart.fox', fs.readFileSync(chart));
+    await page.click('#open-areas');
+    // Row G of the chart holds green G. The picture is a 95 x 95 24-bit BMP,
+    // rows bottom-up, 288 bytes each.
+    const bmp = cli.output(['areas', chart], 'bmp');
+    const rowColour = (y) => {
+      const at = bmp.readUInt32LE(10) + (94 - y) * 288;
+      return `rgb(${bmp[at + 2]}, ${bmp[at + 1]}, ${bmp[at]})`;
+    };
+    const swatches = Object.fromEntries(await page.$$eval('#areas-legend tr', (rows) => rows.map((row) =>
+      [row.cells[1].textContent, getComputedStyle(row.cells[0].firstElementChild).backgroundImage])));
+    for (const [label, first] of [['Fur-Markings', 16], ['Fur-Hair', 21], ['Fur-Wings', 26],
+      ['Markings-Hair', 31], ['Markings-Wings', 36], ['Hair-Wings', 41]]) {
+      assert.equal(swatches[label], `linear-gradient(to right, ${rowColour(first)}, ${rowColour(first + 4)})`, label);
+    }
+    await page.close();
+  });
+
   test('a refused file shows the message dyeloom-cli gives, in the live region', async () => {
     const cases = [
       { name: 'small.png', bytes: indexedPortrait(88, 95), clears: true },

@@ -21,6 +21,7 @@ foreach(side linux windows)
   foreach(name portrait.png portrait.fox portrait.fsh portrait.gif portrait.bmp portrait5.fox)
     file(COPY "${SOURCE_DIR}/samples/${name}" DESTINATION "${WORK_DIR}/${side}")
   endforeach()
+  file(COPY "${SOURCE_DIR}/tests/data/remap-chart.fox" DESTINATION "${WORK_DIR}/${side}")
   file(WRITE "${WORK_DIR}/${side}/crlf.ini" "Name=Quill\r\nColors=t58K#J%%%%%$%#\r\nDesc=x\r\n")
 endforeach()
 
@@ -32,6 +33,9 @@ set(wcode "w58K#J%%%%%$%#AB")
 # for text output, then the arguments, split by commas. portrait5.fox is a
 # 32-bit FOX5 portrait of several frames (LZMA-compressed, shaded by w codes)
 # whose program blinks: its animated sheets hold every frame of one pass.
+# remap-chart.fox is one 32-bit remap frame of every colour and blend step at
+# reds 0 to 255, shaded under several codes (indices past a family's end among
+# them) and, as the large view without a code, by its own shades.
 set(cases
   "render-jpg|out:sheet.jpg|render,portrait.png,--code,${code},--code,2=tAAAAAAAAAA,--code,6=t,--large,1,-o,sheet.jpg"
   "render-bmp|out:sheet.bmp|render,portrait.fox,--code,${code},--code,4=t%%%%%%%%%%,-o,sheet.bmp"
@@ -48,6 +52,11 @@ set(cases
   "render-fox5-bmp|out:sheet5.bmp|render,portrait5.fox,--frame,3,--code,2=${wcode},--large,2,-o,sheet5.bmp"
   "remap-fox5|out32:remapped5.bmp|remap,portrait5.fox,${wcode},--frame,2,-o,remapped5.bmp"
   "inspect-fox5|text|inspect,portrait5.fox"
+  "remap-chart-t|out32:chart-t.bmp|remap,remap-chart.fox,t58K#J%%%%%$%#,-o,chart-t.bmp"
+  "remap-chart-w|out:chart-w.png|remap,remap-chart.fox,${wcode},-o,chart-w.png"
+  "remap-chart-past|out32:chart-past.bmp|remap,remap-chart.fox,w<<P@AAAAA<A,-o,chart-past.bmp"
+  "render-chart|out:chart.png|render,remap-chart.fox,--code,1=tAAAAAAAAAA,--code,2=w$$$$$$$$$$$$,--code,3=t,--large,none,-o,chart.png"
+  "areas-chart|out:chart-areas.png|areas,remap-chart.fox,--scale,2,-o,chart-areas.png"
   "timeline-fox5|text|timeline,portrait5.fox,--ms,10000"
   "animate-apng|out:blink.png|animate,portrait5.fox,--code,1=${wcode},--code,2=tAAAAAAAAAA,--large,1,-o,blink.png"
   "animate-gif|out:blink.gif|animate,portrait5.fox,--code,1=${wcode},--code,5=t,--watermark-minis,-o,blink.gif"
