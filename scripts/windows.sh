@@ -182,4 +182,4 @@ for test in $(cd tests/app && ls *_test.cpp | sed 's/\.cpp$//') window_e2e_wine 
   grep -qE "Test +#[0-9]+: $test \.+ +Passed" "$out/ctest.log" ||
     { echo "windows.sh: $test did not run and pass under Wine" >&2; exit 1; }
 done
-echo "windows.sh: $(grep -cE 'Test +#[0-9]+: [a-z_]+_test \.+ +Passed' "$out/ctest.log") window test programs and the window end to end passed under Wine"
+echo "windows.sh: $(grep -cE 'Test +#[0-9]+: [a-z_]+_test \.+ +Passed' "$out/ctest.log") window test programs, the window end to end and its keeping no settings passed under Wine"
