@@ -107,6 +107,9 @@ class TKromoForm : public QMainWindow {
   void About1Click();
   void ColorSweep1Click();
   void RemapAreas1Click();
+  // Options > Portrait: shows portrait `portrait` (from 1) of the loaded
+  // file, its frame 1.
+  void PortraitClick(int portrait);
   // Options > Frame: shows frame `frame` (from 1) of the loaded portrait.
   void FrameClick(int frame);
   // Options > Animate: plays the portrait's animation from its beginning, or
@@ -155,6 +158,14 @@ class TKromoForm : public QMainWindow {
   // the shown one checked; disabled unless there are two or more.
   void UpdateFrameMenu();
   void ChooseFrame(int frame);
+  // Options > Portrait: one radio item per portrait of the file (a FOX5
+  // portrait set holds one per gender), the shown one checked; disabled
+  // unless there are two or more.
+  void UpdatePortraitMenu();
+  void ChoosePortrait(int portrait);
+  // The labels of a file read's portraits; chooses the one to show first:
+  // field 1's gender chooses it when the file has a portrait of it.
+  std::vector<std::string> ListPortraits(HeldPortrait& held) const;
   void LoadPortraitFile(const QString& fileName);
   // Reloading (app/KromoFormReload.cpp): the file read again, the chosen
   // frame (or frame 1) shown from it and a shown sheet made again; the
@@ -240,6 +251,8 @@ class TKromoForm : public QMainWindow {
   QAction* None1 = nullptr;
   QAction* LoadCustom1 = nullptr;
   QAction* WatermarkMiniImages1 = nullptr;
+  QMenu* Portrait1 = nullptr;
+  QActionGroup* PortraitGroup = nullptr;
   QMenu* Frame1 = nullptr;
   QActionGroup* FrameGroup = nullptr;
   QAction* LivePreview1 = nullptr;
@@ -255,6 +268,8 @@ class TKromoForm : public QMainWindow {
   // The portrait's file as it was read, in memory: Options > Frame decodes
   // its other frames from these bytes, never from the file again.
   std::unique_ptr<HeldPortrait> portrait_;
+  // The labels of its file's portraits; portrait_->Portrait() is the one shown.
+  std::vector<std::string> portraitLabels_;
   PortraitWatcher* portraitWatcher_ = nullptr;
   // The last sentence of the Portrait panel's description, and its tooltip:
   // how the last reload went. Empty until one happens.

@@ -7,8 +7,10 @@
 #include "app/AccessibleTexts.h"
 #include "app/KromoForm.h"
 #include "app/PortraitView.h"
+#include "app/QtConvert.h"
 #include "app/SheetView.h"
 #include "graphics/Bitmap.h"
+#include "graphics/HeldPortrait.h"
 
 namespace dyeloom::app {
 
@@ -44,6 +46,14 @@ void TKromoForm::UpdatePortraitDescription() {
       PortraitDescription(has, has ? OrigPort->Picture().Width() : 0,
                           has ? OrigPort->Picture().Height() : 0, frames.frame, frames.count) +
       (has ? AnimationDescription() : QString());
+  // Which of a portrait set's portraits it is.
+  if (has && portrait_ && portraitLabels_.size() > 1) {
+    description += QStringLiteral(", %1 portrait, %2 of %3")
+                       .arg(FromLocalText(
+                           portraitLabels_[static_cast<std::size_t>(portrait_->Portrait() - 1)]))
+                       .arg(portrait_->Portrait())
+                       .arg(portraitLabels_.size());
+  }
   // How the last reload went is said last, and shown as the tooltip.
   if (!reloadNote_.isEmpty()) description += QStringLiteral(". ") + reloadNote_;
   OrigPort->setToolTip(reloadNote_);

@@ -113,11 +113,11 @@ void TKromoForm::PrepareAnimation(const Bitmap& picture, QString* refusal) {
   if (!frames.program || frames.program->empty() || !portrait_) return;
   std::shared_ptr<WindowAnimation> made;
   try {
-    made = std::make_shared<WindowAnimation>(
-        WindowAnimation{animation::Fox5Animation(std::string(portrait_->Bytes())),
-                        {},
-                        picture.Width(),
-                        picture.Height()});
+    made = std::make_shared<WindowAnimation>(WindowAnimation{
+        animation::Fox5Animation(std::string(portrait_->Bytes()), portrait_->Portrait()),
+        {},
+        picture.Width(),
+        picture.Height()});
     made->timeline =
         animation::PlayOnePass(made->portrait.Steps(), made->portrait.frames.FrameCount());
     if (made->timeline.entries.size() < 2) return;

@@ -1,7 +1,9 @@
-// The portrait in the Portrait panel and Options > Frame: the frames of an
-// animated FOX5 portrait, one shown (and processed) at a time.
+// The portrait in the Portrait panel, Options > Portrait and Options > Frame:
+// the portraits of a FOX5 portrait set and the frames of an animated one,
+// one shown (and processed) at a time.
 #include <QAction>
 #include <QActionGroup>
+#include <QLineEdit>
 #include <QMenu>
 #include <string>
 #include <utility>
@@ -14,6 +16,7 @@
 #include "app/QtConvert.h"
 #include "graphics/Bitmap.h"
 #include "graphics/HeldPortrait.h"
+#include "graphics/PortraitChoice.h"
 #include "graphics/PortraitRules.h"
 #include "preview/Sheet.h"
 
@@ -31,6 +34,13 @@ QImage ShownImage(const TQuarnINIv2& tables, const Bitmap& picture) {
 }  // namespace
 
 void TKromoForm::CreateFrameMenu(QMenu* options) {
+  Portrait1 = options->addMenu(QStringLiteral("Portrait"));
+  Portrait1->setObjectName(QStringLiteral("Portrait1"));
+  Portrait1->menuAction()->setObjectName(QStringLiteral("Portrait1"));
+  PortraitGroup = new QActionGroup(this);
+  PortraitGroup->setObjectName(QStringLiteral("PortraitGroup"));
+  PortraitGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+  UpdatePortraitMenu();
   Frame1 = options->addMenu(QStringLiteral("Frame"));
   Frame1->setObjectName(QStringLiteral("Frame1"));
   Frame1->menuAction()->setObjectName(QStringLiteral("Frame1"));
@@ -53,6 +63,7 @@ void TKromoForm::ShowPortrait(std::unique_ptr<Bitmap> picture) {
   }
   QImage shown = ShownImage(*FColorTables, *picture);
   OrigPort->SetPicture(std::move(picture), std::move(shown));
+  UpdatePortraitMenu();
   UpdateFrameMenu();
   if (!newlyRead) return;
   RunCommand(seam_, this, [this] { ShowDueState(); });
@@ -69,10 +80,71 @@ void TKromoForm::ClearPortrait() {
   ForgetAnimation();
   animationSource_ = nullptr;
   portrait_.reset();
+  portraitLabels_.clear();
   portraitWatcher_->Stop();
   reloadNote_.clear();
   OrigPort->Clear();
+  UpdatePortraitMenu();
   UpdateFrameMenu();
+}
+
+std::vector<std::string> TKromoForm::ListPortraits(HeldPortrait& held) const {
+  std::vector<std::string> labels = held.PortraitLabels();
+  held.ChoosePortrait(PortraitForCode(labels, FieldTextToBytes(CodeField(1)->text())));
+  return labels;
+}
+
+void TKromoForm::UpdatePortraitMenu() {
+  for (QAction* item : PortraitGroup->actions()) {
+    PortraitGroup->removeAction(item);
+    Portrait1->removeAction(item);
+    item->deleteLater();
+  }
+  const bool shown = portrait_ && OrigPort->HasPicture();
+  const int current = shown ? portrait_->Portrait() : 0;
+  const auto count = shown ? static_cast<int>(portraitLabels_.size()) : 0;
+  for (int portrait = 1; portrait <= count; ++portrait) {
+    QAction* item = Portrait1->addAction(
+        FromLocalText(portraitLabels_[static_cast<std::size_t>(portrait - 1)]));
+    item->setObjectName(QStringLiteral("PortraitItem%1").arg(portrait));
+    item->setCheckable(true);
+    item->setChecked(portrait == current);
+    PortraitGroup->addAction(item);
+    connect(item, &QAction::triggered, this, [this, portrait] { PortraitClick(portrait); });
+  }
+  Portrait1->setEnabled(count > 1);
+}
+
+void TKromoForm::PortraitClick(int portrait) {
+  Run([this, portrait] { ChoosePortrait(portrait); });
+  // Whatever happened, the marks show the portrait in the panel.
+  UpdatePortraitMenu();
+}
+
+void TKromoForm::ChoosePortrait(int portrait) {
+  if (!portrait_ || !OrigPort->HasPicture() || portrait == portrait_->Portrait()) return;
+  // Frame 1 of the portrait chosen, decoded from the bytes Load Port read,
+  // with Load Port's checks; one that cannot be shown is refused with its
+  // message, and the portrait shown before stays.
+  const int before = portrait_->Portrait();
+  portrait_->ChoosePortrait(portrait);
+  PortraitLoad load;
+  try {
+    load = portrait_->Load(1);
+  } catch (...) {
+    portrait_->ChoosePortrait(before);
+    throw;
+  }
+  if (!load.refusal.empty()) {
+    portrait_->ChoosePortrait(before);
+    ShowUserError(std::string(load.refusal).c_str());
+    return;
+  }
+  // Another portrait plays its own animation, as after loading.
+  StopAnimation();
+  animationSource_ = nullptr;
+  shownEntry_ = -1;
+  ShowPortrait(std::move(load.picture));
 }
 
 void TKromoForm::UpdateFrameMenu() {

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/AppTexts.h"
 #include "app/ErrorReport.h"
@@ -42,6 +44,7 @@ void TKromoForm::LoadPortraitFile(const QString& fileName) {
   const std::string localName = ToLocalFileName(fileName);
   const platform::FileStamp stamp = platform::StampOf(localName);
   auto held = std::make_unique<HeldPortrait>(HeldPortrait::Read(localName));
+  std::vector<std::string> labels = ListPortraits(*held);
   PortraitLoad load = held->Load();
   if (!load.refusal.empty()) {
     // A refused picture leaves no portrait at all, and the view is empty
@@ -51,6 +54,7 @@ void TKromoForm::LoadPortraitFile(const QString& fileName) {
     return;
   }
   portrait_ = std::move(held);
+  portraitLabels_ = std::move(labels);
   portraitWatcher_->Watch(localName, stamp);
   reloadNote_.clear();
   ShowPortrait(std::move(load.picture));

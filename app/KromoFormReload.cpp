@@ -1,9 +1,13 @@
 // Reloading the portrait: File > Reload Portrait, and the watcher that does
-// the same by itself when the portrait's file is saved again elsewhere.
+// the same by itself when the portrait's file is saved again elsewhere. The
+// portrait of the label shown stays chosen when the file still has one.
 #include <QFileInfo>
+#include <algorithm>
 #include <exception>
 #include <memory>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "app/AppTexts.h"
 #include "app/KromoForm.h"
@@ -67,12 +71,23 @@ void TKromoForm::ReloadPortrait(bool askedByUser) {
   // gives, so the same file is not tried again until it changes again.
   const platform::FileStamp stamp = platform::StampOf(fileName);
   portraitWatcher_->Watch(fileName, stamp);
-  const int chosen = OrigPort->HasPicture() ? OrigPort->Picture().Frames().frame : 1;
+  int chosen = OrigPort->HasPicture() ? OrigPort->Picture().Frames().frame : 1;
+  const std::string label =
+      portraitLabels_.empty()
+          ? std::string()
+          : portraitLabels_[static_cast<std::size_t>(portrait_->Portrait() - 1)];
   std::unique_ptr<Bitmap> picture;
   try {
     auto held = std::make_unique<HeldPortrait>(HeldPortrait::Read(fileName));
+    // The portrait of the label shown, when the file still has one; else
+    // the first, from its frame 1.
+    std::vector<std::string> labels = held->PortraitLabels();
+    const auto same = std::find(labels.begin(), labels.end(), label);
+    if (same == labels.end()) chosen = 1;
+    held->ChoosePortrait(same == labels.end() ? 1 : static_cast<int>(same - labels.begin()) + 1);
     picture = FrameToShow(*held, chosen);
     portrait_ = std::move(held);
+    portraitLabels_ = std::move(labels);
   } catch (const std::exception& error) {
     // The picture shown stays, and every frame of the bytes held before.
     QString message = FromLocalText(error.what());

@@ -10,6 +10,7 @@
 
 #include "cli/BatchRender.h"
 #include "cli/Commands.h"
+#include "cli/PortraitOption.h"
 #include "cli/SheetOptions.h"
 #include "core/Error.h"
 #include "core/FileIo.h"
@@ -34,6 +35,7 @@ struct AnimateOptions {
   SheetOptions sheet;
   std::int64_t limitMs = animation::kDefaultPassLimitMs;
   std::string format;  // --format: "png" or "gif" in any case; empty when not given
+  std::string choice;  // --portrait
 };
 
 std::string LowerFormat(std::string text) {
@@ -55,6 +57,7 @@ struct AnimateShared {
   const SheetRequest& request;
   AnimationFormat format;
   std::int64_t limitMs;
+  const std::string& portrait;  // --portrait
 };
 
 // The pass of the portrait's program, handed to `write` to check and encode.
@@ -66,7 +69,7 @@ struct Animated {
 template <typename Write>
 Animated Animate(const AnimateShared& shared, const std::string& input, Write write) {
   animation::PortraitPass pass =
-      animation::PlayPortraitPass(HeldPortrait::Read(input), shared.limitMs);
+      animation::PlayPortraitPass(ReadChosenPortrait(input, shared.portrait), shared.limitMs);
   const animation::Timeline& timeline = pass.timeline;
   const animation::AnimationSave save{shared.tables, pass.portrait.frames, timeline, shared.request,
                                       shared.watermark};
@@ -153,7 +156,7 @@ void RunAnimate(const AnimateOptions& options) {
   const Surface32 watermark = LoadWatermark(options.sheet.watermark);
   TQuarnINIv2 tables;
   tables.LoadFromBytes(resources::AsText(resources::RemapTable()));
-  const AnimateShared shared{tables, watermark, request, *format, options.limitMs};
+  const AnimateShared shared{tables, watermark, request, *format, options.limitMs, options.choice};
   if (batch) {
     AnimateBatch(options, shared);
   } else {
@@ -189,6 +192,7 @@ void AddAnimateCommand(CLI::App& app) {
       ->type_name("OUT")
       ->required();
   AddCodeOptions(*animate, options->sheet);
+  AddPortraitOption(*animate, options->choice);
   AddWatermarkAndJobOptions(*animate, options->sheet, "animate");
   animate
       ->add_option("--ms", options->limitMs,
@@ -226,7 +230,9 @@ void AddAnimateCommand(CLI::App& app) {
       "  dyeloom-cli animate portrait5.fox --code '1=w58K#J;;;;;$%#' -o blink.png\n"
       "  dyeloom-cli animate portrait5.fox --code 1=t --code 2=w5 --large 2 -o blink.gif\n"
       "  dyeloom-cli animate portrait5.fox --ms 10000 --watermark-minis -o pass.png\n"
-      "  dyeloom-cli animate portraits/ --code 1=t58K --format gif --jobs 2 -o animated/");
+      "  dyeloom-cli animate portraits/ --code 1=t58K --format gif --jobs 2 -o animated/\n"
+      "  dyeloom-cli animate species.fox --portrait Female --code '1=t58K#J;;;;;#%#' -o her.png");
+  AddPortraitHelp(*animate);
   animate->callback([options] { RunAnimate(*options); });
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cli/Commands.h"
+#include "cli/PortraitOption.h"
 #include "core/Error.h"
 #include "core/FileIo.h"
 #include "graphics/PortraitRules.h"
@@ -21,6 +22,7 @@ namespace {
 struct AreasOptions {
   std::string portrait;
   int frame = 1;
+  std::string choice;  // --portrait
   std::string output;  // empty: the legend only
   int scale = 1;
   bool strict = false;
@@ -32,7 +34,8 @@ void RunAreas(const AreasOptions& options) {
                                "the legend goes to standard output; name a file for the picture");
   }
   // Refused as render refuses it: size first, then depth.
-  const std::unique_ptr<Bitmap> portrait = LoadUsablePortrait(options.portrait, options.frame);
+  const std::unique_ptr<Bitmap> portrait =
+      LoadUsablePortrait(options.portrait, options.frame, options.choice);
   TQuarnINIv2 tables;
   tables.LoadFromBytes(resources::AsText(resources::RemapTable()));
   const RemapAreas areas = ComputeRemapAreas(tables, *portrait);
@@ -67,6 +70,7 @@ void AddAreasCommand(CLI::App& app) {
   cmd->add_option("--frame", options->frame, "The frame of a FOX5 portrait to use, from 1")
       ->type_name("N")
       ->default_val(1);
+  AddPortraitOption(*cmd, options->choice);
   cmd->add_option("-o,--output", options->output,
                   "Also write the areas picture: 24-bit PNG when the name ends in .png, 24-bit "
                   "BMP for .bmp, else JPEG")
@@ -101,6 +105,7 @@ void AddAreasCommand(CLI::App& app) {
       "  dyeloom-cli areas portrait.fox\n"
       "  dyeloom-cli areas portrait5.fox --frame 2 -o areas.png --scale 3\n"
       "  dyeloom-cli areas portrait5.fox --strict > /dev/null || echo 'check it'");
+  AddPortraitHelp(*cmd);
   cmd->callback([options] { RunAreas(*options); });
 }
 

@@ -263,7 +263,8 @@ int RenderBatch(const BatchRequest& request) {
   job.formatName = FormatName(request.format);
   job.done = "rendered";
   job.make = [&](const std::string& input, const std::string& output, BatchSave& save) {
-    const std::unique_ptr<Bitmap> portrait = LoadUsablePortrait(input, request.frame);
+    const std::unique_ptr<Bitmap> portrait =
+        LoadUsablePortrait(input, request.frame, request.portrait);
     const Surface32 sheet = ComposeSheet(tables, *portrait, request.sheet, watermark);
     const std::vector<std::uint8_t> bytes = EncodeSheet(sheet, request.format);
     BatchResult result;

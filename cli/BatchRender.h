@@ -20,8 +20,9 @@ struct BatchRequest {
   SheetFormat format = SheetFormat::Jpeg;  // NAME.jpg, NAME.bmp or NAME.png
   unsigned jobs = 0;                       // worker threads; 0: one per core
   SheetRequest sheet;
-  std::string watermark;  // custom watermark file, or empty for the built-in one
-  int frame = 1;          // the frame of every FOX5 portrait
+  std::string watermark;       // custom watermark file, or empty for the built-in one
+  int frame = 1;               // the frame of every FOX5 portrait
+  std::string portrait = "1";  // --portrait: which portrait of each file
 };
 
 // True when render works as a batch: several portraits, a folder among them,

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "cli/Commands.h"
+#include "cli/PortraitOption.h"
+#include "graphics/PortraitChoice.h"
 #include "graphics/PortraitRules.h"
 #include "preview/animation/Player.h"
 
@@ -15,7 +17,16 @@ namespace {
 struct InspectOptions {
   std::string file;
   int frame = 1;
+  std::string portrait;
 };
+
+// "portraits N: LABEL, LABEL, ...", for a file of more than one.
+void PrintPortraits(const std::vector<std::string>& labels) {
+  if (labels.size() < 2) return;
+  std::string list;
+  for (const std::string& label : labels) list += (list.empty() ? "" : ", ") + label;
+  std::printf("portraits %zu: %s\n", labels.size(), list.c_str());
+}
 
 // What the portrait's program does, from the program alone: no frame is read.
 void PrintAnimation(const PictureFrames& frames) {
@@ -39,7 +50,10 @@ void PrintAnimation(const PictureFrames& frames) {
 }
 
 void RunInspect(const InspectOptions& options) {
-  const PortraitLoad load = LoadPortraitFile(options.file, options.frame);
+  const std::string bytes = ReadPortraitFile(options.file);
+  const std::vector<std::string> labels = PortraitLabelsOf(options.file, bytes);
+  const PortraitLoad load =
+      LoadPortraitBytes(options.file, bytes, options.frame, FindPortrait(labels, options.portrait));
   std::printf("%lldx%lld %d\n", static_cast<long long>(load.width),
               static_cast<long long>(load.height), load.bitsPerPixel);
   const std::string_view refusal = load.refusal;
@@ -51,9 +65,11 @@ void RunInspect(const InspectOptions& options) {
       std::printf("frames %d\n", frames.count);
       PrintAnimation(frames);
     }
+    PrintPortraits(labels);
     return;
   }
   std::printf("%.*s\n", static_cast<int>(refusal.size()), refusal.data());
+  PrintPortraits(labels);
   std::fflush(stdout);
   throw ExitCode{1};
 }
@@ -67,6 +83,7 @@ void AddInspectCommand(CLI::App& app) {
   command->add_option("--frame", options->frame, "The frame of a FOX5 portrait to check, from 1")
       ->type_name("N")
       ->default_val(1);
+  AddPortraitOption(*command, options->portrait);
   command->footer(
       "Prints WIDTHxHEIGHT BITS, then ok, or the reason the window would refuse it\n"
       "(and exits with 1). A FOX5 file gives the size and bits of its frame 1 (or\n"
@@ -77,11 +94,15 @@ void AddInspectCommand(CLI::App& app) {
       "read), and not played: ops A, B when the program uses moves, slides, fades\n"
       "or layer moves (ops 5, 6, 18, 19, 22, 31, 32) that Dyeloom does not play.\n"
       "A frame that cannot be shown, or that the portrait does not have, exits\n"
-      "with 1 and its message.\n"
+      "with 1 and its message. A file of several portraits adds a last line,\n"
+      "portraits N: LABEL, LABEL, ..., and the other lines describe the portrait\n"
+      "chosen (--portrait, the first by default).\n"
       "\n"
       "Examples:\n"
       "  dyeloom-cli inspect portrait.fsh\n"
-      "  dyeloom-cli inspect portrait5.fox --frame 3");
+      "  dyeloom-cli inspect portrait5.fox --frame 3\n"
+      "  dyeloom-cli inspect species.fox --portrait female");
+  AddPortraitHelp(*command);
   command->callback([options] { RunInspect(*options); });
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "cli/Commands.h"
+#include "cli/PortraitOption.h"
 #include "core/FileIo.h"
 #include "graphics/ImageWriters.h"
 #include "graphics/PortraitRules.h"
@@ -25,11 +26,13 @@ struct RemapOptions {
   std::string code;
   std::string output;
   int frame = 1;
+  std::string choice;  // --portrait
 };
 
 void RunRemap(const RemapOptions& options) {
   // Refused as the window refuses it: size first, then depth.
-  const std::unique_ptr<Bitmap> portrait = LoadUsablePortrait(options.portrait, options.frame);
+  const std::unique_ptr<Bitmap> portrait =
+      LoadUsablePortrait(options.portrait, options.frame, options.choice);
 
   TQuarnINIv2 tables;
   tables.LoadFromBytes(resources::AsText(resources::RemapTable()));
@@ -55,6 +58,7 @@ void AddRemapCommand(CLI::App& app) {
                   "The frame of a FOX5 portrait to use, from 1; no other frame is read")
       ->type_name("N")
       ->default_val(1);
+  AddPortraitOption(*cmd, options->choice);
   cmd->add_option("-o,--output", options->output,
                   "The recoloured portrait: a PNG file when the name ends in .png, else BMP "
                   "(8-bit, or 32-bit for a 32-bit frame)")
@@ -72,6 +76,7 @@ void AddRemapCommand(CLI::App& app) {
       "  dyeloom-cli remap portrait.fox 't58K#J;;;;;$%#' -o recoloured.bmp\n"
       "  dyeloom-cli remap portrait5.fox 'w58K#J;;;;;$%#' --frame 2 -o blink.bmp\n"
       "  dyeloom-cli remap portrait.png 't58K#J;;;;;$%#' -o recoloured.png");
+  AddPortraitHelp(*cmd);
   cmd->callback([options] { RunRemap(*options); });
 }
 

@@ -5,6 +5,7 @@
 
 #include "cli/BatchRender.h"
 #include "cli/Commands.h"
+#include "cli/PortraitOption.h"
 #include "cli/SheetOptions.h"
 #include "cli/SheetOutput.h"
 #include "graphics/Bitmap.h"
@@ -22,6 +23,7 @@ struct RenderOptions {
   SheetOutput output;
   SheetOptions sheet;
   int frame = 1;
+  std::string portrait;
 };
 
 void Render(const RenderOptions& options) {
@@ -30,15 +32,15 @@ void Render(const RenderOptions& options) {
   CheckSheetOutput(options.output, batch);
   const SheetRequest request = MakeSheetRequest(options.sheet);
   if (batch) {
-    const int status =
-        RenderBatch({options.portraits, options.output.target, ChosenFormat(options.output),
-                     options.sheet.jobs, request, options.sheet.watermark, options.frame});
+    const int status = RenderBatch({options.portraits, options.output.target,
+                                    ChosenFormat(options.output), options.sheet.jobs, request,
+                                    options.sheet.watermark, options.frame, options.portrait});
     if (status != 0) throw ExitCode{status};
     return;
   }
 
   const std::unique_ptr<Bitmap> portrait =
-      LoadUsablePortrait(options.portraits.front(), options.frame);
+      LoadUsablePortrait(options.portraits.front(), options.frame, options.portrait);
   const Surface32 watermark = LoadWatermark(options.sheet.watermark);
   TQuarnINIv2 tables;
   tables.LoadFromBytes(resources::AsText(resources::RemapTable()));
@@ -72,6 +74,7 @@ void AddRenderCommand(CLI::App& app) {
                    "The frame of a FOX5 portrait to use, from 1; no other frame is read")
       ->type_name("N")
       ->default_val(1);
+  AddPortraitOption(*render, options->portrait);
   AddWatermarkAndJobOptions(*render, options->sheet, "render");
   render->footer(
       "The sheet is 190 pixels high: the portrait enlarged to 190 x 190, then one\n"
@@ -85,8 +88,9 @@ void AddRenderCommand(CLI::App& app) {
       "OUT/NAME.jpg (NAME.png or NAME.bmp with --format) per portrait, each with\n"
       "the same codes. Portraits whose sheets would share a name (a.png, a.gif)\n"
       "keep their extension in it: a.png.jpg, a.gif.jpg. OUT must then end in /\n"
-      "or be an existing folder. A portrait that is refused or cannot be read is\n"
-      "reported and skipped; a last line on standard error sums up, and the exit\n"
+      "or be an existing folder. A portrait that is refused or cannot be read (a\n"
+      "file without the --portrait chosen too) is reported and skipped; a last\n"
+      "line on standard error sums up, and the exit\n"
       "status is 1 when any was skipped.\n"
       "\n"
       "Examples:\n"
@@ -95,7 +99,9 @@ void AddRenderCommand(CLI::App& app) {
       "  dyeloom-cli render portrait.png --code 1=t --bmp -o - > preview.bmp\n"
       "  dyeloom-cli render portrait5.fox --frame 2 --code '1=w58K#J;;;;;$%#' -o blink.jpg\n"
       "  dyeloom-cli render portraits/ extra.fsh --code 1=t58K --jobs 2 -o sheets/\n"
-      "  dyeloom-cli render portraits/ --code 1=t58K --format png -o sheets/");
+      "  dyeloom-cli render portraits/ --code 1=t58K --format png -o sheets/\n"
+      "  dyeloom-cli render species.fox --portrait female --code '1=t58K#J;;;;;#%#' -o her.jpg");
+  AddPortraitHelp(*render);
   render->callback([options] { Render(*options); });
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cli/Commands.h"
+#include "cli/PortraitOption.h"
 #include "cli/SheetOutput.h"
 #include "graphics/Bitmap.h"
 #include "graphics/PortraitRules.h"
@@ -18,6 +19,7 @@ namespace {
 struct SweepOptions {
   std::string portrait;
   std::string category;
+  std::string choice;  // --portrait
   std::string baseCode{kDefaultColorCode};
   SheetOutput output;
 };
@@ -37,7 +39,7 @@ CLI::Validator CategoryValidator() {
 
 void RunSweep(const SweepOptions& options) {
   CheckSheetOutput(options.output);
-  const std::unique_ptr<Bitmap> portrait = LoadUsablePortrait(options.portrait);
+  const std::unique_ptr<Bitmap> portrait = LoadUsablePortrait(options.portrait, 1, options.choice);
   TQuarnINIv2 tables;
   tables.LoadFromBytes(resources::AsText(resources::RemapTable()));
   const Surface32 sheet =
@@ -58,6 +60,7 @@ void AddSweepCommand(CLI::App& app) {
       ->required()
       ->check(CategoryValidator());
   AddSheetOutputOptions(*cmd, options->output);
+  AddPortraitOption(*cmd, options->choice);
   cmd->add_option("--code", options->baseCode,
                   "Colour code giving the other categories (default t################)")
       ->type_name("BASE")
@@ -69,7 +72,9 @@ void AddSweepCommand(CLI::App& app) {
       "\n"
       "Examples:\n"
       "  dyeloom-cli sweep portrait.fsh hair -o hair.bmp\n"
-      "  dyeloom-cli sweep portrait.png 6 --code 't58K#J;;;;;$%#' -o vests.jpg");
+      "  dyeloom-cli sweep portrait.png 6 --code 't58K#J;;;;;$%#' -o vests.jpg\n"
+      "  dyeloom-cli sweep species.fox fur --portrait 2 -o fur.jpg");
+  AddPortraitHelp(*cmd);
   cmd->callback([options] { RunSweep(*options); });
 }
 

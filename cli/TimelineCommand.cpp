@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cli/Commands.h"
+#include "cli/PortraitOption.h"
 #include "core/Error.h"
 #include "graphics/HeldPortrait.h"
 #include "preview/animation/Frames.h"
@@ -18,11 +19,12 @@ namespace {
 struct TimelineOptions {
   std::string portrait;
   std::int64_t limitMs = animation::kDefaultPassLimitMs;
+  std::string choice;  // --portrait
 };
 
 void RunTimeline(const TimelineOptions& options) {
-  animation::PortraitPass pass =
-      animation::PlayPortraitPass(HeldPortrait::Read(options.portrait), options.limitMs);
+  animation::PortraitPass pass = animation::PlayPortraitPass(
+      ReadChosenPortrait(options.portrait, options.choice), options.limitMs);
   try {
     pass.portrait.frames.CheckFramesOnScreen(pass.timeline);
   } catch (const animation::FrameRefusal& refusal) {
@@ -45,6 +47,7 @@ void AddTimelineCommand(CLI::App& app) {
                    "Cut the pass at N milliseconds, from 1 to 3600000 (default 60000)")
       ->check(CLI::Range(std::int64_t{1}, animation::kMaxPassLimitMs).description(""))
       ->type_name("N");
+  AddPortraitOption(*command, options->choice);
   command->footer(
       "Plays the program of the portrait's shape (its K steps) once, from the\n"
       "start until it comes back to its first step, stops, or is cut, and prints\n"
@@ -65,7 +68,9 @@ void AddTimelineCommand(CLI::App& app) {
       "\n"
       "Examples:\n"
       "  dyeloom-cli timeline portrait5.fox\n"
-      "  dyeloom-cli timeline portrait5.fox --ms 10000");
+      "  dyeloom-cli timeline portrait5.fox --ms 10000\n"
+      "  dyeloom-cli timeline species.fox --portrait 'female 2'");
+  AddPortraitHelp(*command);
   command->callback([options] { RunTimeline(*options); });
 }
 

@@ -99,7 +99,6 @@ void SkipArguments(BigEndianReader& in, std::uint8_t tag) {
     case 'l':
     case 't':
     case '!':
-    case 's':
     case 'D':
     case 'N': in.Skip(1); return;
     case 'r':
@@ -140,7 +139,7 @@ class Parser {
     if (!open_.empty()) Damaged();
     Contents contents;
     contents.images = std::move(images_);
-    if (const Shape* chosen = choice_.Chosen()) contents.portrait = *chosen;
+    contents.portraits = std::move(portraits_).Portraits();
     return contents;
   }
 
@@ -166,6 +165,11 @@ class Parser {
       case 'p': {
         const std::uint8_t purpose = in_.U8();
         if (level == kShapeLevel) shape_.purpose = purpose;
+        return;
+      }
+      case 's': {
+        const std::uint8_t state = in_.U8();
+        if (level == kShapeLevel) shape_.state = state;
         return;
       }
       case 'R': {
@@ -207,7 +211,7 @@ class Parser {
   void EndItem(int level) {
     if (open_.empty()) Damaged();
     switch (level) {
-      case kShapeLevel: choice_.Offer(std::move(shape_)); break;
+      case kShapeLevel: portraits_.Offer(std::move(shape_)); break;
       case kFrameLevel: shape_.frames.push_back(frame_.Choice()); break;
       case kSpriteLevel: frame_.Add(spritePurpose_, spriteImage_); break;
       default: break;
@@ -236,7 +240,7 @@ class Parser {
   std::vector<OpenItem> open_;
   bool haveImageList_ = false;
   std::vector<ImageEntry> images_;
-  PortraitChoice choice_;
+  PortraitList portraits_;
   Shape shape_;
   FrameSprites frame_;
   std::optional<std::uint16_t> spritePurpose_;

@@ -3,7 +3,6 @@
 // is one byte and its arguments (integers big-endian). Lists (`L`) nest the
 // levels file, object, shape, frame, sprite; each item ends with `<`.
 #include <cstdint>
-#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -22,7 +21,7 @@ struct ImageEntry {
 
 struct Contents {
   std::vector<ImageEntry> images;
-  std::optional<Shape> portrait;  // the chosen shape, when any has a frame
+  std::vector<Shape> portraits;  // in file order; empty when no shape has a frame
 };
 
 // Parses a decoded command block. Throws GraphicsError "FOX5 data is

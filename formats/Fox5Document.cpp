@@ -1,6 +1,7 @@
 // FOX5 reading: footer, then the command block, then each frame's image on demand.
 #include "formats/Fox5Document.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "graphics/Limits.h"
 #include "graphics/PictureFrames.h"
 #include "graphics/PictureSize.h"
+#include "graphics/PortraitChoice.h"
 
 namespace dyeloom::fox5 {
 
@@ -128,17 +130,33 @@ Footer ReadFooter(ByteSource& source) {
 
 int BytesPerPixel(const ImageEntry& image) { return image.format == kFormat32 ? 4 : 1; }
 
-// Checks the image a frame names (0: the frame has no drawable sprite), then
-// reads and decodes its block alone.
-Bitmap DecodeFrameImage(ByteSource& source, std::uint64_t commandStored, std::uint64_t bodyEnd,
-                        const std::vector<ImageEntry>& images, std::uint32_t number,
-                        const TLogPalette& palette) {
+// The entry of image `number` (from 1), its format and size checked.
+const ImageEntry& CheckedImage(const std::vector<ImageEntry>& images, std::uint32_t number) {
   if (number < 1 || number > images.size()) Damaged();
   const ImageEntry& image = images[number - 1];
   if (image.format != kFormat8 && image.format != kFormat32) {
     throw GraphicsError("FOX5 image format " + std::to_string(image.format) + " is not supported");
   }
   CheckPictureSize(image.width, image.height, 8 * BytesPerPixel(image), "FOX5");
+  return image;
+}
+
+// An empty frame: every pixel transparent (alpha 0, or index 0) in the size
+// and bits of the image `number` names.
+Bitmap EmptyFrameImage(const std::vector<ImageEntry>& images, std::uint32_t number,
+                       const TLogPalette& palette) {
+  const ImageEntry& image = CheckedImage(images, number);
+  if (image.format == kFormat32) return Bitmap(image.width, image.height, PixelFormat::Bpp32);
+  Bitmap bitmap(image.width, image.height, PixelFormat::Bpp8);
+  bitmap.Palette() = GamePaletteColors(palette);
+  return bitmap;
+}
+
+// Checks the image a frame names, then reads and decodes its block alone.
+Bitmap DecodeFrameImage(ByteSource& source, std::uint64_t commandStored, std::uint64_t bodyEnd,
+                        const std::vector<ImageEntry>& images, std::uint32_t number,
+                        const TLogPalette& palette) {
+  const ImageEntry& image = CheckedImage(images, number);
   // The images lie back to back after the command block, so this one starts
   // after the stored sizes of those before it; it must end before the footer,
   // or the file was cut short.
@@ -190,15 +208,36 @@ Document::Document(std::unique_ptr<ByteSource> source) : source_(std::move(sourc
   const std::string command =
       DecodeLzmaBlock(source_->Read(0, footer.commandStored), footer.commandDecoded);
   contents_ = std::make_unique<Contents>(ParseCommandBlock(command));
-  if (!contents_->portrait) throw GraphicsError("No portrait in this file");
+  if (contents_->portraits.empty()) throw GraphicsError("No portrait in this file");
   commandStored_ = footer.commandStored;
   bodyEnd_ = footer.bodyEnd;
-  AnimationProgram& program = contents_->portrait->program;
-  if (!program.empty()) {
-    program_ = std::make_shared<const AnimationProgram>(std::move(program));
-    program.clear();
-  }
+  ChoosePortrait(1);
   LoadGamePalette(palette_);
+}
+
+std::vector<std::string> Document::PortraitLabels() const {
+  std::vector<std::string_view> labels;
+  labels.reserve(contents_->portraits.size());
+  for (const Shape& shape : contents_->portraits) labels.push_back(StateLabel(shape.state));
+  return NumberedLabels(labels);
+}
+
+int Document::PortraitCount() const {
+  // Every shape item takes bytes of a command block of at most a few MiB.
+  return static_cast<int>(contents_->portraits.size());
+}
+
+void Document::ChoosePortrait(int portrait) {
+  if (portrait < 1 || portrait > PortraitCount()) {
+    throw Error(NoSuchPortraitMessage(portrait, PortraitLabels()));
+  }
+  portrait_ = portrait;
+  const AnimationProgram& program = Chosen().program;
+  program_ = program.empty() ? nullptr : std::make_shared<const AnimationProgram>(program);
+}
+
+const Shape& Document::Chosen() const {
+  return contents_->portraits[static_cast<std::size_t>(portrait_ - 1)];
 }
 
 Document::Document(Document&&) noexcept = default;
@@ -207,29 +246,38 @@ Document::~Document() = default;
 
 int Document::FrameCount() const {
   // Every frame item takes bytes of a command block of at most a few MiB.
-  return static_cast<int>(contents_->portrait->frames.size());
+  return static_cast<int>(Chosen().frames.size());
 }
 
 std::uint32_t Document::ImageOf(int frame) const {
   if (frame < 1 || frame > FrameCount()) return 0;
-  return contents_->portrait->frames[static_cast<std::size_t>(frame - 1)].image;
+  return Chosen().frames[static_cast<std::size_t>(frame - 1)].image;
 }
 
 bool Document::RemappableFrame(int frame) const {
   if (frame < 1 || frame > FrameCount()) return false;
-  return (contents_->portrait->frames[static_cast<std::size_t>(frame - 1)].purpose &
-          kRemapSprite) != 0;
+  return (Chosen().frames[static_cast<std::size_t>(frame - 1)].purpose & kRemapSprite) != 0;
 }
 
 void Document::LoadFrame(int frame, TFox5Graphic& picture) {
+  const std::vector<FrameChoice>& frames = Chosen().frames;
   const int count = FrameCount();
   if (frame < 1 || frame > count) throw Error(NoSuchFrameMessage(frame, count));
-  const FrameChoice chosen = contents_->portrait->frames[static_cast<std::size_t>(frame - 1)];
-  Bitmap decoded = DecodeFrameImage(*source_, commandStored_, bodyEnd_, contents_->images,
-                                    chosen.image, palette_);
+  const FrameChoice chosen = frames[static_cast<std::size_t>(frame - 1)];
+  Bitmap decoded;
+  if (chosen.image != 0) {
+    decoded = DecodeFrameImage(*source_, commandStored_, bodyEnd_, contents_->images, chosen.image,
+                               palette_);
+  } else {
+    const auto pictured = std::find_if(frames.begin(), frames.end(),
+                                       [](const FrameChoice& f) { return f.image != 0; });
+    if (pictured == frames.end()) Damaged();
+    decoded = EmptyFrameImage(contents_->images, pictured->image, palette_);
+  }
   static_cast<Bitmap&>(picture) = std::move(decoded);
   picture.FFrameCount = count;
   picture.FFrame = frame;
+  picture.FPortrait = portrait_;
   picture.FRemappable = (chosen.purpose & kRemapSprite) != 0;
   picture.FProgram = program_;
 }

@@ -30,12 +30,20 @@ bool FileIsFox5(const std::string& fileName) {
 
 TFox5Graphic::TFox5Graphic() { LoadGamePalette(FGamePalette); }
 
-void TFox5Graphic::LoadFromFile(const std::string& fileName, int frame) {
-  fox5::Document::OverFile(fileName).LoadFrame(frame, *this);
+std::vector<std::string> Fox5PortraitLabels(std::string_view data) {
+  return fox5::Document::OverBytes(data).PortraitLabels();
 }
 
-void TFox5Graphic::LoadFromBytes(std::string_view data, int frame) {
-  fox5::Document::OverBytes(data).LoadFrame(frame, *this);
+void TFox5Graphic::LoadFromFile(const std::string& fileName, int frame, int portrait) {
+  fox5::Document document = fox5::Document::OverFile(fileName);
+  document.ChoosePortrait(portrait);
+  document.LoadFrame(frame, *this);
+}
+
+void TFox5Graphic::LoadFromBytes(std::string_view data, int frame, int portrait) {
+  fox5::Document document = fox5::Document::OverBytes(data);
+  document.ChoosePortrait(portrait);
+  document.LoadFrame(frame, *this);
 }
 
 }  // namespace dyeloom

@@ -23,22 +23,36 @@ void FrameSprites::Add(std::optional<std::uint16_t> purpose, std::optional<std::
   chosen_ = true;
 }
 
-void PortraitChoice::Offer(Shape&& shape) {
+void PortraitList::Offer(Shape&& shape) {
   if (shape.frames.empty()) return;
-  const bool portrait = shape.purpose == kPortraitPurpose;
-  const std::size_t tier = portrait ? (shape.ratioOneToOne ? 0 : 1) : 2;
-  // Only the first of each tier counts, and only while no better one is known.
-  for (std::size_t better = 0; better < tier; ++better) {
-    if (first_[better]) return;
+  if (shape.purpose != kPortraitPurpose) {
+    if (!firstShape_ && oneToOne_.empty() && otherRatios_.empty()) firstShape_ = std::move(shape);
+    return;
   }
-  if (!first_[tier]) first_[tier] = std::move(shape);
+  firstShape_.reset();
+  if (shape.ratioOneToOne) {
+    otherRatios_.clear();
+    oneToOne_.push_back(std::move(shape));
+  } else if (oneToOne_.empty()) {
+    otherRatios_.push_back(std::move(shape));
+  }
 }
 
-const Shape* PortraitChoice::Chosen() const {
-  for (const auto& shape : first_) {
-    if (shape) return &*shape;
+std::vector<Shape> PortraitList::Portraits() && {
+  if (!oneToOne_.empty()) return std::move(oneToOne_);
+  if (!otherRatios_.empty()) return std::move(otherRatios_);
+  std::vector<Shape> first;
+  if (firstShape_) first.push_back(std::move(*firstShape_));
+  return first;
+}
+
+std::string_view StateLabel(std::uint8_t state) {
+  switch (state & 0x0F) {
+    case 1: return "Female";
+    case 2: return "Male";
+    case 4: return "Unspecified";
+    default: return "Portrait";
   }
-  return nullptr;
 }
 
 }  // namespace dyeloom::fox5

@@ -1,9 +1,10 @@
 #pragma once
-// Which shape of a FOX5 file is the portrait, and which sprite of each frame
-// gives the frame's picture.
-#include <array>
+// Which shapes of a FOX5 file are its portraits, and which sprite of each
+// frame gives the frame's picture.
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "graphics/AnimationProgram.h"
@@ -15,7 +16,8 @@ inline constexpr std::uint16_t kShadowSprite = 0x40;
 inline constexpr std::uint16_t kMarkupSprite = 0x80;
 inline constexpr std::uint16_t kRemapSprite = 0x20;
 
-// A frame's picture: the image number (from 1; 0 when no sprite qualifies)
+// A frame's picture: the image number (from 1; 0 when no sprite qualifies:
+// an empty frame)
 // and the low byte of that sprite's purpose. Four bytes, so that a file of
 // many frames stays small in memory.
 struct FrameChoice {
@@ -43,23 +45,32 @@ class FrameSprites {
 
 struct Shape {
   std::optional<std::uint8_t> purpose;
+  std::uint8_t state = 0;      // `s`: for a portrait, its gender in the low four bits
   bool ratioOneToOne = false;  // a shape without a ratio counts as not 1:1
   std::vector<FrameChoice> frames;
   AnimationProgram program;  // the shape's `K` steps; empty without them
 };
 
-// Takes the shapes of all objects in file order and keeps the portrait:
-// among the shapes of purpose 4 that have a frame, the first of ratio 1:1,
-// else the first of them; without any, the first shape that has a frame.
-class PortraitChoice {
+// Takes the shapes of all objects in file order and keeps the portraits:
+// the shapes of purpose 4 that have a frame and the ratio 1:1; when none has
+// that ratio, every shape of purpose 4 that has a frame; without any, the
+// first shape that has a frame. A file of one portrait set holds one shape
+// per gender; smaller and larger copies of them (other ratios) are not
+// portraits of their own.
+class PortraitList {
  public:
   void Offer(Shape&& shape);
-  // Null when no shape has a frame.
-  const Shape* Chosen() const;
+  // In file order; empty when no shape has a frame.
+  std::vector<Shape> Portraits() &&;
 
  private:
-  // 0: portrait purpose and 1:1; 1: portrait purpose; 2: any shape.
-  std::array<std::optional<Shape>, 3> first_;
+  std::vector<Shape> oneToOne_;
+  std::vector<Shape> otherRatios_;   // kept only while no 1:1 portrait is known
+  std::optional<Shape> firstShape_;  // of any purpose, while no portrait is known
 };
+
+// "Female", "Male", "Unspecified" from a state's low four bits (1, 2, 4), and
+// "Portrait" for any other.
+std::string_view StateLabel(std::uint8_t state);
 
 }  // namespace dyeloom::fox5

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "graphics/Bitmap.h"
 #include "graphics/PortraitRules.h"
@@ -27,15 +28,26 @@ class HeldPortrait {
   const std::string& FileName() const { return fileName_; }
   std::string_view Bytes() const { return *bytes_; }
 
-  // Frame `frame` (from 1), with LoadPortraitFile's rules and messages.
+  // The labels of the file's portraits, one or more; throws the reader's
+  // error when they cannot be read.
+  std::vector<std::string> PortraitLabels() const;
+  // The portrait (from 1) the frames below come from; 1 at first.
+  int Portrait() const { return portrait_; }
+  // Chooses another portrait of the bytes held. Nothing is checked here: a
+  // portrait the file lacks is refused when a frame of it is loaded.
+  void ChoosePortrait(int portrait) { portrait_ = portrait; }
+
+  // Frame `frame` (from 1) of the chosen portrait, with LoadPortraitFile's
+  // rules and messages.
   PortraitLoad Load(int frame = 1) const;
-  // The loader of frames from these bytes. It shares them, so it stays
-  // valid when this object is gone or replaced.
+  // The loader of the chosen portrait's frames from these bytes. It shares
+  // them, so it stays valid when this object is gone or replaced.
   FrameLoader Frames() const;
 
  private:
   std::string fileName_;
   std::shared_ptr<const std::string> bytes_;
+  int portrait_ = 1;
 };
 
 }  // namespace dyeloom

@@ -16,6 +16,7 @@ struct PictureFrames {
   // The portrait's animation program, read with the frame from the file's
   // command block (no other frame is read for it).
   std::shared_ptr<const AnimationProgram> program;  // null: no program
+  int portrait = 1;                                 // which of the file's portraits, from 1
 };
 
 // "There is no frame N: the portrait has M frames" ("1 frame" for one): the

@@ -6,6 +6,7 @@
 #include "core/FileIo.h"
 #include "graphics/ImageReaders.h"
 #include "graphics/PictureSize.h"
+#include "graphics/PortraitChoice.h"
 
 namespace dyeloom {
 namespace {
@@ -19,8 +20,8 @@ constexpr std::size_t kHeaderProbeBytes = std::size_t{64} << 10;
 // a portrait size gate, a larger file's beginning is decoded first: its
 // header alone refuses a wrong size without reading the rest.
 PictureLoader FromBytes(Bitmap (*decode)(std::string_view)) {
-  return [decode](const std::string& fileName, int frame) {
-    RequireFirstFrame(fileName, frame);
+  return [decode](const std::string& fileName, int frame, int portrait) {
+    RequireFirstFrame(fileName, frame, portrait);
     if (PortraitSizeGate::Active()) {
       const std::string head = ReadFilePrefix(fileName, kHeaderProbeBytes + 1);
       if (head.size() <= kHeaderProbeBytes) return std::make_unique<Bitmap>(decode(head));
@@ -41,8 +42,8 @@ PictureLoader FromBytes(Bitmap (*decode)(std::string_view)) {
 // wrong size in the header comes first, then a file larger than any input
 // may be, then the decoder's own verdict.
 PictureBytesLoader InMemory(Bitmap (*decode)(std::string_view)) {
-  return [decode](const std::string& fileName, std::string_view data, int frame) {
-    RequireFirstFrame(frame);
+  return [decode](const std::string& fileName, std::string_view data, int frame, int portrait) {
+    RequireFirstFrame(frame, portrait);
     if (data.size() > kMaxInputFileBytes) {
       if (PortraitSizeGate::Active()) {
         try {
@@ -61,21 +62,25 @@ PictureBytesLoader InMemory(Bitmap (*decode)(std::string_view)) {
 
 // JPEG, icon and metafile entries: the file must be readable, but nothing of
 // it can serve as an indexed portrait, so no raster picture is produced.
-std::unique_ptr<Bitmap> LoadNonRaster(const std::string& fileName, int frame) {
-  RequireFirstFrame(fileName, frame);
+std::unique_ptr<Bitmap> LoadNonRaster(const std::string& fileName, int frame, int portrait) {
+  RequireFirstFrame(fileName, frame, portrait);
   ReadFilePrefix(fileName, 1);
   return std::make_unique<Bitmap>();
 }
 
-std::unique_ptr<Bitmap> NonRasterInMemory(const std::string&, std::string_view, int frame) {
-  RequireFirstFrame(frame);
+std::unique_ptr<Bitmap> NonRasterInMemory(const std::string&, std::string_view, int frame,
+                                          int portrait) {
+  RequireFirstFrame(frame, portrait);
   return std::make_unique<Bitmap>();
 }
 
 // Whatever the reader, the picture handed out is the frame asked for.
-std::unique_ptr<Bitmap> CheckedFrame(std::unique_ptr<Bitmap> picture, int frame) {
+std::unique_ptr<Bitmap> CheckedFrame(std::unique_ptr<Bitmap> picture, int frame, int portrait) {
   if (!picture) picture = std::make_unique<Bitmap>();
   const PictureFrames frames = picture->Frames();
+  if (frames.portrait != portrait) {
+    throw Error(NoSuchPortraitMessage(portrait, {std::string(kPortraitLabel)}));
+  }
   if (frames.frame != frame) throw Error(NoSuchFrameMessage(frame, frames.count));
   return picture;
 }
@@ -93,9 +98,9 @@ PictureRegistry& PictureRegistry::Instance() {
 
 void PictureRegistry::Register(std::string_view extension, std::string_view description,
                                std::string_view owner, PictureLoader loader,
-                               PictureBytesLoader bytesLoader) {
+                               PictureBytesLoader bytesLoader, PortraitLister portraits) {
   entries_.push_back(Entry{ToLowerAscii(extension), std::string(description), std::string(owner),
-                           std::move(loader), std::move(bytesLoader)});
+                           std::move(loader), std::move(bytesLoader), std::move(portraits)});
 }
 
 void PictureRegistry::UnregisterOwner(std::string_view owner) {
@@ -120,27 +125,36 @@ const PictureRegistry::Entry& PictureRegistry::EntryFor(const std::string& fileN
   return *entry;
 }
 
-std::unique_ptr<Bitmap> PictureRegistry::LoadFromFile(const std::string& fileName,
-                                                      int frame) const {
-  return CheckedFrame(EntryFor(fileName).loader(fileName, frame), frame);
+std::unique_ptr<Bitmap> PictureRegistry::LoadFromFile(const std::string& fileName, int frame,
+                                                      int portrait) const {
+  return CheckedFrame(EntryFor(fileName).loader(fileName, frame, portrait), frame, portrait);
 }
 
 std::unique_ptr<Bitmap> PictureRegistry::LoadFromBytes(const std::string& fileName,
-                                                       std::string_view data, int frame) const {
+                                                       std::string_view data, int frame,
+                                                       int portrait) const {
   const Entry& entry = EntryFor(fileName);
   if (!entry.bytesLoader) {
     throw Error("Pictures of type ." + entry.extension + " cannot be read from memory");
   }
-  return CheckedFrame(entry.bytesLoader(fileName, data, frame), frame);
+  return CheckedFrame(entry.bytesLoader(fileName, data, frame, portrait), frame, portrait);
 }
 
-void RequireFirstFrame(const std::string& fileName, int frame) {
-  if (frame == 1) return;
+std::vector<std::string> PictureRegistry::PortraitLabels(const std::string& fileName,
+                                                         std::string_view data) const {
+  const Entry& entry = EntryFor(fileName);
+  if (!entry.portraits) return {std::string(kPortraitLabel)};
+  return entry.portraits(data);
+}
+
+void RequireFirstFrame(const std::string& fileName, int frame, int portrait) {
+  if (frame == 1 && portrait == 1) return;
   ReadFilePrefix(fileName, 1);
-  throw Error(NoSuchFrameMessage(frame, 1));
+  RequireFirstFrame(frame, portrait);
 }
 
-void RequireFirstFrame(int frame) {
+void RequireFirstFrame(int frame, int portrait) {
+  if (portrait != 1) throw Error(NoSuchPortraitMessage(portrait, {std::string(kPortraitLabel)}));
   if (frame != 1) throw Error(NoSuchFrameMessage(frame, 1));
 }
 

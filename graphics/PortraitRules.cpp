@@ -6,6 +6,7 @@
 #include "core/FileIo.h"
 #include "graphics/PictureRegistry.h"
 #include "graphics/PictureSize.h"
+#include "graphics/PortraitChoice.h"
 
 namespace dyeloom {
 
@@ -20,8 +21,8 @@ std::string_view PortraitRefusal(const Bitmap& picture) {
   return {};
 }
 
-PortraitLoad LoadPortraitFile(const std::string& fileName, int frame) {
-  return LoadPortraitBytes(fileName, ReadPortraitFile(fileName), frame);
+PortraitLoad LoadPortraitFile(const std::string& fileName, int frame, int portrait) {
+  return LoadPortraitBytes(fileName, ReadPortraitFile(fileName), frame, portrait);
 }
 
 std::string ReadPortraitFile(const std::string& fileName) {
@@ -29,11 +30,12 @@ std::string ReadPortraitFile(const std::string& fileName) {
   return ReadWholeFile(fileName, kMaxPortraitFileBytes);
 }
 
-PortraitLoad LoadPortraitBytes(const std::string& fileName, std::string_view bytes, int frame) {
+PortraitLoad LoadPortraitBytes(const std::string& fileName, std::string_view bytes, int frame,
+                               int portrait) {
   PortraitLoad load;
   try {
     const PortraitSizeGate gate(kMinPortraitSide, kMaxPortraitSide);
-    load.picture = PictureRegistry::Instance().LoadFromBytes(fileName, bytes, frame);
+    load.picture = PictureRegistry::Instance().LoadFromBytes(fileName, bytes, frame, portrait);
   } catch (const PictureSizeRefused& refused) {
     load.picture = std::make_unique<Bitmap>();
     load.width = refused.width;
@@ -55,10 +57,25 @@ std::unique_ptr<Bitmap> UsablePortrait(PortraitLoad load) {
   return std::move(load.picture);
 }
 
-std::unique_ptr<Bitmap> LoadUsablePortrait(const std::string& fileName, int frame) {
+std::unique_ptr<Bitmap> LoadUsablePortrait(const std::string& fileName, int frame, int portrait) {
   // A size outside the portrait range is refused from the file's header,
   // before any pixel is decoded.
-  return UsablePortrait(LoadPortraitFile(fileName, frame));
+  return UsablePortrait(LoadPortraitFile(fileName, frame, portrait));
+}
+
+std::unique_ptr<Bitmap> LoadUsablePortrait(const std::string& fileName, int frame,
+                                           std::string_view portrait) {
+  const std::string bytes = ReadPortraitFile(fileName);
+  return UsablePortrait(
+      LoadPortraitBytes(fileName, bytes, frame, ChoosePortrait(fileName, bytes, portrait)));
+}
+
+std::vector<std::string> PortraitLabelsOf(const std::string& fileName, std::string_view bytes) {
+  return PictureRegistry::Instance().PortraitLabels(fileName, bytes);
+}
+
+int ChoosePortrait(const std::string& fileName, std::string_view bytes, std::string_view choice) {
+  return FindPortrait(PortraitLabelsOf(fileName, bytes), choice);
 }
 
 }  // namespace dyeloom

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "graphics/Bitmap.h"
 
@@ -48,7 +49,9 @@ struct PortraitLoad {
 // any pixel is decoded, whatever the size (0 x N and 4200 x 4200 alike). A
 // file that cannot be read, or that lacks the frame or cannot show it,
 // throws the reader's error. It is ReadPortraitFile, then LoadPortraitBytes.
-PortraitLoad LoadPortraitFile(const std::string& fileName, int frame = 1);
+// Portrait `portrait` (from 1) of a file of several is the one read (see
+// graphics/PortraitChoice.h); the others are not decoded.
+PortraitLoad LoadPortraitFile(const std::string& fileName, int frame = 1, int portrait = 1);
 
 // The whole of a portrait file, for LoadPortraitBytes. An extension no
 // reader knows is refused first, then a file that cannot be opened or read,
@@ -58,7 +61,16 @@ std::string ReadPortraitFile(const std::string& fileName);
 // Frame `frame` of a portrait file's bytes held in memory, with the rules
 // and messages of LoadPortraitFile; the name chooses the reader by its
 // extension and names the file in messages. Nothing is opened.
-PortraitLoad LoadPortraitBytes(const std::string& fileName, std::string_view bytes, int frame = 1);
+PortraitLoad LoadPortraitBytes(const std::string& fileName, std::string_view bytes, int frame = 1,
+                               int portrait = 1);
+
+// The labels of the portraits in a portrait file's bytes, one or more; the
+// name chooses the reader. Throws the reader's error.
+std::vector<std::string> PortraitLabelsOf(const std::string& fileName, std::string_view bytes);
+// The portrait (from 1) that `choice` (a number or a label, any letter
+// case) names in those bytes; throws the reader's error, or Error "There is
+// no portrait ...: the file has LABELS".
+int ChoosePortrait(const std::string& fileName, std::string_view bytes, std::string_view choice);
 
 // The picture of a usable portrait; throws Error with the refusal text
 // otherwise. The picture keeps what the reader says of it, such as whether a
@@ -66,6 +78,10 @@ PortraitLoad LoadPortraitBytes(const std::string& fileName, std::string_view byt
 std::unique_ptr<Bitmap> UsablePortrait(PortraitLoad load);
 // Frame `frame` of the file as every dyeloom-cli command reads a portrait:
 // LoadPortraitFile, then UsablePortrait.
-std::unique_ptr<Bitmap> LoadUsablePortrait(const std::string& fileName, int frame = 1);
+std::unique_ptr<Bitmap> LoadUsablePortrait(const std::string& fileName, int frame = 1,
+                                           int portrait = 1);
+// The same for the portrait a choice names (see ChoosePortrait).
+std::unique_ptr<Bitmap> LoadUsablePortrait(const std::string& fileName, int frame,
+                                           std::string_view portrait);
 
 }  // namespace dyeloom

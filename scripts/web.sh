@@ -46,9 +46,18 @@ page_files=(web/site/*)
 shopt -u nullglob
 [ ${#page_files[@]} -gt 0 ] || { echo "web.sh: web/site/ holds no file" >&2; exit 1; }
 cp -r "${page_files[@]}" "$site/"
-cp "$out/bin/dyeloom-wasm.mjs" "$out/bin/dyeloom-wasm.wasm" samples/portrait.png "$site/"
+cp "$out/bin/dyeloom-wasm.mjs" "$out/bin/dyeloom-wasm.wasm" samples/portrait.png \
+  packaging/icons/dyeloom.svg packaging/icons/dyeloom-256.png "$site/"
+# The service worker keeps the files it lists: the list must be the site's.
+listed=$(sed -n '/^const FILES = \[/,/^\];/p' "$site/sw.js" | grep -o "'[^']*'" | tr -d "'" | grep -v '^\./$' | sort)
+present=$(cd "$site" && find . -maxdepth 1 -type f -printf '%P\n' | sort)
+if [ -z "$listed" ] || [ "$listed" != "$present" ]; then
+  echo "web.sh: sw.js lists other files than the site holds:" >&2
+  diff <(echo "$listed") <(echo "$present") >&2 || true
+  exit 1
+fi
 missing=()
-for file in index.html style.css page.mjs dyeloom-api.mjs dyeloom-wasm.mjs dyeloom-wasm.wasm portrait.png; do
+for file in $listed; do
   [ -s "$site/$file" ] || missing+=("$file")
 done
 if [ ${#missing[@]} -gt 0 ]; then

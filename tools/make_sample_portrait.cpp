@@ -2,7 +2,9 @@
 // and writes it as portrait.bmp, .png, .gif, .fsh and .fox into a directory,
 // and as portrait5.fox: a FOX5 file of 32-bit remappable frames in which the
 // cat blinks (eyes open, half closed, closed, half closed), played by the
-// shape's own animation program.
+// shape's own animation program; and as species.fox: a portrait set, the
+// cat for each gender (Male with open eyes, Female blinking as in
+// portrait5.fox, Unspecified with closed eyes) and a walk shape among them.
 //
 // Every recolourable category has a shaded area of its source indices, so a
 // colour code visibly changes each part:
@@ -340,15 +342,20 @@ Bitmap RemappableFrame(const Bitmap& indexed) {
   return frame;
 }
 
-// Four frames over three pictures: open, half closed, closed, half closed.
-std::string EncodeBlinkingFox5() {
-  dyeloom::test::Fox5File file;
+// The three pictures of the blink: open, half closed, closed.
+std::vector<dyeloom::test::Fox5Image> BlinkImages() {
+  std::vector<dyeloom::test::Fox5Image> images;
   for (const Lid lid : {kOpen, kHalfClosed, kClosed}) {
     dyeloom::test::Fox5Image image =
         dyeloom::test::Fox5ImageFromBitmap(RemappableFrame(DrawPortrait(lid)));
     image.lzma.endMarker = false;  // as the game writes them
-    file.images.push_back(std::move(image));
+    images.push_back(std::move(image));
   }
+  return images;
+}
+
+// Four frames over three pictures: open, half closed, closed, half closed.
+dyeloom::test::Fox5Shape BlinkingShape() {
   dyeloom::test::Fox5Shape shape;
   for (const std::uint16_t image : {1, 2, 3, 2}) {
     shape.frames.push_back({{{std::uint16_t{0x30}, image}}});
@@ -357,7 +364,32 @@ std::string EncodeBlinkingFox5() {
   // closed for 80 ms each (the automatic delay after each show step).
   shape.program = dyeloom::AnimationProgram{{11, 80, 0}, {29, 0, 0}, {2, 3000, 0},
                                             {29, 1, 0},  {29, 2, 0}, {29, 3, 0}};
-  file.objects.push_back({{shape}, "Sample cat"});
+  return shape;
+}
+
+std::string EncodeBlinkingFox5() {
+  dyeloom::test::Fox5File file;
+  file.images = BlinkImages();
+  file.objects.push_back({{BlinkingShape()}, "Sample cat"});
+  return dyeloom::test::EncodeFox5(file);
+}
+
+// One portrait for each gender (states 2, 1, 4), in the order the game's
+// species files hold them, over the blink's three pictures.
+std::string EncodeSpeciesFox5() {
+  dyeloom::test::Fox5File file;
+  file.images = BlinkImages();
+  const auto still = [](std::uint8_t purpose, std::uint8_t state, std::uint16_t image) {
+    dyeloom::test::Fox5Shape shape;
+    shape.purpose = purpose;
+    shape.state = state;
+    shape.frames.push_back({{{std::uint16_t{0x30}, image}}});
+    return shape;
+  };
+  dyeloom::test::Fox5Shape female = BlinkingShape();
+  female.state = 1;
+  file.objects.push_back(
+      {{still(4, 2, 1), still(11, 0x12, 2), female, still(4, 4, 3)}, "Sample cats"});
   return dyeloom::test::EncodeFox5(file);
 }
 
@@ -383,6 +415,7 @@ int main(int argc, char** argv) {
     Save(dir + "/portrait.fsh", EncodeFsh(portrait));
     Save(dir + "/portrait.fox", EncodeFox(portrait));
     Save(dir + "/portrait5.fox", EncodeBlinkingFox5());
+    Save(dir + "/species.fox", EncodeSpeciesFox5());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "make_sample_portrait: %s\n", e.what());
     return 1;

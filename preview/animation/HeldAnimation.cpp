@@ -7,7 +7,9 @@
 namespace dyeloom::animation {
 
 PortraitAnimation AnimationOf(const HeldPortrait& portrait) {
-  if (IsFox5(portrait.Bytes())) return Fox5Animation(std::string(portrait.Bytes()));
+  if (IsFox5(portrait.Bytes())) {
+    return Fox5Animation(std::string(portrait.Bytes()), portrait.Portrait());
+  }
   return {nullptr, PortraitFrames(1, portrait.Frames())};
 }
 

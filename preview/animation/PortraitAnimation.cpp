@@ -22,8 +22,9 @@ const AnimationProgram& PortraitAnimation::Steps() const {
   return program ? *program : kNone;
 }
 
-PortraitAnimation Fox5Animation(std::string bytes) {
+PortraitAnimation Fox5Animation(std::string bytes, int portrait) {
   auto document = std::make_shared<fox5::Document>(fox5::Document::OfBytes(std::move(bytes)));
+  document->ChoosePortrait(portrait);
   const auto loader = [document](int frame) -> std::unique_ptr<Bitmap> {
     // A size outside the portrait range is refused from the image list,
     // before the image is decoded.
@@ -40,9 +41,11 @@ PortraitAnimation Fox5Animation(std::string bytes) {
   return {document->Program(), PortraitFrames(document->FrameCount(), loader, key)};
 }
 
-PortraitAnimation LoadPortraitAnimation(const std::string& fileName) {
-  if (FileIsFox5(fileName)) return Fox5Animation(ReadWholeFile(fileName));
-  const auto loader = [fileName](int frame) { return LoadUsablePortrait(fileName, frame); };
+PortraitAnimation LoadPortraitAnimation(const std::string& fileName, int portrait) {
+  if (FileIsFox5(fileName)) return Fox5Animation(ReadWholeFile(fileName), portrait);
+  const auto loader = [fileName, portrait](int frame) {
+    return LoadUsablePortrait(fileName, frame, portrait);
+  };
   return {nullptr, PortraitFrames(1, loader)};
 }
 

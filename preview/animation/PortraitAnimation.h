@@ -21,11 +21,13 @@ struct PortraitAnimation {
 // is decoded from the bytes when it is first needed, its image once while it
 // is kept (frames that show the same stored image share it). Throws the
 // reader's error when the file or its command block cannot be read.
-PortraitAnimation Fox5Animation(std::string bytes);
+// Portrait `portrait` (from 1) is the one played; another the file lacks is
+// refused with "There is no portrait N: the file has LABELS".
+PortraitAnimation Fox5Animation(std::string bytes, int portrait = 1);
 
 // Any portrait file. A FOX5 file is read into memory once and played as
 // above; a file of any other format is a still portrait whose one frame is
 // read, when needed, as Load Port reads it. Throws the reader's error.
-PortraitAnimation LoadPortraitAnimation(const std::string& fileName);
+PortraitAnimation LoadPortraitAnimation(const std::string& fileName, int portrait = 1);
 
 }  // namespace dyeloom::animation

@@ -179,11 +179,6 @@ void FramesTest::aFrameThatCannotBeShownIsRefusedAndTheShownOneStays() {
     QString text;
   };
   const Case cases[] = {
-      {"only a shadow sprite",
-       [](Fox5File& f) {
-         f.objects[0].shapes[0].frames[1] = Fox5Frame{{Fox5Sprite{0x40, 2}}};
-       },
-       QStringLiteral("Dyeloom"), QStringLiteral("FOX5 data is damaged.")},
       {"an image past the list",
        [](Fox5File& f) {
          f.objects[0].shapes[0].frames[1] = Fox5Frame{{Fox5Sprite{0x30, 7}}};

@@ -250,6 +250,7 @@ void WindowTest::menuItems_data() {
                                         "Exit1 E&xit"};
   QTest::newRow("Options1") << QStringList{"RemapLargePreview1 Remap Large Preview",
                                            "Watermark1 Watermark",
+                                           "Portrait1 Portrait",
                                            "Frame1 Frame",
                                            "Animate1 &Animate",
                                            "N5 -",

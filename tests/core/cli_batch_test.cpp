@@ -280,8 +280,9 @@ TEST_F(CliBatch, TheSamplesFolderRendersEveryPortrait) {
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(FolderNames(Out()),
             (std::vector<std::string>{"portrait.bmp.jpg", "portrait.fox.jpg", "portrait.fsh.jpg",
-                                      "portrait.gif.jpg", "portrait.png.jpg", "portrait5.jpg"}));
-  EXPECT_EQ(LastLine(run.err), "6 rendered, 0 refused");
+                                      "portrait.gif.jpg", "portrait.png.jpg", "portrait5.jpg",
+                                      "species.jpg"}));
+  EXPECT_EQ(LastLine(run.err), "7 rendered, 0 refused");
   EXPECT_EQ(Lines(run.err).size(), 2u) << run.err;
 }
 

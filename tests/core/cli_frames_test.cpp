@@ -214,11 +214,6 @@ TEST_F(CliFrames, AFrameThatCannotBeShownRefusesOnlyItself) {
   const Case cases[] = {
       {"frame 1 damaged", 1, [&](test::Fox5File& f) { noise(f.images[0]); },
        "FOX5 data is damaged"},
-      {"frame 2 with only a shadow sprite", 2,
-       [](test::Fox5File& f) {
-         f.objects[0].shapes[0].frames[1] = test::Fox5Frame{{test::Fox5Sprite{0x40, 2}}};
-       },
-       "FOX5 data is damaged"},
       {"frame 2 naming an image past the list", 2,
        [](test::Fox5File& f) {
          f.objects[0].shapes[0].frames[1] = test::Fox5Frame{{test::Fox5Sprite{0x30, 9}}};

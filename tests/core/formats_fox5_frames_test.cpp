@@ -76,9 +76,6 @@ std::vector<BadFrame> BadFrames() {
          f.images[i].lzma.headerSize = 95 * 95 * 4;
        },
        test::kDamagedFox5},
-      {"only a shadow sprite", sprites({{0x40, 1}}), test::kDamagedFox5},
-      {"only shadow and markup sprites", sprites({{0x40, 1}, {0x80, 2}}), test::kDamagedFox5},
-      {"no sprite", sprites({}), test::kDamagedFox5},
       {"its image is past the image list", sprites({{0x30, 9}}), test::kDamagedFox5},
       {"image format 2", [](Fox5File& f, std::size_t i) { f.images[i].format = 2; },
        "FOX5 image format 2 is not supported"},

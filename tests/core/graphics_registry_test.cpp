@@ -128,7 +128,7 @@ TEST(PictureRegistry, ReaderErrorsPassThrough) {
 TEST(PictureRegistry, RegisterFindAndUnregisterByOwner) {
   PictureRegistry registry;
   const auto loaderGiving = [](int width) {
-    return [width](const std::string&, int) {
+    return [width](const std::string&, int, int) {
       return std::make_unique<Bitmap>(width, 1, PixelFormat::Bpp8);
     };
   };
@@ -154,18 +154,24 @@ TEST(PictureRegistry, BytesGoToTheReaderOfTheNamesExtension) {
   PictureRegistry registry;
   std::string seen;
   registry.Register(
-      "fsh", "Fsh", "test", [](const std::string&, int) { return std::make_unique<Bitmap>(); },
-      [&seen](const std::string& fileName, std::string_view data, int frame) {
-        seen = fileName + ":" + std::string(data) + ":" + std::to_string(frame);
+      "fsh", "Fsh", "test", [](const std::string&, int, int) { return std::make_unique<Bitmap>(); },
+      [&seen](const std::string& fileName, std::string_view data, int frame, int portrait) {
+        seen = fileName + ":" + std::string(data) + ":" + std::to_string(frame) + ":" +
+               std::to_string(portrait);
         return std::make_unique<Bitmap>(static_cast<int>(data.size()), 1, PixelFormat::Bpp8);
       });
   registry.Register("fox", "Fox", "test",
-                    [](const std::string&, int) { return std::make_unique<Bitmap>(); });
+                    [](const std::string&, int, int) { return std::make_unique<Bitmap>(); });
   EXPECT_EQ(registry.LoadFromBytes("/no/such/folder/a.FSH", "abc")->Width(), 3);
-  EXPECT_EQ(seen, "/no/such/folder/a.FSH:abc:1");
-  // The frame asked for is still checked against what the reader gave.
+  EXPECT_EQ(seen, "/no/such/folder/a.FSH:abc:1:1");
+  // The frame and portrait asked for are still checked against what the
+  // reader gave; a reader of one portrait lists that one.
   EXPECT_EQ(test::ErrorText([&] { registry.LoadFromBytes("a.fsh", "abc", 2); }),
             "There is no frame 2: the portrait has 1 frame");
+  EXPECT_EQ(test::ErrorText([&] { registry.LoadFromBytes("a.fsh", "abc", 1, 3); }),
+            "There is no portrait 3: the file has Portrait");
+  EXPECT_EQ(seen, "a.fsh:abc:1:3");
+  EXPECT_EQ(registry.PortraitLabels("a.fsh", "abc"), std::vector<std::string>{"Portrait"});
   EXPECT_EQ(test::ErrorText([&] { registry.LoadFromBytes("a.fox", "abc"); }),
             "Pictures of type .fox cannot be read from memory");
   EXPECT_EQ(test::ErrorText([&] { registry.LoadFromBytes("a.pcx", "abc"); }),

@@ -96,5 +96,57 @@ TEST(WebApi, AStateSheetNeedsAPassAndAnEntryOfIt) {
   EXPECT_EQ(Refusal([&] { api.StateSheet(0); }), "There is no such state of the animation");
 }
 
+// The portrait chosen is read whichever was read before: a frame or pass
+// kept from one portrait is never shown for another.
+TEST(WebApi, EachCallReadsThePortraitChosen) {
+  test::Fox5File set = test::MakeFox5PortraitSet();
+  const std::string setBytes = test::EncodeFox5(set);
+  const auto alone = [&](std::size_t shape) {
+    test::Fox5File file = set;
+    file.objects = {test::Fox5Object({set.objects[0].shapes[shape]})};
+    return test::EncodeFox5(file);
+  };
+  web::WebApi api;
+  web::SheetChoice choice;
+  choice.codes[0] = "t58K#J;;;;;#%#";
+  // The references: each portrait in a file of its own.
+  std::vector<std::vector<std::uint8_t>> sheets;
+  std::vector<std::string> timelines;
+  for (const std::size_t shape : {0, 2, 3}) {
+    api.HoldPortrait("alone.fox", alone(shape));
+    sheets.push_back(api.Render(choice, SheetFormat::Png));
+    timelines.push_back(api.Timeline(60000));
+  }
+  ASSERT_NE(sheets[0], sheets[1]);
+  api.HoldPortrait("set.fox", setBytes);
+  EXPECT_EQ(api.Portraits(), (std::vector<std::string>{"Male", "Female", "Unspecified"}));
+  const struct {
+    const char* portrait;
+    std::size_t shown;  // which reference
+  } choices[] = {{"2", 1}, {"3", 2},           {"male", 0},  {"Female", 1},
+                 {"1", 0}, {"UNSPECIFIED", 2}, {"female", 1}};
+  for (const auto& c : choices) {
+    SCOPED_TRACE(c.portrait);
+    choice.portrait = c.portrait;
+    EXPECT_EQ(api.Render(choice, SheetFormat::Png), sheets[c.shown]);
+    EXPECT_EQ(api.Timeline(60000, c.portrait), timelines[c.shown]);
+    const web::PortraitFacts facts = api.Inspect(c.portrait);
+    EXPECT_EQ(facts.frames, c.shown == 1 ? 2 : 1);
+    EXPECT_EQ(facts.animated, c.shown == 1);
+    EXPECT_EQ(api.Animation(choice).entries.size(), c.shown == 1 ? 2u : 1u);
+  }
+  choice.portrait = "male 2";
+  EXPECT_EQ(Refusal([&] { api.Render(choice, SheetFormat::Png); }),
+            "There is no portrait \"male 2\": the file has Male, Female, Unspecified");
+  EXPECT_EQ(Refusal([&] { api.Areas(1, "4"); }),
+            "There is no portrait 4: the file has Male, Female, Unspecified");
+  EXPECT_EQ(api.FirstPortrait("t58K#J;;;;;#%#"), 2);
+  EXPECT_EQ(api.FirstPortrait("w58K#J;;;;;;;%"), 3);
+  EXPECT_EQ(api.FirstPortrait("t58K#J;;;;;$%#"), 1);
+  api.HoldPortrait("one.fox", alone(0));
+  EXPECT_EQ(api.FirstPortrait("t58K#J;;;;;#%#"), 1);
+  EXPECT_EQ(api.Portraits(), std::vector<std::string>{"Male"});
+}
+
 }  // namespace
 }  // namespace dyeloom

@@ -84,7 +84,7 @@ void PutShape(std::string& out, const Fox5Shape& shape) {
     out.push_back(static_cast<char>(*shape.purpose));
   }
   out += "s";
-  out.push_back(4);
+  out.push_back(static_cast<char>(shape.state));
   out += "D";
   out.push_back(0);
   if (shape.ratio) {
@@ -282,6 +282,35 @@ Fox5File MakeFox5Portrait(std::vector<Fox5Image> images, std::uint16_t spritePur
   }
   file.objects.push_back({{shape}, ""});
   file.images = std::move(images);
+  return file;
+}
+
+Fox5File MakeFox5PortraitSet(int objects) {
+  Fox5File file;
+  for (int o = 0; o < objects; ++o) {
+    const int first = 6 * o + 1;
+    const auto frame = [](int image) {
+      return Fox5Frame{{Fox5Sprite{0x30, static_cast<std::uint16_t>(image)}}};
+    };
+    const auto shape = [](std::uint8_t purpose, std::uint8_t state, std::vector<Fox5Frame> frames) {
+      Fox5Shape s;
+      s.purpose = purpose;
+      s.state = state;
+      s.frames = std::move(frames);
+      return s;
+    };
+    Fox5Shape female = shape(4, 1, {frame(first + 2), frame(first + 3)});
+    female.program = kFox5BlinkProgram;
+    Fox5Shape copy = shape(4, 2, {frame(first + 5)});
+    copy.ratio = std::pair{2, 1};
+    file.objects.push_back({{shape(4, 2, {frame(first)}), shape(11, 0x12, {frame(first + 1)}),
+                             female, shape(4, 4, {frame(first + 4)}), copy},
+                            "species " + std::to_string(o + 1)});
+    for (int i = 0; i < 6; ++i) {
+      file.images.push_back(i == 5 ? MakeFox5Image32(47, 47, first + i)
+                                   : MakeFox5Image32(95, 95, first + i));
+    }
+  }
   return file;
 }
 

@@ -52,7 +52,8 @@ struct Fox5Frame {
 };
 
 struct Fox5Shape {
-  std::optional<std::uint8_t> purpose = 4;                                       // `p`
+  std::optional<std::uint8_t> purpose = 4;  // `p`
+  std::uint8_t state = 4;  // `s`: the low four bits a portrait's gender (4 unspecified)
   std::optional<std::pair<std::uint8_t, std::uint8_t>> ratio = std::pair{1, 1};  // `R`
   std::vector<Fox5Frame> frames;  // no frame list at all when empty
   // `K`, left out when not set; the still portrait's usual program, (11 100
@@ -111,6 +112,17 @@ Fox5Image MakeFox5Image8(int width, int height, int seed);
 // A one-object file whose portrait shape (purpose 4, ratio 1:1) has one frame
 // per image, each with one sprite of purpose `spritePurpose` naming it.
 Fox5File MakeFox5Portrait(std::vector<Fox5Image> images, std::uint16_t spritePurpose = 0x30);
+// A species file's portrait set, `objects` times over: per object the shapes
+// Male (state 2, one frame), a walk shape (purpose 11, state 0x12), Female
+// (state 1, two frames and kFox5BlinkProgram), Unspecified (state 4, one
+// frame) and a 2:1 copy of the male one. Every frame shows an image of its
+// own, 95 x 95 and 32-bit (the copy's 47 x 47); object o's images are
+// 6 * o + 1 .. 6 * o + 6, in the order the shapes name them, their pixels
+// MakeFox5Image32's with the image's number as seed.
+Fox5File MakeFox5PortraitSet(int objects = 1);
+// Frame 1 for 50 ms, frame 2 for 10 ms, repeated.
+inline const AnimationProgram kFox5BlinkProgram{{29, 0, 0}, {2, 50, 0}, {29, 1, 0}, {2, 10, 0}};
+
 // The bytes of a FOX5 portrait with the given program (none: no `K`), its
 // frames the given images or, without any, three 95 x 95 32-bit ones.
 std::string Fox5WithProgram(std::optional<AnimationProgram> program,

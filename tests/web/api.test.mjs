@@ -285,12 +285,126 @@ test('a refused portrait or watermark throws the message dyeloom-cli prints', as
 });
 
 test('inspect counts frames and tells which portraits play', () => {
-  for (const [name, bytes] of Object.entries(samples)) {
-    const cliRun = runCli({ [name]: bytes }, ['inspect', name]);
+  const choices = Object.keys(samples).map((name) => [name, undefined]);
+  choices.push(['species.fox', 'female'], ['species.fox', 3]);
+  for (const [name, portrait] of choices) {
+    const bytes = samples[name];
+    const chosen = portrait === undefined ? [] : ['--portrait', String(portrait)];
+    const cliRun = runCli({ [name]: bytes }, ['inspect', name, ...chosen]);
     assert.equal(cliRun.status, 0, cliRun.stderr);
     const frames = Number(/^frames (\d+)$/m.exec(cliRun.stdout)?.[1] ?? 1);
-    const plays = / one pass \d+ ms, (repeats|stops)/.test(cliRun.stdout);
-    assert.deepEqual(dyeloom.inspect(bytes, name), { frames, animated: plays, animationRefusal: '' }, name);
+    // The window plays a pass of more than one state.
+    const timeline = runCli({ [name]: bytes }, ['timeline', name, ...chosen]);
+    const plays = / one pass \d+ ms, (repeats|stops)/.test(cliRun.stdout) && lines(timeline.stdout).length > 2;
+    assert.deepEqual(dyeloom.inspect(bytes, name, { portrait }), { frames, animated: plays, animationRefusal: '' }, name);
+  }
+});
+
+// The labels dyeloom-cli names when a portrait is refused.
+function cliPortraits(name) {
+  const cliRun = runCli({ [name]: samples[name] }, ['inspect', name, '--portrait', '99']);
+  assert.equal(cliRun.status, 1, cliRun.stdout);
+  return /the file has (.*)$/.exec(cliMessage(cliRun.stderr, name))[1].split(', ');
+}
+
+test('portraits lists the labels dyeloom-cli lists', () => {
+  for (const name of Object.keys(samples)) {
+    assert.deepEqual(dyeloom.portraits(samples[name], name), cliPortraits(name), name);
+  }
+  const inspect = runCli({ 'species.fox': samples['species.fox'] }, ['inspect', 'species.fox']);
+  assert.equal(lines(inspect.stdout).at(-1), `portraits 3: ${dyeloom.portraits(samples['species.fox'], 'species.fox').join(', ')}`);
+});
+
+test('the first portrait follows field 1\'s gender as in the window', () => {
+  const cases = [
+    ['species.fox', 't58K#J;;;;;$%#', 1],
+    ['species.fox', 't58K#J;;;;;#%#', 2],
+    ['species.fox', 'w58K#J;;;;;;;%', 3],
+    ['species.fox', 'w58K#J;;;;;;;é', 1],
+    ['species.fox', '', 1],
+    ['portrait5.fox', 't58K#J;;;;;%%#', 1],
+    ['portrait.png', 't58K#J;;;;;#%#', 1],
+  ];
+  for (const [name, code, first] of cases) {
+    assert.equal(dyeloom.firstPortrait(samples[name], name, code), first, `${name} ${code}`);
+  }
+  assert.throws(() => dyeloom.firstPortrait(samples['species.fox'], 'species.fox', 3), TypeError);
+});
+
+test('the portrait option reads what dyeloom-cli --portrait reads', async (t) => {
+  const name = 'species.fox';
+  const bytes = samples[name];
+  const files = { [name]: bytes };
+  const cases = [];
+  for (const portrait of [1, 2, 'female', 'UNSPECIFIED']) {
+    const arg = ['--portrait', String(portrait)];
+    cases.push(
+      {
+        label: `render --portrait ${portrait}`,
+        args: ['render', name, '-o', 'out.png', ...arg, '--code', '1=t58K#J;;;;;#%#'],
+        output: 'out.png',
+        got: () => dyeloom.render(bytes, name, { portrait, format: 'png', codes: ['t58K#J;;;;;#%#'] }),
+      },
+      {
+        label: `animate --portrait ${portrait}`,
+        args: ['animate', name, '-o', 'out.gif', ...arg, '--code', '1=w58K'],
+        output: 'out.gif',
+        got: () => dyeloom.animate(bytes, name, { portrait, format: 'gif', codes: ['w58K'] }),
+      },
+      {
+        label: `timeline --portrait ${portrait}`,
+        args: ['timeline', name, ...arg],
+        got: () => dyeloom.timeline(bytes, name, { portrait }),
+      },
+      {
+        label: `areas --portrait ${portrait} --frame 1`,
+        args: ['areas', name, '-o', 'areas.png', ...arg],
+        output: 'areas.png',
+        got: () => dyeloom.areas(bytes, name, { portrait, frame: 1 }),
+      },
+    );
+  }
+  cases.push({
+    label: 'render --portrait female --frame 3',
+    args: ['render', name, '-o', 'out.bmp', '--portrait', 'female', '--frame', '3'],
+    output: 'out.bmp',
+    got: () => dyeloom.render(bytes, name, { portrait: 'female', frame: 3, format: 'bmp' }),
+  });
+  for (const c of cases) {
+    await t.test(c.label, () => {
+      const cliRun = runCli(files, c.args, c.output);
+      assert.equal(cliRun.status, 0, cliRun.stderr);
+      const got = c.got();
+      if (c.args[0] === 'areas') {
+        assert.deepEqual(got.legend, lines(cliRun.stdout));
+        assert.deepEqual(got.picture, cliRun.output);
+      } else if (c.output) {
+        assert.deepEqual(got, cliRun.output);
+      } else {
+        assert.deepEqual(got, lines(cliRun.stdout));
+      }
+    });
+  }
+  // A portrait the file lacks: the cli's message.
+  const refusals = [
+    [name, 4],
+    [name, 'male 2'],
+    ['portrait.png', 2],
+    ['portrait5.fox', 'female'],
+  ];
+  for (const [file, portrait] of refusals) {
+    const cliRun = runCli({ [file]: samples[file] }, ['render', file, '-o', 'out.jpg', '--portrait', String(portrait)]);
+    assert.equal(cliRun.status, 1, cliRun.stdout);
+    const message = cliMessage(cliRun.stderr, file);
+    for (const call of [
+      () => dyeloom.render(samples[file], file, { portrait }),
+      () => dyeloom.animate(samples[file], file, { portrait }),
+      () => dyeloom.timeline(samples[file], file, { portrait }),
+      () => dyeloom.areas(samples[file], file, { portrait }),
+      () => dyeloom.inspect(samples[file], file, { portrait }),
+    ]) {
+      assert.throws(call, { message }, `${file} ${portrait}`);
+    }
   }
 });
 
@@ -345,6 +459,21 @@ test('animation plays what dyeloom-cli timeline lists, each state the sheet rend
   });
   assert.ok(seen.size >= 2, 'the pass shows more than one frame');
   assert.throws(() => played.sheetAt(entries.length), RangeError);
+  // Saved, each is the file dyeloom-cli render writes of that frame, in
+  // every format.
+  entries.forEach(([, , state], i) => {
+    const frame = Number(/^behind=(\d+)$/.exec(state)[1]);
+    const format = ['png', 'jpg', 'bmp'][i % 3];
+    const rendered = runCli(
+      { [name]: bytes },
+      ['render', name, '-o', `state.${format}`, ...sheetArgs({ ...options, frame })],
+      `state.${format}`,
+    );
+    assert.equal(rendered.status, 0, rendered.stderr);
+    assert.deepEqual(played.renderAt(i, format), rendered.output, `state ${i}, frame ${frame}, ${format}`);
+  });
+  assert.throws(() => played.renderAt(entries.length, 'png'), RangeError);
+  assert.throws(() => played.renderAt(0, 'gif'), RangeError);
 });
 
 test('random codes are drawn from the colours dyeloom-cli random draws from', () => {
@@ -385,6 +514,10 @@ test('malformed options are refused before anything is read', () => {
     [() => dyeloom.animate(png, 'portrait.png', { ms: 3600001 }), RangeError],
     [() => dyeloom.timeline(png, 'portrait.png', { ms: 0.5 }), RangeError],
     [() => dyeloom.render('not bytes', 'portrait.png'), TypeError],
+    [() => dyeloom.render(png, 'portrait.png', { portrait: 0 }), RangeError],
+    [() => dyeloom.timeline(png, 'portrait.png', { portrait: 1.5 }), RangeError],
+    [() => dyeloom.areas(png, 'portrait.png', { portrait: {} }), TypeError],
+    [() => dyeloom.inspect(png, 'portrait.png', { portrait: null }), TypeError],
   ];
   for (const [call, type] of cases) assert.throws(call, type);
 });

@@ -18,7 +18,8 @@ endforeach()
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}/linux" "${WORK_DIR}/windows")
 foreach(side linux windows)
-  foreach(name portrait.png portrait.fox portrait.fsh portrait.gif portrait.bmp portrait5.fox)
+  foreach(name portrait.png portrait.fox portrait.fsh portrait.gif portrait.bmp portrait5.fox
+               species.fox)
     file(COPY "${SOURCE_DIR}/samples/${name}" DESTINATION "${WORK_DIR}/${side}")
   endforeach()
   file(COPY "${SOURCE_DIR}/tests/data/remap-chart.fox" DESTINATION "${WORK_DIR}/${side}")
@@ -33,6 +34,8 @@ set(wcode "w58K#J%%%%%$%#AB")
 # for text output, then the arguments, split by commas. portrait5.fox is a
 # 32-bit FOX5 portrait of several frames (LZMA-compressed, shaded by w codes)
 # whose program blinks: its animated sheets hold every frame of one pass.
+# species.fox holds three portraits (Male, Female, Unspecified), chosen with
+# --portrait by number or label; the female one blinks.
 # remap-chart.fox is one 32-bit remap frame of every colour and blend step at
 # reds 0 to 255, shaded under several codes (indices past a family's end among
 # them) and, as the large view without a code, by its own shades.
@@ -60,7 +63,13 @@ set(cases
   "timeline-fox5|text|timeline,portrait5.fox,--ms,10000"
   "animate-apng|out:blink.png|animate,portrait5.fox,--code,1=${wcode},--code,2=tAAAAAAAAAA,--large,1,-o,blink.png"
   "animate-gif|out:blink.gif|animate,portrait5.fox,--code,1=${wcode},--code,5=t,--watermark-minis,-o,blink.gif"
-  "animate-still|out:still.png|animate,portrait.png,--code,${code},-o,still.png")
+  "animate-still|out:still.png|animate,portrait.png,--code,${code},-o,still.png"
+  "inspect-portrait|text|inspect,species.fox,--portrait,female"
+  "render-portrait|out:species.jpg|render,species.fox,--portrait,3,--code,1=${wcode},-o,species.jpg"
+  "remap-portrait|out32:species.bmp|remap,species.fox,${wcode},--portrait,FEMALE,--frame,3,-o,species.bmp"
+  "areas-portrait|out:species-areas.png|areas,species.fox,--portrait,Unspecified,-o,species-areas.png"
+  "timeline-portrait|text|timeline,species.fox,--portrait,2"
+  "animate-portrait|out:species.png|animate,species.fox,--portrait,female,--code,1=${wcode},-o,species.png")
 
 set(failures "")
 set(compared 0)

@@ -81,6 +81,11 @@ EMSCRIPTEN_KEEPALIVE void dl_set_sheet(int large, int watermarkMinis, int frame)
   choice.watermarkMinis = watermarkMinis != 0;
   choice.frame = frame;
 }
+// --portrait: a number from 1 or a label; set before any call below that
+// reads the portrait.
+EMSCRIPTEN_KEEPALIVE void dl_set_portrait(const char* text, std::size_t size) {
+  choice.portrait = Text(text, size);
+}
 // A null pointer: the built-in watermark.
 EMSCRIPTEN_KEEPALIVE void dl_set_watermark(const char* bytes, std::size_t size) {
   if (bytes == nullptr) {
@@ -108,19 +113,31 @@ EMSCRIPTEN_KEEPALIVE int dl_animate(int gif, double limitMs) {
   });
 }
 EMSCRIPTEN_KEEPALIVE int dl_timeline(double limitMs) {
-  return Run([&] { results.text = Api().Timeline(static_cast<std::int64_t>(limitMs)); });
+  return Run(
+      [&] { results.text = Api().Timeline(static_cast<std::int64_t>(limitMs), choice.portrait); });
 }
 EMSCRIPTEN_KEEPALIVE int dl_areas(int frame) {
   return Run([&] {
-    dyeloom::web::AreasResult areas = Api().Areas(frame);
+    dyeloom::web::AreasResult areas = Api().Areas(frame, choice.portrait);
     results.bytes = std::move(areas.picture);
     results.text = std::move(areas.legend);
   });
 }
+// Text: the labels of the held file's portraits, one a line.
+EMSCRIPTEN_KEEPALIVE int dl_portraits() {
+  return Run([] {
+    for (const std::string& label : Api().Portraits()) results.text += label + "\n";
+  });
+}
+// Number: the portrait the window checks first for field 1's code.
+EMSCRIPTEN_KEEPALIVE int dl_first_portrait(const char* code, std::size_t size) {
+  return Run(
+      [&] { results.numbers = {static_cast<double>(Api().FirstPortrait(Text(code, size)))}; });
+}
 // Numbers: frames, animated (0 or 1); text: why an animation does not play.
 EMSCRIPTEN_KEEPALIVE int dl_inspect() {
   return Run([] {
-    const dyeloom::web::PortraitFacts facts = Api().Inspect();
+    const dyeloom::web::PortraitFacts facts = Api().Inspect(choice.portrait);
     results.numbers = {static_cast<double>(facts.frames), facts.animated ? 1.0 : 0.0};
     results.text = facts.animationRefusal;
   });
@@ -140,6 +157,11 @@ EMSCRIPTEN_KEEPALIVE int dl_animation() {
 EMSCRIPTEN_KEEPALIVE std::size_t dl_numbers_size() { return results.numbers.size(); }
 EMSCRIPTEN_KEEPALIVE int dl_state_sheet(std::size_t entry) {
   return Run([&] { PutPixels(Api().StateSheet(entry)); });
+}
+// format as dl_render's.
+EMSCRIPTEN_KEEPALIVE int dl_state_render(std::size_t entry, int format) {
+  return Run(
+      [&] { results.bytes = Api().RenderState(entry, static_cast<dyeloom::SheetFormat>(format)); });
 }
 EMSCRIPTEN_KEEPALIVE int dl_decode(const char* code, std::size_t size) {
   return Run([&] { results.text = Api().Decode(Text(code, size)); });

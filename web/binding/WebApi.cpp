@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/Error.h"
+#include "graphics/PortraitChoice.h"
 #include "graphics/PortraitRules.h"
 #include "preview/AreasFile.h"
 #include "preview/RemapAreas.h"
@@ -70,6 +71,23 @@ const HeldPortrait& WebApi::Held() const {
   return *portrait_;
 }
 
+const HeldPortrait& WebApi::Chosen(std::string_view choice) {
+  const int portrait = ChoosePortrait(Held().FileName(), Held().Bytes(), choice);
+  if (portrait != portrait_->Portrait()) {
+    portrait_->ChoosePortrait(portrait);
+    frame_.reset();
+    framePicked_ = 0;
+    pass_.reset();
+  }
+  return *portrait_;
+}
+
+std::vector<std::string> WebApi::Portraits() const { return Held().PortraitLabels(); }
+
+int WebApi::FirstPortrait(std::string_view codeUtf8) const {
+  return PortraitForCode(Portraits(), CodeBytesFromUtf8(codeUtf8));
+}
+
 const Bitmap& WebApi::Frame(int frame) {
   if (!frame_ || framePicked_ != frame) {
     frame_.reset();
@@ -105,12 +123,14 @@ const Surface32& WebApi::WatermarkOf(const SheetChoice& choice) {
 SheetPixels WebApi::Sheet(const SheetChoice& choice) {
   const SheetRequest request = RequestOf(choice);
   // In render's order: the portrait is refused before the watermark is read.
+  Chosen(choice.portrait);
   const Bitmap& portrait = Frame(choice.frame);
   return PixelsOf(ComposeSheet(tables_, portrait, request, WatermarkOf(choice)));
 }
 
 std::vector<std::uint8_t> WebApi::Render(const SheetChoice& choice, SheetFormat format) {
   const SheetRequest request = RequestOf(choice);
+  Chosen(choice.portrait);
   const Bitmap& portrait = Frame(choice.frame);
   return EncodeSheet(ComposeSheet(tables_, portrait, request, WatermarkOf(choice)), format);
 }
@@ -120,25 +140,27 @@ std::vector<std::uint8_t> WebApi::Animate(const SheetChoice& choice,
   // In animate's order: the watermark is read before the portrait.
   const SheetRequest request = RequestOf(choice);
   const Surface32& watermark = WatermarkOf(choice);
-  animation::PortraitPass pass = animation::PlayPortraitPass(Held(), limitMs);
+  animation::PortraitPass pass = animation::PlayPortraitPass(Chosen(choice.portrait), limitMs);
   CheckFrames(pass);
   const animation::AnimationSave save{tables_, pass.portrait.frames, pass.timeline, request,
                                       watermark};
   return Collect([&](const ByteSink& sink) { animation::EncodeAnimatedSheet(save, format, sink); });
 }
 
-std::string WebApi::Timeline(std::int64_t limitMs) {
-  animation::PortraitPass pass = animation::PlayPortraitPass(Held(), limitMs);
+std::string WebApi::Timeline(std::int64_t limitMs, std::string_view portrait) {
+  animation::PortraitPass pass = animation::PlayPortraitPass(Chosen(portrait), limitMs);
   CheckFrames(pass);
   return animation::TimelineText(pass.timeline);
 }
 
-AreasResult WebApi::Areas(int frame) {
+AreasResult WebApi::Areas(int frame, std::string_view portrait) {
+  Chosen(portrait);
   const RemapAreas areas = ComputeRemapAreas(tables_, Frame(frame));
   return {EncodeAreasFile(ScaledAreasPicture(areas, 1), SheetFormat::Png), LegendText(areas)};
 }
 
-PortraitFacts WebApi::Inspect() {
+PortraitFacts WebApi::Inspect(std::string_view portrait) {
+  Chosen(portrait);
   PortraitFacts facts;
   const PictureFrames frames = Frame(1).Frames();
   facts.frames = frames.count;
@@ -162,6 +184,7 @@ PortraitFacts WebApi::Inspect() {
 AnimationFacts WebApi::Animation(const SheetChoice& choice) {
   SheetRequest request = RequestOf(choice);
   Surface32 watermark = WatermarkOf(choice);
+  Chosen(choice.portrait);
   pass_.reset();
   animation::PortraitPass pass = animation::PlayPortraitPass(Held());
   CheckFrames(pass);
@@ -171,13 +194,19 @@ AnimationFacts WebApi::Animation(const SheetChoice& choice) {
   return {pass_->timeline.entries, pass_->timeline.end, pass_->timeline.endTime};
 }
 
-SheetPixels WebApi::StateSheet(std::size_t entry) {
+Surface32 WebApi::ComposeState(std::size_t entry) {
   if (!pass_ || entry >= pass_->timeline.entries.size()) {
     throw Error("There is no such state of the animation");
   }
   const animation::AnimationSave save{tables_, pass_->portrait.frames, pass_->timeline,
                                       passRequest_, passWatermark_};
-  return PixelsOf(animation::ComposeStateSheet(save, pass_->timeline.entries[entry].state));
+  return animation::ComposeStateSheet(save, pass_->timeline.entries[entry].state);
+}
+
+SheetPixels WebApi::StateSheet(std::size_t entry) { return PixelsOf(ComposeState(entry)); }
+
+std::vector<std::uint8_t> WebApi::RenderState(std::size_t entry, SheetFormat format) {
+  return EncodeSheet(ComposeState(entry), format);
 }
 
 std::string WebApi::Decode(std::string_view codeUtf8) const {

@@ -32,6 +32,8 @@ struct SheetChoice {
   int large = 0;  // --large: 0 for none, 1 to 6
   bool watermarkMinis = false;
   int frame = 1;  // --frame, from 1
+  // --portrait: a number from 1 or a label, in any letter case.
+  std::string portrait = "1";
   // The bytes of a custom watermark file (--watermark); none: the built-in one.
   std::optional<std::string> watermark;
 };
@@ -75,6 +77,13 @@ class WebApi {
   // and bytes again keeps what was decoded from them.
   void HoldPortrait(const std::string& fileName, std::string bytes);
 
+  // The labels of the portraits the held file has (see
+  // graphics/PortraitChoice.h), one or more.
+  std::vector<std::string> Portraits() const;
+  // The portrait (from 1) the window checks first for field 1's code: the
+  // first of the code's gender when the file has one, else 1.
+  int FirstPortrait(std::string_view codeUtf8) const;
+
   // render -o OUT.png|.jpg|.bmp.
   std::vector<std::uint8_t> Render(const SheetChoice& choice, SheetFormat format);
   // The sheet render encodes.
@@ -82,16 +91,19 @@ class WebApi {
   // animate -o OUT.png|.gif --ms limitMs; choice.frame is not used.
   std::vector<std::uint8_t> Animate(const SheetChoice& choice, animation::AnimationFormat format,
                                     std::int64_t limitMs);
-  // timeline --ms limitMs: the text it prints.
-  std::string Timeline(std::int64_t limitMs);
-  // areas --frame frame -o x.png.
-  AreasResult Areas(int frame);
-  // What Load Port finds in the portrait.
-  PortraitFacts Inspect();
+  // timeline --ms limitMs --portrait portrait: the text it prints.
+  std::string Timeline(std::int64_t limitMs, std::string_view portrait = "1");
+  // areas --frame frame --portrait portrait -o x.png.
+  AreasResult Areas(int frame, std::string_view portrait = "1");
+  // What Load Port finds in the portrait chosen.
+  PortraitFacts Inspect(std::string_view portrait = "1");
   // One pass as the window plays it (its default limit), every frame on
   // screen checked; then StateSheet composes the sheet of one entry.
   AnimationFacts Animation(const SheetChoice& choice);
   SheetPixels StateSheet(std::size_t entry);
+  // That sheet as render writes a sheet: what Save Preview saves of a
+  // picture of the animation that is no frame alone.
+  std::vector<std::uint8_t> RenderState(std::size_t entry, SheetFormat format);
 
   // decode CODE: the text it prints (nothing for an empty code).
   std::string Decode(std::string_view codeUtf8) const;
@@ -109,7 +121,11 @@ class WebApi {
   SheetRequest RequestOf(const SheetChoice& choice) const;
   const Surface32& WatermarkOf(const SheetChoice& choice);
   const HeldPortrait& Held() const;
+  // Makes the portrait `choice` names the one held; throws cli's refusal
+  // for a portrait the file lacks.
+  const HeldPortrait& Chosen(std::string_view choice);
   const Bitmap& Frame(int frame);
+  Surface32 ComposeState(std::size_t entry);
 
   FoxGraphicRegistration gameFormats_;
   TQuarnINIv2 tables_;

@@ -14,7 +14,8 @@
 // The methods are those of the page's plan, with three additions: inspect()
 // also says why an animation does not play (animationRefusal), animation()
 // also gives how the pass ends (end) and its length (passMs), and
-// colorNames(code) gives a field's tooltip text.
+// colorNames(code) gives a field's tooltip text. portraits() lists a file's
+// portraits; the option portrait chooses one of them.
 //
 // Codes are the text of the six fields: an array of up to six strings, ''
 // (or a missing one) for an empty field. A character up to U+00FF is that
@@ -42,6 +43,8 @@ const kPassEnds = ['repeat', 'stop', 'cut'];
  * @property {number} [large] the field that recolours the large view: 0 for none (default), 1 to 6
  * @property {boolean} [watermarkMinis] blend the watermark over the mini-images too
  * @property {number} [frame] the frame of a FOX5 portrait, from 1 (default 1)
+ * @property {number|string} [portrait] the portrait of a file of several: a number from 1, or a
+ *   label of portraits() in any letter case (default 1), as dyeloom-cli's --portrait
  * @property {Uint8Array} [watermark] a custom watermark's PNG bytes; the built-in one without
  */
 
@@ -73,6 +76,14 @@ function requireChoice(value, name, choices, fallback) {
     throw new RangeError(`${name} must be one of ${Object.keys(choices).join(', ')}`);
   }
   return choices[value];
+}
+
+// A portrait choice as --portrait takes it: a number from 1, or a label.
+function requirePortrait(value) {
+  if (value === undefined) return '1';
+  if (typeof value === 'string') return value;
+  if (typeof value === 'number') return String(requireWhole(value, 'portrait', 1, 2147483647, 1));
+  throw new TypeError('portrait must be a number or a label');
 }
 
 /**
@@ -151,6 +162,13 @@ export class Dyeloom {
     );
   }
 
+  // Sets the portrait chosen in the module.
+  setPortrait(options) {
+    this.withText(requirePortrait(options.portrait), (pointer, size) =>
+      this.wasm._dl_set_portrait(pointer, size),
+    );
+  }
+
   // Sets the sheet's choices in the module, then runs `call` with them.
   withSheet(options, call) {
     const codes = options.codes ?? [];
@@ -159,12 +177,14 @@ export class Dyeloom {
     }
     const large = requireWhole(options.large, 'large', 0, 6, 0);
     const frame = requireWhole(options.frame, 'frame', 1, 2147483647, 1);
+    requirePortrait(options.portrait);
     for (let field = 1; field <= 6; ++field) {
       this.withText(codes[field - 1] ?? '', (pointer, size) =>
         this.wasm._dl_set_code(field, pointer, size),
       );
     }
     this.wasm._dl_set_sheet(large, options.watermarkMinis ? 1 : 0, frame);
+    this.setPortrait(options);
     if (options.watermark === undefined || options.watermark === null) {
       this.wasm._dl_set_watermark(0, 0);
       return call();
@@ -232,27 +252,32 @@ export class Dyeloom {
    * portrait's own animation, START DURATION STATE per line, then the end.
    * @param {Uint8Array} bytes
    * @param {string} fileName
-   * @param {{ms?: number}} [options] 1 to 3600000, default 60000
+   * @param {{ms?: number, portrait?: number|string}} [options] ms: 1 to 3600000, default
+   *   60000; portrait: as in SheetOptions
    * @returns {string[]}
    */
   timeline(bytes, fileName, options = {}) {
     const ms = requireWhole(options.ms, 'ms', 1, kMaxPassMs, kDefaultPassMs);
+    requirePortrait(options.portrait);
     this.hold(bytes, fileName);
+    this.setPortrait(options);
     this.call(this.wasm._dl_timeline(ms));
     return this.lines();
   }
 
   /**
-   * The remap areas of `dyeloom-cli areas FILE --frame N -o x.png`: the
-   * picture it writes and the NAME COUNT lines it prints.
+   * The remap areas of `dyeloom-cli areas FILE --frame N --portrait P -o x.png`:
+   * the picture it writes and the NAME COUNT lines it prints.
    * @param {Uint8Array} bytes
    * @param {string} fileName
-   * @param {{frame?: number}} [options]
+   * @param {{frame?: number, portrait?: number|string}} [options]
    * @returns {{picture: Uint8Array, legend: string[]}}
    */
   areas(bytes, fileName, options = {}) {
     const frame = requireWhole(options.frame, 'frame', 1, 2147483647, 1);
+    requirePortrait(options.portrait);
     this.hold(bytes, fileName);
+    this.setPortrait(options);
     this.call(this.wasm._dl_areas(frame));
     return { picture: this.bytes(), legend: this.lines() };
   }
@@ -290,12 +315,15 @@ export class Dyeloom {
    * plays its own animation in the window. Throws the load's refusal.
    * @param {Uint8Array} bytes
    * @param {string} fileName
+   * @param {{portrait?: number|string}} [options] the portrait described, as in SheetOptions
    * @returns {{frames: number, animated: boolean, animationRefusal: string}}
    *   frames: a FOX5 portrait's frame count, 1 for any other; animationRefusal:
    *   why a portrait with a program does not play ('' when it plays or has none)
    */
-  inspect(bytes, fileName) {
+  inspect(bytes, fileName, options = {}) {
+    requirePortrait(options.portrait);
     this.hold(bytes, fileName);
+    this.setPortrait(options);
     this.call(this.wasm._dl_inspect());
     return {
       frames: this.wasm._dl_number(0),
@@ -310,12 +338,15 @@ export class Dyeloom {
    * ms; after the pass (passMs), a pass that repeats (or was cut) plays again
    * from repeatFrom (0: the whole pass), one that stops rests on its last
    * state (repeatFrom null). sheetAt(i) is the sheet of entry i, exactly the
-   * picture animate writes for it, with the options given here.
+   * picture animate writes for it, with the options given here;
+   * renderAt(i, format) is that sheet as render writes a sheet (format as
+   * render's, default 'jpg'). Both read the pass played last.
    * @param {Uint8Array} bytes
    * @param {string} fileName
    * @param {SheetOptions} [options] frame is not used
    * @returns {{states: {start: number, duration: number}[], end: 'repeat'|'stop'|'cut',
-   *   passMs: number, repeatFrom: number|null, sheetAt: (index: number) => SheetPixels}}
+   *   passMs: number, repeatFrom: number|null, sheetAt: (index: number) => SheetPixels,
+   *   renderAt: (index: number, format?: 'jpg'|'bmp'|'png') => Uint8Array}}
    */
   animation(bytes, fileName, options = {}) {
     this.hold(bytes, fileName);
@@ -337,7 +368,47 @@ export class Dyeloom {
         this.call(this.wasm._dl_state_sheet(index));
         return this.pixels();
       },
+      renderAt: (index, format) => {
+        requireWhole(index, 'index', 0, states.length - 1, 0);
+        const chosen = requireChoice(format, 'format', kSheetFormats, kSheetFormats.jpg);
+        this.call(this.wasm._dl_state_render(index, chosen));
+        return this.bytes();
+      },
     };
+  }
+
+  /**
+   * The labels of the file's portraits, in its order, as `dyeloom-cli inspect`
+   * lists them: one or more ('Male', 'Female', 'Unspecified', 'Male 2', ...;
+   * ['Portrait'] for a file of one portrait without a gender, and for every
+   * format but FOX5). The number of a label, from 1, or the label itself, is
+   * the portrait option of the other methods. Throws the file's refusal when
+   * its portraits cannot be read.
+   * @param {Uint8Array} bytes
+   * @param {string} fileName
+   * @returns {string[]}
+   */
+  portraits(bytes, fileName) {
+    this.hold(bytes, fileName);
+    this.call(this.wasm._dl_portraits());
+    return this.lines();
+  }
+
+  /**
+   * The portrait the window checks first after loading, as a number from 1:
+   * the first portrait of the gender field 1's code names (in a t code the
+   * character after its ten colours, in a w code after its twelve: '#'
+   * Female, '$' Male, '%' Unspecified) when the file has one, else 1.
+   * @param {Uint8Array} bytes
+   * @param {string} fileName
+   * @param {string} code field 1's text
+   * @returns {number}
+   */
+  firstPortrait(bytes, fileName, code) {
+    if (typeof code !== 'string') throw new TypeError('code must be a string');
+    this.hold(bytes, fileName);
+    this.withText(code, (pointer, size) => this.call(this.wasm._dl_first_portrait(pointer, size)));
+    return this.wasm._dl_number(0);
   }
 
   /**
