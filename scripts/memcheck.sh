@@ -10,7 +10,8 @@
 # with hostile programs (written out through DYELOOM_HOSTILE_DIR, with a
 # 6000 x 6000 RGBA watermark), the fuzz seed corpora, the kept fuzz crash
 # inputs and the sample portraits. Each is loaded by `dyeloom-cli inspect` under
-# /usr/bin/time -v; a crash or a peak over the limit fails the run.
+# /usr/bin/time -v, JOBS at a time (scripts/jobs.sh); a crash or a peak over
+# the limit fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -50,17 +51,76 @@ while IFS= read -r -d '' f; do files+=("$f"); done < <(
     \( -iname '*.bmp' -o -iname '*.png' -o -iname '*.gif' -o -iname '*.fox' -o -iname '*.fsh' \) \
     -size -"$max_file_bytes"c -print0 2>/dev/null | sort -z)
 
+. scripts/jobs.sh
+results="$scratch/.results"
+mkdir -p "$results"
+count=0
+# measure LABEL COMMAND...: runs the command under /usr/bin/time in the
+# background, JOBS at a time, and records its peak resident memory in a file
+# of its own (the results are read in order at the end). Exit 0 (accepted)
+# and 1 (refused with a message) are both fine; anything else is a crash.
+# Each run writes its output into a folder of its own.
+measure() {
+  local label="$1" n
+  shift
+  count=$((count + 1))
+  n=$(printf '%06d' "$count")
+  while [ "$(jobs -rp | wc -l)" -ge "$JOBS" ]; do wait -n || true; done
+  (
+    status=0
+    work="$results/$n.d"
+    mkdir -p "$work"
+    cd "$work"
+    /usr/bin/time -v "$@" >/dev/null 2>"$work/time" || status=$?
+    peak=$(sed -n 's/^[[:space:]]*Maximum resident set size (kbytes): //p' "$work/time")
+    printf '%s\t%s\t%s\n' "$status" "${peak:-0}" "$label" >"$results/$n"
+    rm -rf "$work"
+  ) &
+}
+
+root=$PWD
+cli=$(cd "$(dirname "$cli")" && pwd)/$(basename "$cli")
+absolute() { case "$1" in /*) printf '%s' "$1" ;; *) printf '%s/%s' "$root" "$1" ;; esac; }
+
+# The FOX5 files (they end in its signature, FOX5.1.1), played and animated:
+# the program is read from the file, one pass played, every frame on screen
+# decoded and one sheet per state encoded. These run first: an animation of
+# a hostile program takes longest, and the short runs fill the jobs beside it.
+fox5=0
+for f in "${files[@]}"; do
+  case "$f" in *.fox | *.FOX) ;; *) continue ;; esac
+  cmp -s <(tail -c 8 "$f") <(printf FOX5.1.1) || continue
+  fox5=$((fox5 + 1))
+  measure "${f#"$scratch"/} (timeline)" "$cli" timeline "$(absolute "$f")"
+  for kind in png gif; do
+    measure "${f#"$scratch"/} (animate, $kind)" "$cli" animate "$(absolute "$f")" -o "animation.$kind"
+  done
+done
+
+for f in "${files[@]}"; do
+  measure "${f#"$scratch"/}" "$cli" inspect "$(absolute "$f")"
+done
+# The PNG files again as a custom watermark over the sample portrait: the
+# picture and its surface are held together.
+for f in "${files[@]}"; do
+  case "$f" in *.png | *.PNG) ;; *) continue ;; esac
+  measure "${f#"$scratch"/} (as watermark)" \
+    "$cli" render "$root/samples/portrait.bmp" --watermark "$(absolute "$f")" -o sheet.jpg
+done
+
+wait
+
 failed=0
 worst=0
-# measure LABEL COMMAND...: runs the command under /usr/bin/time and prints
-# its peak resident memory. Exit 0 (accepted) and 1 (refused with a message)
-# are both fine; anything else is a crash.
-measure() {
-  local label="$1" status=0 peak result=ok
-  shift
-  /usr/bin/time -v "$@" >/dev/null 2>"$scratch/.time" || status=$?
-  peak=$(sed -n 's/^[[:space:]]*Maximum resident set size (kbytes): //p' "$scratch/.time")
-  peak="${peak:-0}"
+printf '%10s  %-6s  %s\n' "peak (kB)" result file
+for n in $(seq -f '%06g' 1 "$count"); do
+  if [ ! -f "$results/$n" ]; then
+    echo "memcheck: measurement $n left no result" >&2
+    failed=1
+    continue
+  fi
+  IFS=$'\t' read -r status peak label <"$results/$n"
+  result=ok
   if [ "$status" -gt 1 ]; then
     result="exit $status"
     failed=1
@@ -70,32 +130,6 @@ measure() {
   fi
   [ "$peak" -gt "$worst" ] && worst=$peak
   printf '%10s  %-6s  %s\n' "$peak" "$result" "$label"
-}
-
-printf '%10s  %-6s  %s\n' "peak (kB)" result file
-for f in "${files[@]}"; do
-  measure "${f#"$scratch"/}" "$cli" inspect "$f"
-done
-# The PNG files again as a custom watermark over the sample portrait: the
-# picture and its surface are held together.
-for f in "${files[@]}"; do
-  case "$f" in *.png | *.PNG) ;; *) continue ;; esac
-  measure "${f#"$scratch"/} (as watermark)" \
-    "$cli" render samples/portrait.bmp --watermark "$f" -o "$scratch/.sheet.jpg"
-done
-
-# The FOX5 files (they end in its signature, FOX5.1.1) again, played and animated:
-# the program is read from the file, one pass played, every frame on screen
-# decoded and one sheet per state encoded.
-fox5=0
-for f in "${files[@]}"; do
-  case "$f" in *.fox | *.FOX) ;; *) continue ;; esac
-  [ "$(tail -c 8 "$f")" = FOX5.1.1 ] || continue
-  fox5=$((fox5 + 1))
-  measure "${f#"$scratch"/} (timeline)" "$cli" timeline "$f"
-  for kind in png gif; do
-    measure "${f#"$scratch"/} (animate, $kind)" "$cli" animate "$f" -o "$scratch/.animation.$kind"
-  done
 done
 # Without any, the animation was not measured at all.
 if [ "$fox5" -eq 0 ]; then
