@@ -71,7 +71,8 @@ function showNamesLine() {
   const names = $(`names-${field}`).textContent;
   const line = $('code-names');
   line.textContent = `Portrait #${field}: ${names || (state.codes[field - 1] ? 'no colours' : 'no code')}`;
-  $(`code-${field}`).closest('.code').after(line);
+  const block = $(`code-${field}`).closest('.code');
+  if (block.nextElementSibling !== line) block.after(line);
 }
 
 export function loadCharacterFile(file, field) {
