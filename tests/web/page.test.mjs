@@ -604,6 +604,24 @@ describe('the web page', () => {
     await page.close();
   });
 
+  test('stopped on a faded frame, the page names it faded, not several, and saves that picture', async () => {
+    // Frame 1, then frame 2 at half opacity.
+    const fox = fox5Portrait([(x, y) => [255, x * 2, y * 2, 90], (x) => (x < 48 ? [255, 250, 40, 40] : [255, 0, 0, 0])],
+      [[29, 0, 0], [2, 100, 0], [29, 1, 0], [17, 128, 0], [2, 100, 0], [17, 255, 0]]);
+    const name = 'fading.fox';
+    assert.deepEqual(cli.lines(['timeline', cli.write(name, fox)]), ['0 100 behind=1', '100 100 behind=2 opacity=128', '200 repeat']);
+    const page = await openClockPage();
+    await loadPortrait(page, name, fox);
+    await page.clock.runFor(101);
+    await page.uncheck('#animate');
+    assert.equal(await page.$eval('#frame', (select) => select.selectedOptions[0]?.textContent), 'Faded');
+    assert.match(await text(page, 'portrait-description'), /, frame 2 of 2, faded, animated, stopped$/);
+    const pass = api.animation(fox, name, options([FIRST_CODE]));
+    await assertSheet(page, pass.sheetAt(1));
+    assert.deepEqual((await download(page, '#save-preview')).bytes, Buffer.from(pass.renderAt(1, 'png')));
+    await page.close();
+  });
+
   test('a refused portrait changes nothing: the portrait, its animation, the sheet and the controls stay', async () => {
     const jpegNamedPng = Buffer.concat([Buffer.from([0xff, 0xd8, 0xff, 0xe0, 0, 16]), Buffer.from('JFIF\0'), noise(2000, 7)]);
     const cases = [

@@ -41,16 +41,18 @@ export function portraitSize(bytes, name, frame, portrait) {
 }
 
 // The frames each state of the pass shows, bottom to top, from the lines
-// timeline prints ("START DURATION bg=F behind=F ... opacity=A"), and the
-// frame it shows alone, opaque (0 when it shows several, or none).
+// timeline prints ("START DURATION bg=F behind=F ... opacity=A"), whether
+// they are faded, and the frame it shows alone, opaque (0 when it shows
+// several, none or a faded one).
 function stateLayers(lines, count) {
   const layers = lines.slice(0, -1).map((line) => {
     const words = line.split(' ').slice(2);
     const frames = words.filter((word) => !word.startsWith('opacity=')).map((word) => Number(word.split('=')[1]));
-    const alone = frames.length === 1 && words.length === 1 ? frames[0] : 0;
-    return { frames, alone };
+    const faded = frames.length < words.length;
+    const alone = frames.length === 1 && !faded ? frames[0] : 0;
+    return { frames, faded, alone };
   });
-  return layers.length === count ? layers : Array.from({ length: count }, () => ({ frames: [], alone: 0 }));
+  return layers.length === count ? layers : Array.from({ length: count }, () => ({ frames: [], faded: false, alone: 0 }));
 }
 
 // The portrait's own program, one pass as the window plays it. Returns the

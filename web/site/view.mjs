@@ -24,9 +24,11 @@ function listed(numbers) {
   return numbers.length < 2 ? String(numbers[0] ?? '') : `${numbers.slice(0, -1).join(', ')} and ${numbers.at(-1)}`;
 }
 
-// What a state of several frames, or none, shows.
-function layersText(frames, count) {
-  return frames.length ? `frames ${listed(frames)} of ${count} together` : `no frame of ${count}`;
+// What a state of several frames, a faded one or none shows.
+function layersText({ frames, faded }, count) {
+  if (!frames.length) return `no frame of ${count}`;
+  const shown = frames.length === 1 ? `frame ${frames[0]} of ${count}` : `frames ${listed(frames)} of ${count} together`;
+  return faded ? `${shown}, faded` : shown;
 }
 
 // The frame the picture on show is, or 0 for a state of several frames; a
@@ -46,7 +48,7 @@ export function portraitDescription() {
   if (p.frames > 1) {
     if (frame) text += `, frame ${frame} of ${p.frames}`;
     else if (state.playing) text += `, ${p.frames} frames`;
-    else text += `, ${layersText(state.animation.layers[state.entry].frames, p.frames)}`;
+    else text += `, ${layersText(state.animation.layers[state.entry], p.frames)}`;
   }
   if (state.animation) text += state.playing ? ', animated, playing' : ', animated, stopped';
   return text;
@@ -155,7 +157,15 @@ function updateSaveActions() {
 }
 
 // The Frame control names the frame on show; while the animation plays it
-// says so; a picture of several frames at once is "Several", of none "None".
+// says so; a picture of several frames at once is "Several", of one faded
+// "Faded", of none "None".
+function shownText() {
+  if (state.playing) return 'Playing';
+  const frames = state.animation?.layers[state.entry]?.frames ?? [];
+  if (frames.length > 1) return 'Several';
+  return frames.length ? 'Faded' : 'None';
+}
+
 export function updateFrameChoice() {
   const select = $('frame');
   const count = state.portrait ? state.portrait.frames : 1;
@@ -164,8 +174,7 @@ export function updateFrameChoice() {
   if (!frame) {
     const option = document.createElement('option');
     option.value = 'shown';
-    const layers = state.animation?.layers[state.entry]?.frames ?? [];
-    option.textContent = state.playing ? 'Playing' : layers.length ? 'Several' : 'None';
+    option.textContent = shownText();
     options.push(option);
   }
   for (let number = 1; number <= count; ++number) {
