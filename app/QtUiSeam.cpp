@@ -28,7 +28,7 @@ QString FilterSuffix(const QString& filter) {
   const QString patterns = filter.mid(open + 1, filter.size() - open - 2);
   const QString first = patterns.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
   if (!first.startsWith(QStringLiteral("*.")) || first.size() < 3) return {};
-  const QString suffix = first.mid(2);
+  QString suffix = first.mid(2);
   if (suffix.contains(QLatin1Char('*')) || suffix.contains(QLatin1Char('?'))) return {};
   return suffix;
 }
