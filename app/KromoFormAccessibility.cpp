@@ -8,6 +8,7 @@
 #include "app/KromoForm.h"
 #include "app/PortraitView.h"
 #include "app/QtConvert.h"
+#include "app/RemapAreasWindow.h"
 #include "app/SheetView.h"
 #include "graphics/Bitmap.h"
 #include "graphics/HeldPortrait.h"
@@ -58,6 +59,9 @@ void TKromoForm::UpdatePortraitDescription() {
   if (!reloadNote_.isEmpty()) description += QStringLiteral(". ") + reloadNote_;
   OrigPort->setToolTip(reloadNote_);
   UpdateAccessibleDescription(OrigPort, description);
+  // An open Remap Areas window names the portrait as the panel does.
+  if (has && remapAreasWindow_)
+    remapAreasWindow_->ShowPortraitText(OrigPort->accessibleDescription());
 }
 
 }  // namespace dyeloom::app

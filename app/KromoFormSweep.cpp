@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QStringList>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "app/AppTexts.h"
@@ -34,15 +35,15 @@ QStringList SweepViewNames(const TQuarnINIv2& tables, int category) {
 // The field's text with colour index in the category's place: its other
 // characters stay as they are (a short code gets "#", index 0, up to that
 // place, as decoding reads it); a text that is no colour code (neither "t"
-// nor "w" first) becomes "t##########" first.
-QString WithCategoryColor(QString text, int category, int index) {
-  if (text.isEmpty() || (text.front() != QLatin1Char('t') && text.front() != QLatin1Char('w'))) {
-    text = QStringLiteral("t##########");
-  }
-  const qsizetype place = 1 + category;
-  if (text.size() <= place) text = text.leftJustified(place + 1, QLatin1Char('#'));
-  text[place] = QLatin1Char(IndexToCodeChar(index));
-  return text;
+// nor "w" first) becomes "t##########" first. Places count characters, as
+// the code is read, so one outside the basic plane stays whole.
+QString WithCategoryColor(const QString& text, int category, int index) {
+  std::u32string code = text.toStdU32String();
+  if (code.empty() || (code.front() != U't' && code.front() != U'w')) code = U"t##########";
+  const std::size_t place = 1 + static_cast<std::size_t>(category);
+  if (code.size() <= place) code.resize(place + 1, U'#');
+  code[place] = static_cast<unsigned char>(IndexToCodeChar(index));
+  return QString::fromStdU32String(code);
 }
 }  // namespace
 

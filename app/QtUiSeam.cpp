@@ -20,6 +20,19 @@ namespace dyeloom::app {
 
 namespace {
 
+// The extension a filter's first pattern names ("png" for "PNG Image (*.png)"),
+// or nothing when its first pattern is no plain "*.EXT" (All Files).
+QString FilterSuffix(const QString& filter) {
+  const qsizetype open = filter.lastIndexOf(QLatin1Char('('));
+  if (open < 0 || !filter.endsWith(QLatin1Char(')'))) return {};
+  const QString patterns = filter.mid(open + 1, filter.size() - open - 2);
+  const QString first = patterns.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
+  if (!first.startsWith(QStringLiteral("*.")) || first.size() < 3) return {};
+  QString suffix = first.mid(2);
+  if (suffix.contains(QLatin1Char('*')) || suffix.contains(QLatin1Char('?'))) return {};
+  return suffix;
+}
+
 void ConfigureFileDialog(QFileDialog& qt, const FileDialog& dialog) {
   qt.setObjectName(dialog.objectName());
   // Qt's own dialog everywhere: it shows each filter's name exactly, without
@@ -33,6 +46,14 @@ void ConfigureFileDialog(QFileDialog& qt, const FileDialog& dialog) {
     qt.setAcceptMode(QFileDialog::AcceptSave);
     qt.setFileMode(QFileDialog::AnyFile);
     qt.setDefaultSuffix(dialog.DefaultSuffix());
+    // A name typed without extension takes the type chosen in the list (the
+    // dialog's default for a type of no one extension): picking "PNG Image"
+    // and typing "sheet" means sheet.png, not a JPEG named sheet.jpg.
+    QObject::connect(&qt, &QFileDialog::filterSelected, &qt,
+                     [&qt, fallback = dialog.DefaultSuffix()] {
+                       const QString suffix = FilterSuffix(qt.selectedNameFilter());
+                       qt.setDefaultSuffix(suffix.isEmpty() ? fallback : suffix);
+                     });
   } else {
     qt.setAcceptMode(QFileDialog::AcceptOpen);
     qt.setFileMode(QFileDialog::ExistingFile);

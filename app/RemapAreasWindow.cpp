@@ -117,7 +117,6 @@ RemapAreasWindow::RemapAreasWindow(QWidget* parent) : QDialog(parent) {
 }
 
 void RemapAreasWindow::ShowAreas(const RemapAreas& areas, const QString& portraitText) {
-  caption_->setText(portraitText);
   view_->SetImage(BitmapToQImage(areas.picture));
   ClearLegend();
   QStringList counted;
@@ -126,8 +125,15 @@ void RemapAreasWindow::ShowAreas(const RemapAreas& areas, const QString& portrai
     counted << QStringLiteral("%1 %2").arg(Label(area), PixelsText(areas.Count(area)));
   }
   status_->setText(StatusFor(areas));
-  UpdateAccessibleDescription(view_, QStringLiteral("Remap areas of the %1: %2.")
-                                         .arg(portraitText, counted.join(QStringLiteral(", "))));
+  countedText_ = counted.join(QStringLiteral(", "));
+  ShowPortraitText(portraitText);
+}
+
+void RemapAreasWindow::ShowPortraitText(const QString& portraitText) {
+  if (view_->Image().isNull()) return;  // no portrait, and the window says so
+  caption_->setText(portraitText);
+  UpdateAccessibleDescription(
+      view_, QStringLiteral("Remap areas of the %1: %2.").arg(portraitText, countedText_));
 }
 
 void RemapAreasWindow::ShowNoPortrait() {

@@ -29,6 +29,9 @@ class RemapAreasWindow : public QDialog {
   // The areas of the portrait that portraitText describes ("95 x 95
   // portrait, frame 2 of 3").
   void ShowAreas(const RemapAreas& areas, const QString& portraitText);
+  // The same areas, the portrait described anew (its animation stopped or
+  // started, a reload's outcome).
+  void ShowPortraitText(const QString& portraitText);
   // No portrait: no picture and an empty legend.
   void ShowNoPortrait();
 
@@ -45,6 +48,7 @@ class RemapAreasWindow : public QDialog {
   QWidget* legend_ = nullptr;
   QGridLayout* legendGrid_ = nullptr;
   QLabel* status_ = nullptr;
+  QString countedText_;  // "Fur 8430 pixels, ..." for the areas shown
 };
 
 }  // namespace dyeloom::app

@@ -111,6 +111,7 @@ class RemapAreasTest : public QObject, dyeloom::test::FormFixture {
   void eachBlendSwatchShowsItsFiveSteps();
   void choosingAnotherFrameUpdatesTheWindow();
   void loadingAnotherPortraitUpdatesTheWindow();
+  void theCaptionSaysWhetherTheAnimationPlays();
   void pictureIsEnlargedThreeTimesWithSharpPixels();
   void openingAgainRaisesTheSameWindow();
   void closeRemovesTheWindow();
@@ -287,6 +288,25 @@ void RemapAreasTest::loadingAnotherPortraitUpdatesTheWindow() {
 
   LoadPortrait(Write("blink.fox", TwoFrameFile()));
   QTRY_COMPARE(Legend(window), (QStringList{"Fur 8430", "Outline 95", "No group 25"}));
+}
+
+void RemapAreasTest::theCaptionSaysWhetherTheAnimationPlays() {
+  // Stopping or starting on frame 1 shows no other picture, but the window
+  // says what the Portrait panel says, to the eye and to a screen reader.
+  LoadPortrait(QStringLiteral(DYELOOM_SOURCE_DIR "/samples/portrait5.fox"));
+  QVERIFY(Action("Animate1")->isChecked());
+  RemapAreasWindow* window = Open();
+  QVERIFY(window);
+  for (const char* now : {"stopped", "playing", "stopped"}) {
+    Action("Animate1")->trigger();
+    QCOMPARE(
+        Caption(window),
+        QStringLiteral("95 x 95 portrait, frame 1 of 4, animated, %1").arg(QLatin1String(now)));
+    QCOMPARE(Caption(window), Portrait()->accessibleDescription());
+    QVERIFY(window->View()->accessibleDescription().startsWith(
+        QStringLiteral("Remap areas of the ") + Caption(window) + QStringLiteral(": Fur ")));
+  }
+  QVERIFY(seam_->messages.empty());
 }
 
 void RemapAreasTest::pictureIsEnlargedThreeTimesWithSharpPixels() {

@@ -318,7 +318,7 @@ void SweepTest::aViewsColorGoesIntoAField_data() {
   QTest::addColumn<int>("category");
   QTest::addColumn<int>("index");
   QTest::addColumn<int>("field");
-  QTest::addColumn<QString>("before");  // Latin-1
+  QTest::addColumn<QString>("before");
   QTest::addColumn<QString>("after");
   QTest::addColumn<bool>("byEnter");  // else the context menu
   // Hair is the code's third character: index 12 is "/" (35 + 12).
@@ -337,6 +337,13 @@ void SweepTest::aViewsColorGoesIntoAField_data() {
       << QStringLiteral("t\u00e9######-##xyz") << true;
   QTest::newRow("a blank is no code") << 1 << 3 << 1 << " "
                                       << "t#&########" << false;
+  // The code is read by character: one outside the basic plane (two UTF-16
+  // units) is one character of it, and stays whole.
+  QTest::newRow("a character outside the basic plane is one of the code")
+      << 1 << 1 << 2 << QStringLiteral("t\U0001F6008K#J") << QStringLiteral("t\U0001F600$K#J")
+      << false;
+  QTest::newRow("and counts as one when a short code is filled up")
+      << 2 << 2 << 3 << QStringLiteral("t\U0001F600") << QStringLiteral("t\U0001F600#%") << true;
 }
 
 void SweepTest::aViewsColorGoesIntoAField() {

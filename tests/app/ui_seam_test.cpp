@@ -11,16 +11,19 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "app/AppTexts.h"
 #include "app/FileDialog.h"
@@ -99,6 +102,7 @@ class UiSeamTest : public QObject {
   void messagesKeepTheirLinesWhateverTheFont_data();
   void messagesKeepTheirLinesWhateverTheFont();
   void fileDialogsShowTheGivenFilterNames();
+  void aSaveDialogsTypeGivesANameWithoutExtensionItsOwn();
   void fileDialogsKeepNothingInTheUsersConfiguration();
   void progressShowsOnlyForTasksOverASecond();
 
@@ -196,6 +200,59 @@ void UiSeamTest::fileDialogsShowTheGivenFilterNames() {
     QVERIFY(!dialog->Run(seam, &form).has_value());
     QVERIFY2(*opened, c.dialog);
     QCOMPARE(shown, c.names);
+  }
+}
+
+void UiSeamTest::aSaveDialogsTypeGivesANameWithoutExtensionItsOwn() {
+  // A player who picks "PNG Image" and types "sheet" means a PNG file: the
+  // type chosen gives a typed name without extension its own; a name with
+  // one keeps it, and a type of no one extension gives the default.
+  RandomSource random(1);
+  QtUiSeam seam;
+  TKromoForm form(random, seam);
+  const QTemporaryDir folder;
+  QVERIFY(folder.isValid());
+  const struct {
+    const char* dialog;
+    int type;  // in the dialog's list
+    const char* typed;
+    const char* chosen;
+  } cases[] = {
+      {"SaveDialog1", 0, "sheet", "sheet.jpg"},
+      {"SaveDialog1", 1, "sheet", "sheet.bmp"},
+      {"SaveDialog1", 2, "sheet", "sheet.png"},
+      {"SaveDialog1", 3, "sheet", "sheet.jpg"},
+      {"SaveDialog1", 2, "sheet.jpeg", "sheet.jpeg"},
+      {"SaveDialog1", 1, "forum.post", "forum.post"},
+      {"SweepSaveDialog", 2, "hair", "hair.png"},
+      {"SaveAnimationDialog1", 1, "blink", "blink.gif"},
+      {"SaveAnimationDialog1", 0, "blink", "blink.png"},
+  };
+  for (const auto& c : cases) {
+    const QString what = QStringLiteral("%1, type %2, %3").arg(c.dialog).arg(c.type).arg(c.typed);
+    auto* dialog = form.findChild<FileDialog*>(QString::fromLatin1(c.dialog));
+    QVERIFY2(dialog != nullptr, c.dialog);
+    auto typed = std::make_shared<bool>(false);
+    QTimer::singleShot(0, [&folder, c, typed] {
+      auto* qt = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      QVERIFY(qt != nullptr);
+      qt->setDirectory(folder.path());
+      auto* types = qt->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+      auto* name = qt->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      QVERIFY(types != nullptr && name != nullptr);
+      // As the player does: the type from the list, then the name.
+      types->setFocus();
+      QTest::keyClick(types, Qt::Key_Home);
+      for (int i = 0; i < c.type; ++i) QTest::keyClick(types, Qt::Key_Down);
+      QCOMPARE(types->currentIndex(), c.type);
+      name->setText(QString::fromLatin1(c.typed));
+      *typed = true;
+      static_cast<QDialog*>(qt)->accept();
+    });
+    const std::optional<QString> chosen = dialog->Run(seam, &form);
+    QVERIFY2(*typed, qPrintable(what));
+    QVERIFY2(chosen.has_value(), qPrintable(what));
+    QCOMPARE(QFileInfo(*chosen).fileName(), QString::fromLatin1(c.chosen));
   }
 }
 
