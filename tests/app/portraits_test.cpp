@@ -193,21 +193,39 @@ void PortraitsTest::aReloadKeepsThePortraitOfTheSameLabel() {
 }
 
 // A frame whose layers name no image is a see-through picture: black in the
-// panel, and on the sheet under the watermark.
+// panel, and on the sheet under the watermark, whatever its bits (an 8-bit
+// frame's index 0 has a colour of its own in the game palette).
 void PortraitsTest::anEmptyFrameShowsBlack() {
-  Fox5File file = dyeloom::test::MakeFox5Portrait({dyeloom::test::MakeFox5Image32(95, 95, 1)});
-  file.objects[0].shapes[0].frames.push_back(
-      dyeloom::test::Fox5Frame{{dyeloom::test::Fox5Sprite{0x40, 1}}});
-  LoadPortrait(Write("blank.fox", Encoded(file)));
-  Action("FrameItem2")->trigger();
-  QCOMPARE(NoMessage(), QString());
-  QCOMPARE(Items("Frame1"), (QStringList{"1", "2*"}));
-  QImage black(95, 95, QImage::Format_RGB32);
-  black.fill(Qt::black);
-  QCOMPARE(Portrait()->ShownImage().convertToFormat(QImage::Format_RGB32), black);
-  Action("Process1")->trigger();
-  QCOMPARE(NoMessage(), QString());
-  QVERIFY(Preview()->HasPicture());
+  for (const bool eightBit : {true, false}) {
+    Fox5File file =
+        dyeloom::test::MakeFox5Portrait({eightBit ? dyeloom::test::MakeFox5Image8(95, 95, 1)
+                                                  : dyeloom::test::MakeFox5Image32(95, 95, 1)});
+    file.objects[0].shapes[0].frames.push_back(
+        dyeloom::test::Fox5Frame{{dyeloom::test::Fox5Sprite{0x40, 1}}});
+    file.objects[0].shapes[0].program = dyeloom::test::kFox5BlinkProgram;
+    LoadPortrait(Write("blank.fox", Encoded(file)));
+    QImage black(95, 95, QImage::Format_RGB32);
+    black.fill(Qt::black);
+    const auto panel = [this] {
+      return Portrait()->ShownImage().convertToFormat(QImage::Format_RGB32);
+    };
+    // Playing: frame 1 for 50 ms, then the empty frame.
+    QVERIFY(Action("Animate1")->isChecked());
+    QVERIFY(panel() != black);
+    seam_->nowMs += 50;
+    form_->AnimationTimerTimeout();
+    QCOMPARE(panel(), black);
+    // Chosen: the animation stops on it.
+    Action("FrameItem2")->trigger();
+    QCOMPARE(NoMessage(), QString());
+    QCOMPARE(Items("Frame1"), (QStringList{"1", "2*"}));
+    QCOMPARE(panel(), black);
+    Action("Process1")->trigger();
+    QCOMPARE(NoMessage(), QString());
+    QVERIFY(Preview()->HasPicture());
+    // The large view away from the watermark's middle is black.
+    QCOMPARE(Preview()->Picture().Pixels()[0] & 0xFFFFFFu, 0u);
+  }
 }
 
 // A file whose portraits are listed but whose first cannot be decoded
