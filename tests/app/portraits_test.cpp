@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "app/PixelView.h"
+#include "app/QtConvert.h"
+#include "app/RemapAreasWindow.h"
+#include "app/SweepWindow.h"
 #include "formats/FoxGraphic.h"
 #include "graphics/Bitmap.h"
 #include "tests/app/FormFixture.h"
@@ -51,6 +55,7 @@ class PortraitsTest : public QObject, dyeloom::test::FormFixture {
   void theFirstChoiceFollowsFieldOnesGender();
   void aReloadKeepsThePortraitOfTheSameLabel();
   void anEmptyFrameShowsBlack();
+  void colorSweepAndRemapAreasFollowTheChosenPortrait();
   void aFileThatCannotBeReadKeepsThePortraitsShown();
 
  private:
@@ -226,6 +231,43 @@ void PortraitsTest::anEmptyFrameShowsBlack() {
     // The large view away from the watermark's middle is black.
     QCOMPARE(Preview()->Picture().Pixels()[0] & 0xFFFFFFu, 0u);
   }
+}
+
+// Color Sweep and Remap Areas take the portrait chosen, and an open Remap
+// Areas window follows a new choice: each shows what it shows for a file of
+// that portrait alone.
+void PortraitsTest::colorSweepAndRemapAreasFollowTheChosenPortrait() {
+  const auto sweep = [this] {
+    seam_->ChooseSweep(0, QStringLiteral("t58K#J;;;;;$%#"));
+    Action("ColorSweep1")->trigger();
+    const QList<dyeloom::app::SweepWindow*> windows =
+        form_->findChildren<dyeloom::app::SweepWindow*>();
+    return windows.isEmpty() ? QImage() : dyeloom::app::SurfaceToQImage(windows.back()->Sheet());
+  };
+  const auto areas = [this] {
+    auto* window = form_->findChild<dyeloom::app::RemapAreasWindow*>();
+    return window == nullptr ? QImage() : window->View()->Image();
+  };
+  QImage alone[2][2];  // [Female, Unspecified][sweep, areas]
+  for (int p = 0; p < 2; ++p) {
+    LoadPortrait(Write("alone.fox", Reordered({p == 0 ? 2u : 3u})));
+    alone[p][0] = sweep();
+    Action("RemapAreas1")->trigger();
+    alone[p][1] = areas();
+    QVERIFY(!alone[p][0].isNull() && !alone[p][1].isNull());
+  }
+  QVERIFY(alone[0][0] != alone[1][0]);
+  QVERIFY(alone[0][1] != alone[1][1]);
+
+  LoadPortrait(Write("set.fox", Encoded(Set())));
+  Action("PortraitItem2")->trigger();
+  QCOMPARE(sweep(), alone[0][0]);
+  Action("RemapAreas1")->trigger();
+  QCOMPARE(areas(), alone[0][1]);
+  Action("PortraitItem3")->trigger();
+  QCOMPARE(areas(), alone[1][1]);
+  QCOMPARE(sweep(), alone[1][0]);
+  QCOMPARE(NoMessage(), QString());
 }
 
 // A file whose portraits are listed but whose first cannot be decoded
