@@ -68,7 +68,7 @@ fuzz_one() {
     echo "== fuzz: $name: replaying ${#regressions[@]} kept crash input(s)"
     if ! "$binary" "${limits[@]}" "${regressions[@]}" >"$work/replay.log" 2>&1; then
       tail -n 40 "$work/replay.log"
-      printf '%-10s %6s %12s %8s %7s  %s\n' "$name" - - - - \
+      printf '%-17s %6s %12s %8s %7s  %s\n' "$name" - - - - \
         "FAILED replaying tests/data/regressions/${name}_*; log in $work/replay.log" >"$work/summary"
       return 1
     fi
@@ -99,7 +99,7 @@ fuzz_one() {
     echo "---- end of the $name log ($work/fuzz.log)"
     tail -n 60 "$work/fuzz.log"
   fi
-  printf '%-10s %6s %12s %8s %7s  %s\n' "$name" "${seconds}s" "$executions" "$rate/s" \
+  printf '%-17s %6s %12s %8s %7s  %s\n' "$name" "${seconds}s" "$executions" "$rate/s" \
     "$units" "$result" | tee "$work/summary"
   [ "$result" = ok ]
 }
@@ -126,13 +126,13 @@ for name in "${harnesses[@]}"; do
   if [ -s "$runs/$name/summary" ]; then
     summary+=("$(cat "$runs/$name/summary")")
   else
-    summary+=("$(printf '%-10s %6s %12s %8s %7s  %s' "$name" - - - - "FAILED: no result")")
+    summary+=("$(printf '%-17s %6s %12s %8s %7s  %s' "$name" - - - - "FAILED: no result")")
     failed=1
   fi
 done
 
 echo
 echo "== fuzz: results"
-printf '%-10s %6s %12s %8s %7s  %s\n' harness time executions rate corpus result
+printf '%-17s %6s %12s %8s %7s  %s\n' harness time executions rate corpus result
 printf '%s\n' "${summary[@]}"
 exit "$failed"

@@ -8,7 +8,8 @@
 #                                  and Google Benchmark, clang and its
 #                                  sanitizers, clang-format and clang-tidy,
 #                                  Xvfb, Python's PIL (reads animations
-#                                  back), the package check, and the Windows
+#                                  back), the package check (its validators
+#                                  and man), and the Windows
 #                                  cross build with Wine, and emscripten and
 #                                  Chromium for the web page (scripts/test.sh)
 set -euo pipefail
@@ -26,7 +27,7 @@ test_packages=(
   clang libclang-rt-14-dev clang-format clang-tidy time ccache
   libxcb1-dev libgtest-dev libgmock-dev libbenchmark-dev
   libjpeg-turbo-progs python3-pil xvfb xauth
-  dpkg-dev appstream groff-base
+  dpkg-dev appstream groff-base desktop-file-utils man-db
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev nasm wine wine64 fonts-wine xdotool nsis
   emscripten chromium
 )

@@ -2,19 +2,26 @@
 # Sets up, builds and runs every test; CI runs exactly this. The stages:
 #   1. Release build (warnings are errors) into build-test, and the whole
 #      ctest suite there; dyeloom-cli and the window built from combined files,
-#      as scripts/build.sh builds them, each test file compiled on its own
+#      as scripts/build.sh builds them, each test file compiled on its own;
+#      then on Xvfb the window end to end and the real program keeping no
+#      settings, and the Debian package
 #   2. clang build under AddressSanitizer + UndefinedBehaviorSanitizer
 #      (leak checking on) into build-asan, and the whole ctest suite there;
 #      the core's tests built from combined files too
 #   3. every libFuzzer harness for a short bounded time (scripts/fuzz.sh)
-#   4. peak memory of loading hostile pictures (scripts/memcheck.sh)
-#   5. formatting (scripts/check-format.sh)
-#   6. clang-tidy over the Release build's compile commands (scripts/check-tidy.sh)
+#   4. peak memory of loading hostile pictures, and of playing and animating
+#      the FOX5 ones (scripts/memcheck.sh)
+#   5. formatting of every C++ file git lists, untracked ones too
+#      (scripts/check-format.sh)
+#   6. clang-tidy over every program source, with the Release build's compile
+#      commands (scripts/check-tidy.sh)
 #   7. the web page: the core compiled to WebAssembly, its tests under node,
 #      the page's module against dyeloom-cli byte for byte, and the page in
 #      headless Chromium (scripts/web-test.sh)
-#   8. the core, dyeloom-cli and their tests cross-built for Windows from
-#      Debian's sources, and the tests run under Wine (scripts/windows.sh)
+#   8. the core, dyeloom-cli, the window and their tests cross-built for
+#      Windows from Debian's sources, the tests run under Wine, the window
+#      driven end to end and checked to keep no settings (scripts/windows.sh),
+#      and the zip and installer made and checked (scripts/windows-package.sh)
 # Qt for Windows and the WebAssembly libraries, built once per machine and
 # kept outside the checkout, are built in the background at the lowest
 # priority from the start, using what stages 1 to 6 leave of the cores;
@@ -141,7 +148,7 @@ cmake -S . -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release -DDYELOOM_WE
 cmake --build "$build" --parallel "$jobs"
 stage "1/8 Release tests"
 ctest_required --test-dir "$build" --parallel "$jobs" -LE 'e2e|package'
-stage "1/8 the window end to end on a real X server (Xvfb)"
+stage "1/8 the window end to end and keeping no settings on a real X server (Xvfb)"
 DYELOOM_E2E_REQUIRED=1 xvfb-run -a -s "-screen 0 1024x768x24" bash -c "set -euo pipefail; $(declare -f ctest_required); ctest_required --test-dir $build -L e2e"
 stage "1/8 the Debian package"
 ctest_required --test-dir "$build" -L package
@@ -172,7 +179,7 @@ unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
 stage "3/8 fuzzing every harness for ${FUZZ_SECONDS:-20}s"
 bash scripts/fuzz.sh "${FUZZ_SECONDS:-20}"
 
-stage "4/8 peak memory of loading hostile pictures"
+stage "4/8 peak memory of loading hostile pictures, and of playing and animating FOX5 ones"
 bash scripts/memcheck.sh "$build"
 
 stage "5/8 formatting"

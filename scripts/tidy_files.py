@@ -1,11 +1,19 @@
 #!/usr/bin/env python3
-"""Runs clang-tidy over the program's own sources, two files at a time, and
-remembers the files it found clean.
+"""Runs clang-tidy over every source of the program, a few files at a time,
+and remembers the files it found clean.
+
+The program's sources are every .cpp file under the folders named on the
+command line, at any depth. Each must be checked: one that the build's compile
+commands do not list, and that is not named in BUILT_ELSEWHERE below, fails
+the check, so a new folder or a file left out of the build cannot pass
+unchecked. The summary says how many files were checked.
 
 A file is checked again unless an earlier check found it clean with exactly
 the same input: the same clang-tidy, the same .clang-tidy, the same compile
-command and the same preprocessed source (every header it includes, the
-system's too). The record of clean files is kept outside the checkout, in
+command, the preprocessed source with its line markers (every header it
+includes, the system's too), and the bytes of the file itself and of each of
+the project's files it includes, comments and NOLINT markers with them. The
+record of clean files is kept outside the checkout, in
 ${XDG_CACHE_HOME:-~/.cache}/dyeloom/tidy/, keyed by a hash of all that with
 the checkout's own path taken out, so a fresh clone on the same machine
 reuses it. A file with findings is never recorded, so it fails every time.
@@ -14,11 +22,11 @@ A target built from combined files (CMake's unity build) lists only the
 combined files; each file they include is checked on its own, with the
 combined file's compile command.
 
-    tidy_files.py BUILD_DIR ROOT DIRS_REGEX JOBS
+    tidy_files.py BUILD_DIR ROOT JOBS FOLDER...
 
 Writes BUILD_DIR/clang-tidy.log (every clang-tidy run's output) and prints a
-summary; exits 1 on any finding, compiler error or failed run, and when the
-build lists no file to check.
+summary; exits 1 on any finding, compiler error or failed run, and when a
+source of the program was not checked.
 """
 import concurrent.futures
 import hashlib
@@ -61,8 +69,45 @@ def separate(entries):
     return out
 
 
+# Sources the native build does not compile, each checked with the command of
+# a neighbour that it builds beside, and the arguments that stand in for the
+# rest of its own build. The WebAssembly module's exports include
+# emscripten's header, from the sysroot Debian's emscripten ships, searched
+# after the system's headers so that nothing else of emscripten's takes their
+# place.
+BUILT_ELSEWHERE = {
+    "web/binding/Exports.cpp": ("web/binding/WebApi.cpp",
+                                ["-idirafter", "/usr/share/emscripten/cache/sysroot/include"]),
+}
+
+
+def program_sources(root, folders):
+    """Every .cpp file under the folders, at any depth."""
+    found = set()
+    for folder in folders:
+        top = os.path.join(root, folder)
+        if not os.path.isdir(top):
+            raise SystemExit(f"check-tidy: {top} is not a folder")
+        for parent, _, names in os.walk(top):
+            found.update(os.path.realpath(os.path.join(parent, name))
+                         for name in names if name.endswith(".cpp"))
+    return found
+
+
+def with_file(entry, old, new, extra):
+    """The entry's command compiling new instead of old, with extra arguments."""
+    args = command_of(entry)
+    swapped = [new if os.path.realpath(os.path.join(entry["directory"], arg)) == old else arg
+               for arg in args]
+    if swapped == args:
+        raise SystemExit(f"check-tidy: the command for {old} does not name it")
+    return {"directory": entry["directory"], "file": new,
+            "arguments": swapped[:1] + extra + swapped[1:]}
+
+
 def preprocess_args(args):
-    """The compile command turned into one that preprocesses to stdout."""
+    """The compile command turned into one that preprocesses to stdout, with
+    the line markers that name each file included."""
     out = []
     skip = False
     for arg in args:
@@ -75,24 +120,52 @@ def preprocess_args(args):
         if arg.startswith("-o") and len(arg) > 2:
             continue
         out.append(arg)
-    return out + ["-E", "-P", "-o", "-"]
+    return out + ["-E", "-o", "-"]
+
+
+LINE_MARKER = re.compile(rb'^# [0-9]+ "((?:[^"\\]|\\.)*)"', re.M)
+
+
+def included_files(preprocessed, directory):
+    """The files the preprocessed source's line markers name."""
+    names = set()
+    for match in LINE_MARKER.finditer(preprocessed):
+        name = match.group(1).decode("utf-8", "surrogateescape")
+        if name.startswith("<"):
+            continue  # <built-in>, <command line>
+        names.add(os.path.realpath(os.path.join(directory, name.replace("\\\\", "\\"))))
+    return names
 
 
 def main():
-    build, root, dirs, jobs = sys.argv[1], os.path.realpath(sys.argv[2]), sys.argv[3], int(sys.argv[4])
+    if len(sys.argv) < 5:
+        print("usage: tidy_files.py BUILD_DIR ROOT JOBS FOLDER...", file=sys.stderr)
+        return 2
+    build, root, jobs = sys.argv[1], os.path.realpath(sys.argv[2]), int(sys.argv[3])
+    folders = sys.argv[4:]
     with open(os.path.join(build, "compile_commands.json"), encoding="utf-8") as f:
         entries = separate(json.load(f))
-    pattern = re.compile("^" + re.escape(root) + "/" + dirs + r"/[^/]*\.cpp$")
+    sources = program_sources(root, folders)
     chosen = {}
     for entry in entries:
         path = os.path.realpath(os.path.join(entry["directory"], entry["file"]))
-        if pattern.match(path):
+        if path in sources:
             chosen[path] = entry
-    if not chosen:
-        print(f"check-tidy: no source files listed in {build}/compile_commands.json", file=sys.stderr)
+    for source, (neighbour, extra) in BUILT_ELSEWHERE.items():
+        path, beside = os.path.join(root, source), os.path.join(root, neighbour)
+        if path in sources and path not in chosen and beside in chosen:
+            entry = with_file(chosen[beside], beside, path, extra)
+            entries.append(entry)
+            chosen[path] = entry
+    unchecked = sorted(sources - set(chosen))
+    if unchecked:
+        print(f"check-tidy: {len(unchecked)} of the program's {len(sources)} sources are not in "
+              f"{build}/compile_commands.json, so clang-tidy cannot check them:", file=sys.stderr)
+        for path in unchecked:
+            print("  " + os.path.relpath(path, root), file=sys.stderr)
         return 1
 
-    header_filter = "^" + root + "/" + dirs + "/"
+    header_filter = "^" + re.escape(root) + "/(" + "|".join(re.escape(f) for f in folders) + ")/"
     # clang-tidy reads the commands, combined files taken apart, from a
     # database of their own.
     database = os.path.join(build, "tidy-commands")
@@ -109,6 +182,7 @@ def main():
                          "dyeloom", "tidy")
     os.makedirs(cache, exist_ok=True)
     build_rel = os.path.relpath(os.path.realpath(build), root)
+    root_bytes = root.encode()
 
     def key_of(path, entry):
         args = command_of(entry)
@@ -118,8 +192,16 @@ def main():
         h = hashlib.sha256()
         for part in (version.encode(), config, " ".join(tidy[3:]).encode(), " ".join(args).encode(),
                      os.path.relpath(path, root).encode(), build_rel.encode()):
-            h.update(part.replace(root.encode(), b"<root>") + b"\0")
-        h.update(pre.stdout.replace(root.encode(), b"<root>"))
+            h.update(part.replace(root_bytes, b"<root>") + b"\0")
+        h.update(pre.stdout.replace(root_bytes, b"<root>"))
+        # The preprocessor drops comments, NOLINT markers among them: the
+        # project's own files count byte for byte.
+        own = {path} | {name for name in included_files(pre.stdout, entry["directory"])
+                        if name.startswith(root + "/")}
+        for name in sorted(own):
+            h.update(b"\0" + os.path.relpath(name, root).encode() + b"\0")
+            with open(name, "rb") as f:
+                h.update(f.read())
         return h.hexdigest()
 
     def check(path):
@@ -154,8 +236,8 @@ def main():
         print(f"check-tidy: findings or failures in {len(failed)} of {total} files; "
               f"full log in {build}/clang-tidy.log", file=sys.stderr)
         return 1
-    print(f"check-tidy: no findings in {total} files ({total - reused} checked now, "
-          f"{reused} unchanged since a clean check)")
+    print(f"check-tidy: no findings in all {total} of the program's sources "
+          f"({total - reused} checked now, {reused} unchanged since a clean check)")
     return 0
 
 

@@ -27,7 +27,7 @@ fail() {
 }
 say() { printf 'windows-package.sh: [%3ds] %s\n' $((SECONDS - started)) "$*"; }
 
-for tool in makensis wine wineserver winepath wineboot xvfb-run cmake strings \
+for tool in makensis wine wineserver winepath wineboot xvfb-run xdotool cmake strings \
             $triple-g++-posix $triple-strip $triple-objdump; do
   command -v "$tool" >/dev/null || fail "$tool is missing (run scripts/setup.sh)"
 done

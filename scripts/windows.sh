@@ -178,8 +178,8 @@ if grep -qE 'tests did not run|\*\*\*Skipped|Not Run' "$out/ctest.log"; then
 fi
 # Every window test program and the end-to-end test must have been built and
 # run: a test missing from the run has checked nothing.
-for test in $(cd tests/app && ls *_test.cpp | sed 's/\.cpp$//') window_e2e_wine; do
+for test in $(cd tests/app && ls *_test.cpp | sed 's/\.cpp$//') window_e2e_wine keeps_no_settings_wine; do
   grep -qE "Test +#[0-9]+: $test \.+ +Passed" "$out/ctest.log" ||
     { echo "windows.sh: $test did not run and pass under Wine" >&2; exit 1; }
 done
-echo "windows.sh: $(grep -cE 'Test +#[0-9]+: [a-z_]+_test \.+ +Passed' "$out/ctest.log") window test programs and the window end to end passed under Wine"
+echo "windows.sh: $(grep -cE 'Test +#[0-9]+: [a-z_]+_test \.+ +Passed' "$out/ctest.log") window test programs, the window end to end and its keeping no settings passed under Wine"

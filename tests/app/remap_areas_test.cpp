@@ -108,6 +108,7 @@ class RemapAreasTest : public QObject, dyeloom::test::FormFixture {
   void needsAPortrait();
   void eightBitPortraitShowsItsGroups();
   void thirtyTwoBitFrameShowsBlendsOutlineAndNoGroup();
+  void eachBlendSwatchShowsItsFiveSteps();
   void choosingAnotherFrameUpdatesTheWindow();
   void loadingAnotherPortraitUpdatesTheWindow();
   void pictureIsEnlargedThreeTimesWithSharpPixels();
@@ -198,6 +199,51 @@ void RemapAreasTest::thirtyTwoBitFrameShowsBlendsOutlineAndNoGroup() {
   QCOMPARE(name->text(), QStringLiteral("No group"));
   QVERIFY(name->font().bold());
   QVERIFY(!window->findChild<QLabel*>(QStringLiteral("RemapAreasName1"))->font().bold());
+}
+
+void RemapAreasTest::eachBlendSwatchShowsItsFiveSteps() {
+  // Row 16 + k carries green 16 + k, every step of the six blends; the rows
+  // below are fur.
+  Bitmap frame(95, 95, PixelFormat::Bpp32);
+  for (int y = 0; y < 95; ++y) {
+    for (int x = 0; x < 95; ++x) SetRgba(frame, x, y, 100, y < 30 ? 16 + y : 15, 0, 255);
+  }
+  LoadPortrait(Write("blends.fox", dyeloom::test::EncodeFox5(dyeloom::test::MakeFox5Portrait(
+                                       {dyeloom::test::Fox5ImageFromBitmap(frame)}))));
+  RemapAreasWindow* window = Open();
+  QVERIFY(window);
+  QTRY_COMPARE(Legend(window),
+               (QStringList{"Fur 6175", "Fur-Markings 475", "Fur-Hair 475", "Fur-Wings 475",
+                            "Markings-Hair 475", "Markings-Wings 475", "Hair-Wings 475"}));
+  // A blend's swatch is five stripes, left to right its steps' colours:
+  // the first and last worked by hand from the two groups' colours (Fur
+  // 7f7f7f, Markings b7ff00, Hair ff00d9, Wings 0026ff), the others as the
+  // picture shows those greens.
+  struct Blend {
+    int line;  // legend line, from 1
+    int first;
+    QRgb firstStep, lastStep;
+  };
+  const Blend blends[] = {
+      {2, 16, Hex(0x88946a), Hex(0xaeea15)}, {3, 21, Hex(0x946a8e), Hex(0xea15ca)},
+      {4, 26, Hex(0x6a7094), Hex(0x1535ea)}, {5, 31, Hex(0xc3d524), Hex(0xf32bb5)},
+      {6, 36, Hex(0x99db2b), Hex(0x1f4ad5)}, {7, 41, Hex(0xd506df), Hex(0x2b20f9)}};
+  for (const Blend& b : blends) {
+    QCOMPARE(At(window, 0, b.first - 16), b.firstStep);
+    QCOMPARE(At(window, 0, b.first - 12), b.lastStep);
+    auto* swatch = window->findChild<QLabel*>(QStringLiteral("RemapAreasSwatch%1").arg(b.line));
+    QVERIFY(swatch);
+    const QPixmap pixmap = swatch->pixmap();
+    const QImage image = pixmap.toImage();
+    const qreal ratio = pixmap.devicePixelRatio();
+    const int width = qRound(image.width() / ratio);
+    for (int k = 0; k < 5; ++k) {
+      // The middle of stripe k, clear of the frame.
+      const int x = qRound((width * k / 5 + width * (k + 1) / 5) / 2.0 * ratio);
+      const int y = image.height() / 2;
+      QCOMPARE(image.pixel(x, y) | 0xFF000000u, At(window, 0, b.first - 16 + k));
+    }
+  }
 }
 
 void RemapAreasTest::choosingAnotherFrameUpdatesTheWindow() {

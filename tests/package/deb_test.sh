@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a build tree with cpack, unpacks it into a
 # scratch root (nothing is installed on this machine) and checks what a user
-# would get: the files in their places, a valid AppStream metainfo, a manual
-# page that renders, and a dyeloom-cli that runs from the package.
+# would get: the files in their places, a valid AppStream metainfo and desktop
+# entry, a manual page that renders and that man shows, and a dyeloom-cli that
+# runs from the package. A tool the checks need that is missing is a failure
+# (bash scripts/setup.sh --test installs them all).
 #
 # Usage: deb_test.sh BUILD_DIR VERSION WITH_APP(0|1)
 set -euo pipefail
@@ -97,8 +99,10 @@ if [ "$with_app" = 1 ]; then
     "$root/usr/share/metainfo/$app_id.metainfo.xml" || fail "the metainfo does not launch $app_id.desktop"
   grep -qx "Icon=$app_id" "$root/usr/share/applications/$app_id.desktop" || fail "the desktop entry names another icon"
   grep -qx "Exec=dyeloom %f" "$root/usr/share/applications/$app_id.desktop" || fail "the desktop entry runs another program"
-  if command -v desktop-file-validate >/dev/null 2>&1; then
-    desktop-file-validate "$root/usr/share/applications/$app_id.desktop" || fail "desktop-file-validate rejects the entry"
+  if ! command -v desktop-file-validate >/dev/null 2>&1; then
+    fail "desktop-file-validate is missing (desktop-file-utils; bash scripts/setup.sh --test)"
+  elif ! desktop-file-validate "$root/usr/share/applications/$app_id.desktop"; then
+    fail "desktop-file-validate rejects the entry"
   fi
 fi
 
@@ -107,9 +111,13 @@ if ! groff -man -Tutf8 -ww -z "$root/usr/share/man/man1/dyeloom-cli.1" 2>"$scrat
   cat "$scratch/groff.log" >&2
   fail "the manual page does not render cleanly"
 fi
-if command -v man >/dev/null 2>&1; then
-  MANWIDTH=80 man -l "$root/usr/share/man/man1/dyeloom-cli.1" 2>/dev/null | grep -q "EXIT STATUS" ||
-    fail "man -l does not show the manual page"
+if ! command -v man >/dev/null 2>&1; then
+  fail "man is missing (man-db; bash scripts/setup.sh --test)"
+elif ! MANWIDTH=80 man -l "$root/usr/share/man/man1/dyeloom-cli.1" >"$scratch/man.txt" 2>"$scratch/man.log"; then
+  cat "$scratch/man.log" >&2
+  fail "man -l cannot show the manual page"
+elif ! grep -q "EXIT STATUS" "$scratch/man.txt"; then
+  fail "man -l does not show the manual page's EXIT STATUS"
 fi
 
 # 6. The packaged programs run with the system's libraries alone.

@@ -2,12 +2,15 @@
 // Runs dyeloom-cli as a user would, with standard output and standard error
 // caught byte for byte in files of a temporary directory: through the shell
 // on Linux, through CreateProcessW with a Windows command line on Windows.
+// RunProgramIn runs another program the same way (a stand-in, in the tests
+// of the runner itself).
 #ifdef _WIN32
 #include "core/WindowsApi.h"
 #else
 #include <sys/wait.h>
 #endif
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -121,8 +124,8 @@ inline std::wstring QuoteWindowsArgument(const std::wstring& arg) {
   return quoted + L"\"";
 }
 
-// dyeloom-cli.exe is built beside the test program.
-inline std::wstring CliExecutable() {
+// A program built beside the test program, by its file name.
+inline std::string ProgramBesideTests(const std::wstring& name) {
   std::wstring self(MAX_PATH, L'\0');
   for (;;) {
     const DWORD n = ::GetModuleFileNameW(nullptr, self.data(), static_cast<DWORD>(self.size()));
@@ -132,12 +135,18 @@ inline std::wstring CliExecutable() {
     }
     self.resize(self.size() * 2);
   }
-  return self.substr(0, self.find_last_of(L"\\/") + 1) + L"dyeloom-cli.exe";
+  return platform::PathToUtf8(self.substr(0, self.find_last_of(L"\\/") + 1) + name);
 }
 
-inline int RunProcess(const std::vector<std::string>& args, const std::string& outFile,
-                      const std::string& errFile) {
-  std::wstring commandLine = QuoteWindowsArgument(CliExecutable());
+// dyeloom-cli.exe is built beside the test program.
+inline std::string CliProgram() { return ProgramBesideTests(L"dyeloom-cli.exe"); }
+
+// Under Wine a program now and then fails to start at all: see RunProgramIn.
+inline constexpr bool kStartAgainWhatNeverRan = true;
+
+inline int RunProcess(const std::string& program, const std::vector<std::string>& args,
+                      const std::string& outFile, const std::string& errFile) {
+  std::wstring commandLine = QuoteWindowsArgument(Wide(program));
   for (const std::string& arg : args) {
     commandLine += L' ' + QuoteWindowsArgument(WindowsArgument(arg));
   }
@@ -181,9 +190,13 @@ inline std::string ShellQuote(const std::string& arg) {
   return quoted + "'";
 }
 
-inline int RunProcess(const std::vector<std::string>& args, const std::string& outFile,
-                      const std::string& errFile) {
-  std::string command = ShellQuote(DYELOOM_CLI_PATH);
+inline std::string CliProgram() { return DYELOOM_CLI_PATH; }
+
+inline constexpr bool kStartAgainWhatNeverRan = false;
+
+inline int RunProcess(const std::string& program, const std::vector<std::string>& args,
+                      const std::string& outFile, const std::string& errFile) {
+  std::string command = ShellQuote(program);
   for (const std::string& arg : args) command += ' ' + ShellQuote(arg);
   command += " >" + ShellQuote(outFile) + " 2>" + ShellQuote(errFile) + " </dev/null";
   const int status = std::system(command.c_str());
@@ -192,43 +205,50 @@ inline int RunProcess(const std::vector<std::string>& args, const std::string& o
 
 #endif
 
-// stdoutTarget, when given, replaces the capture of standard output (a
-// terminal device, say); out is then empty.
-inline CliResult RunCliIn(const TempDir& dir, const std::vector<std::string>& args,
-                          const std::string& stdoutTarget = "") {
+// Runs program with args. stdoutTarget, when given, replaces the capture of
+// standard output (a terminal device, say); out is then empty.
+//
+// With startAgain, a run that never started (it ended within 3 s, nonzero,
+// with not one byte written) is started once more, as
+// tests/windows/wine-run.sh does for the test programs under Wine, where this
+// happens now and then; a run that wrote anything or took longer counts as
+// it is, so a program that fails now and then fails here too.
+inline CliResult RunProgramIn(const TempDir& dir, const std::string& program,
+                              const std::vector<std::string>& args, const std::string& stdoutTarget,
+                              bool startAgain) {
   const std::string outFile = dir.File("cli.stdout"), errFile = dir.File("cli.stderr");
   CliResult result;
-#ifdef _WIN32
   std::string errBytes;
-  // Under Wine a program now and then fails to start at all: it ends at
-  // once, nonzero, with not one byte written (dyeloom-cli says why whenever
-  // it fails). Such a run, and only such a run, is started once more, as
-  // tests/windows/wine-run.sh does for the test programs; one that wrote
-  // anything or took longer counts as it is.
   for (int attempt = 1;; ++attempt) {
-    const ULONGLONG started = ::GetTickCount64();
-    result.exitCode = RunProcess(args, stdoutTarget.empty() ? outFile : stdoutTarget, errFile);
-    const bool quick = ::GetTickCount64() - started < 3000;
+    const auto started = std::chrono::steady_clock::now();
+    result.exitCode =
+        RunProcess(program, args, stdoutTarget.empty() ? outFile : stdoutTarget, errFile);
+    const bool quick = std::chrono::steady_clock::now() - started < std::chrono::seconds(3);
     if (stdoutTarget.empty()) result.outBytes = ReadFileBytes(outFile);
     errBytes = ReadFileBytes(errFile);
-    if (result.exitCode == 0 || !result.outBytes.empty() || !errBytes.empty() || !quick ||
-        attempt == 2) {
+    if (!startAgain || result.exitCode == 0 || !result.outBytes.empty() || !errBytes.empty() ||
+        !quick || attempt == 2) {
       break;
     }
-    std::fprintf(stderr,
-                 "RunCli: dyeloom-cli.exe ended at once with %d and no output; "
-                 "starting it once more\n",
-                 result.exitCode);
+    std::fprintf(stderr, "RunCli: %s ended at once with %d and no output; starting it once more\n",
+                 program.c_str(), result.exitCode);
   }
+#ifdef _WIN32
+  // The Windows build ends its lines with CR LF.
   result.out = WithLfLineEnds(result.outBytes);
   result.err = WithLfLineEnds(errBytes);
 #else
-  result.exitCode = RunProcess(args, stdoutTarget.empty() ? outFile : stdoutTarget, errFile);
-  if (stdoutTarget.empty()) result.outBytes = ReadFileBytes(outFile);
   result.out = result.outBytes;
-  result.err = ReadFileBytes(errFile);
+  result.err = errBytes;
 #endif
   return result;
+}
+
+// dyeloom-cli with args (dyeloom-cli says why whenever it fails, so a run
+// without a byte written has not run).
+inline CliResult RunCliIn(const TempDir& dir, const std::vector<std::string>& args,
+                          const std::string& stdoutTarget = "") {
+  return RunProgramIn(dir, CliProgram(), args, stdoutTarget, kStartAgainWhatNeverRan);
 }
 
 inline CliResult RunCli(const std::vector<std::string>& args) {

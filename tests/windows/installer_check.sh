@@ -174,6 +174,15 @@ step "installed: files, shortcut and Apps entry in place"
 # report (a second "Dyeloom"). Names beyond ASCII check that the arguments
 # reach the program in Unicode.
 titles() { winrun "$helper" list dyeloom.exe | sort | paste -sd '|'; }
+# until_menus N: until dyeloom.exe shows N open menus, for up to 60 s.
+until_menus() {
+  local tries
+  for tries in $(seq 120); do
+    [ "$(winrun "$helper" menus dyeloom.exe)" = "$1" ] && return 0
+    sleep 0.5
+  done
+  return 1
+}
 # Ends a window that would not close: wine-run.sh, and the program it started.
 stop_window() { kill "$1" 2>/dev/null; wineserver -k 2>/dev/null || true; }
 start_window() {  # PORTRAIT EXPECTED-TITLES ("A|B", sorted)
@@ -188,12 +197,24 @@ start_window() {  # PORTRAIT EXPECTED-TITLES ("A|B", sorted)
   done
   [ "$shown" = "$expected" ] ||
     { stop_window "$pid"; fail "dyeloom.exe shows '$shown', not '$expected' ($(basename "$portrait"))"; }
-  # It stays up, and nothing else shows.
-  sleep 3
+  # It stays up, and nothing else shows, once the portrait is dealt with. The
+  # load is queued before the event loop runs, so the window takes no key
+  # until it is over, and a refusal's message box shows before anything
+  # else: a window that opens its File menu has loaded the portrait. (Where
+  # the box shows, it is what was waited for.)
+  if [[ "|$expected|" != *"|Error|"* ]]; then
+    window=$(xdotool search --onlyvisible --name '^Dyeloom$' 2>/dev/null | head -n 1) || true
+    [ -n "$window" ] || { stop_window "$pid"; fail "no X window is captioned Dyeloom"; }
+    xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+    xdotool key alt+f
+    until_menus 1 || { stop_window "$pid"; fail "dyeloom.exe's File menu did not open ($(basename "$portrait"))"; }
+    xdotool key Escape
+    until_menus 0 || { stop_window "$pid"; fail "dyeloom.exe's File menu did not close"; }
+  fi
   kill -0 "$pid" 2>/dev/null || fail "dyeloom.exe ended by itself ($(basename "$portrait"))"
   shown=$(titles)
   [ "$shown" = "$expected" ] ||
-    { stop_window "$pid"; fail "dyeloom.exe shows '$shown' after 3 s, not '$expected'"; }
+    { stop_window "$pid"; fail "dyeloom.exe shows '$shown' once the portrait is loaded, not '$expected'"; }
   # Closed as by its close button: the message box first, then the window.
   for tries in $(seq 60); do
     kill -0 "$pid" 2>/dev/null || break

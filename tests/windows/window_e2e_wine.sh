@@ -56,8 +56,28 @@ wait_for() {
   return 1
 }
 
+# shown NAME: how many visible windows have that caption (Wine shows an open
+# menu as a window of the program's caption).
+shown() { xdotool search --onlyvisible --name "$1" 2>/dev/null | wc -l; }
+# until COMMAND...: polls the command for up to 30 s; false if it never held.
+until_true() {
+  for _ in $(seq 1 120); do
+    "$@" && return 0
+    sleep 0.25
+  done
+  return 1
+}
+
 xdotool windowfocus --sync "$window"
-sleep 2  # the portrait named on the command line loads after the window shows
+# The portrait named on the command line loads after the window shows, in a
+# call queued before the event loop runs: the window takes no key until it
+# has been made. That the File menu opens shows the load is over.
+keys alt+f
+until_true test "$(shown '^Dyeloom$')" -ge 2 ||
+  { echo "window_e2e_wine.sh: the File menu did not open" >&2; exit 1; }
+keys Escape
+until_true test "$(shown '^Dyeloom$')" -eq 1 ||
+  { echo "window_e2e_wine.sh: the File menu did not close" >&2; exit 1; }
 keys alt+f p
 save_as() {  # the name typed into the real Save Preview dialog
   local dialog=
@@ -68,7 +88,6 @@ save_as() {  # the name typed into the real Save Preview dialog
     sleep 0.5
   done
   [ -n "$dialog" ] || { echo "window_e2e_wine.sh: the Save Preview dialog did not open" >&2; exit 1; }
-  sleep 1
   # Wine keeps the X focus on the main window and hands the keys to the
   # dialog, whose file name field has the focus.
   xdotool type --delay 40 "$1"
@@ -76,7 +95,8 @@ save_as() {  # the name typed into the real Save Preview dialog
 }
 save_as "Z:$work/window.jpg"
 wait_for "$work/window.jpg"
-sleep 1
+until_true test "$(shown '^Save As$')" -eq 0 ||
+  { echo "window_e2e_wine.sh: the Save Preview dialog did not close" >&2; exit 1; }
 save_as "Z:$work/window.bmp"
 wait_for "$work/window.bmp"
 

@@ -5,6 +5,9 @@
 //                             every process running EXE (its file name, any
 //                             letter case), one per line in UTF-8
 //   window_titles close EXE   posts WM_CLOSE to each of those windows
+//   window_titles menus EXE   how many popups (open menus: visible top-level
+//                             windows without a title bar) it shows
+// The windows are those with a title bar; an open menu is not one of them.
 // Exit status 0, or 2 for a usage error.
 #include <windows.h>
 
@@ -52,7 +55,8 @@ std::wstring ProgramName(DWORD processId) {
 
 struct Search {
   std::wstring program;
-  std::vector<HWND> windows;
+  std::vector<HWND> windows;  // with a title bar
+  int popups = 0;             // without
 };
 
 BOOL CALLBACK Visit(HWND window, LPARAM data) {
@@ -61,7 +65,11 @@ BOOL CALLBACK Visit(HWND window, LPARAM data) {
   DWORD processId = 0;
   GetWindowThreadProcessId(window, &processId);
   if (_wcsicmp(ProgramName(processId).c_str(), search.program.c_str()) == 0) {
-    search.windows.push_back(window);
+    if ((GetWindowLongPtrW(window, GWL_STYLE) & WS_CAPTION) == WS_CAPTION) {
+      search.windows.push_back(window);
+    } else {
+      ++search.popups;
+    }
   }
   return TRUE;
 }
@@ -69,12 +77,17 @@ BOOL CALLBACK Visit(HWND window, LPARAM data) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3 || (std::strcmp(argv[1], "list") != 0 && std::strcmp(argv[1], "close") != 0)) {
-    std::fputs("usage: window_titles list|close PROGRAM.exe\n", stderr);
+  if (argc != 3 || (std::strcmp(argv[1], "list") != 0 && std::strcmp(argv[1], "close") != 0 &&
+                    std::strcmp(argv[1], "menus") != 0)) {
+    std::fputs("usage: window_titles list|close|menus PROGRAM.exe\n", stderr);
     return 2;
   }
-  Search search{Widen(argv[2]), {}};
+  Search search{Widen(argv[2]), {}, 0};
   EnumWindows(Visit, reinterpret_cast<LPARAM>(&search));
+  if (std::strcmp(argv[1], "menus") == 0) {
+    std::printf("%d\n", search.popups);
+    return 0;
+  }
   for (HWND window : search.windows) {
     if (std::strcmp(argv[1], "close") == 0) {
       PostMessageW(window, WM_CLOSE, 0, 0);

@@ -3,8 +3,9 @@
 # on Linux with a stand-in for Wine (DYELOOM_WINE) that counts its starts and
 # behaves as each case asks: only a program that never ran (ended at once,
 # nonzero, nothing printed and, with --log, no log written) gets a second
-# start; one that wrote its log or printed anything never runs again, so a
-# test that fails now and then cannot pass on a second chance.
+# start; one that wrote its log, printed anything or ran longer than 3 s
+# never runs again, so a test that fails now and then cannot pass on a
+# second chance.
 #   wine_run_check.sh
 set -euo pipefail
 script="$(cd "$(dirname "$0")" && pwd)/wine-run.sh"
@@ -17,6 +18,8 @@ trap 'rm -rf "$work"' EXIT
 #   log     write the log named by $LOG, end with 1, nothing printed
 #   print   print a line, end with 1
 #   pass    print a line, write the log (when $LOG is set), end with 0
+#   slow    run for 4 s, then end with 1, nothing printed, no log (a test
+#           that hung until its own limit ended it, say)
 cat >"$work/wine" <<'STANDIN'
 #!/bin/sh
 echo "$*" >>"$WORK/starts.txt"
@@ -28,6 +31,7 @@ case $1 in
   log) echo "FAIL!  : a test that fails now and then" >"$LOG"; exit 1 ;;
   print) echo "something went wrong"; exit 1 ;;
   pass) echo "all passed"; [ -z "$LOG" ] || echo "Totals: 1 passed" >"$LOG"; exit 0 ;;
+  slow) sleep 4; exit 1 ;;
 esac
 STANDIN
 chmod +x "$work/wine"
@@ -69,6 +73,8 @@ check "a test that printed and failed" "print pass" yes 1 1
 check "a test that passed" "pass pass" yes 1 0
 check "a program without a log that never started" "silent pass" no 2 0
 check "a program without a log that printed" "print pass" no 1 1
+check "a test that ran long and failed silently" "slow pass" yes 1 1
+check "a program without a log that ran long" "slow pass" no 1 1
 
 [ "$failures" -eq 0 ] || exit 1
 echo "wine_run_check: every case as expected"
