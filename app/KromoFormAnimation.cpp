@@ -31,12 +31,13 @@ namespace dyeloom::app {
 namespace {
 
 // An 8-bit frame alone shows its own indices and palette, as a still
-// portrait does; anything else as the sheet's large view shows it unrecoloured.
+// portrait does; anything else as the sheet's large view shows it unrecoloured
+// (an empty frame draws nothing there).
 QImage StateImage(const TQuarnINIv2& tables, const LayeredPortrait& layers) {
   const Bitmap* only = nullptr;
   int shown = 0;
   for (const Bitmap* layer : layers.layers) {
-    if (layer == nullptr) continue;
+    if (layer == nullptr || layer->Frames().empty) continue;
     only = layer;
     ++shown;
   }

@@ -25,9 +25,12 @@ namespace dyeloom::app {
 namespace {
 
 // An 8-bit portrait shows its own indices and palette; a 32-bit frame shows
-// as the sheet would show it unrecoloured: in its own shades, over black.
+// as the sheet would show it unrecoloured: in its own shades, over black;
+// an empty frame shows black.
 QImage ShownImage(const TQuarnINIv2& tables, const Bitmap& picture) {
-  if (picture.Format() == PixelFormat::Bpp8) return BitmapToQImage(picture);
+  if (picture.Format() == PixelFormat::Bpp8 && !picture.Frames().empty) {
+    return BitmapToQImage(picture);
+  }
   return SurfaceToQImage(PortraitPreview(tables, picture));
 }
 

@@ -279,6 +279,7 @@ void Document::LoadFrame(int frame, TFox5Graphic& picture) {
   picture.FFrame = frame;
   picture.FPortrait = portrait_;
   picture.FRemappable = (chosen.purpose & kRemapSprite) != 0;
+  picture.FEmpty = chosen.image == 0;
   picture.FProgram = program_;
 }
 

@@ -50,7 +50,9 @@ class TFox5Graphic : public Bitmap {
   int FrameCount() const { return FFrameCount; }
   // The frame the bitmap holds, from 1.
   int Frame() const { return FFrame; }
-  PictureFrames Frames() const override { return {true, FFrame, FFrameCount, FProgram, FPortrait}; }
+  PictureFrames Frames() const override {
+    return {true, FFrame, FFrameCount, FProgram, FPortrait, FEmpty};
+  }
   // The game draws a FOX5 frame's 32-bit pixels as they are.
   bool TrueColourPortrait() const override { return true; }
   // The frame's sprite purpose has the remap bit (0x20).
@@ -67,6 +69,7 @@ class TFox5Graphic : public Bitmap {
   int FFrame = 0;
   int FPortrait = 1;
   bool FRemappable = false;
+  bool FEmpty = false;
   std::shared_ptr<const AnimationProgram> FProgram;
 };
 

@@ -17,6 +17,10 @@ struct PictureFrames {
   // command block (no other frame is read for it).
   std::shared_ptr<const AnimationProgram> program;  // null: no program
   int portrait = 1;                                 // which of the file's portraits, from 1
+  // The frame names no image to draw: every pixel is see-through, and the
+  // views draw it as nothing (black alone, nothing on a layer), whatever
+  // colour an 8-bit picture's index 0 has.
+  bool empty = false;
 };
 
 // "There is no frame N: the portrait has M frames" ("1 frame" for one): the

@@ -32,8 +32,8 @@ constexpr Rect kLargeRect{0, 0, kLargeSize, kLargeSize};
 // either way. A remappable 32-bit frame is shaded even without a code.
 Bitmap RecolouredView(const TQuarnINIv2& tables, const Bitmap& portrait, const std::string& code,
                       bool remappable) {
-  Bitmap view = portrait;
-  if (portrait.Format() == PixelFormat::Bpp32) {
+  Bitmap view = ViewCopy(portrait);
+  if (view.Format() == PixelFormat::Bpp32) {
     RecolourPortrait(tables, view, code, remappable);
     return view;
   }
@@ -87,12 +87,15 @@ Surface32 DrawSheet(const SheetRequest& request, const std::array<Bitmap, 6>& vi
   return sheet;
 }
 
+// A layer that draws something: one that holds a frame with an image.
+bool Drawn(const Bitmap* layer) { return layer != nullptr && !layer->Frames().empty; }
+
 // The frame a layered portrait shows when it is exactly one frame at full
-// opacity, the portrait's size; else null.
+// opacity, the portrait's size; else null. An empty frame draws nothing.
 const Bitmap* OnlyFrame(const LayeredPortrait& portrait) {
   const Bitmap* only = nullptr;
   for (const Bitmap* layer : portrait.layers) {
-    if (layer == nullptr) continue;
+    if (!Drawn(layer)) continue;
     if (only != nullptr) return nullptr;
     only = layer;
   }
@@ -176,7 +179,7 @@ Bitmap ComposedView(const TQuarnINIv2& tables, const LayeredPortrait& portrait,
   std::vector<std::uint32_t> shown(static_cast<std::size_t>(width) * height);
   bool lowest = true;
   for (const Bitmap* layer : portrait.layers) {
-    if (layer == nullptr) continue;
+    if (!Drawn(layer)) continue;
     LayOver(shown, width, height, RecolouredView(tables, *layer, code, layer->Remappable()),
             lowest);
     lowest = false;
@@ -252,6 +255,11 @@ Surface32 WatermarkFromBytes(const std::string& fileName, std::string_view bytes
   return WatermarkOf(PictureRegistry::Instance().LoadFromBytes(fileName, bytes).get());
 }
 
+Bitmap ViewCopy(const Bitmap& portrait) {
+  if (!portrait.Frames().empty) return portrait;
+  return Bitmap(portrait.Width(), portrait.Height(), PixelFormat::Bpp32);
+}
+
 Surface32 PortraitPreview(const TQuarnINIv2& tables, const Bitmap& portrait) {
   Surface32 shown(portrait.Width(), portrait.Height());
   shown.StretchDraw(RecolouredView(tables, portrait, "", portrait.Remappable()),
@@ -276,8 +284,9 @@ Surface32 ComposeSheet(const TQuarnINIv2& tables, const Bitmap& portrait,
     }
   }
   if (LargeRecoloured(request)) return DrawSheet(request, views, nullptr, watermark);
-  // Without a code a remappable frame still shows in its own shades.
-  if (remappable) {
+  // Without a code a remappable frame still shows in its own shades, and an
+  // empty frame as nothing.
+  if (remappable || portrait.Frames().empty) {
     const Bitmap large = RecolouredView(tables, portrait, "", remappable);
     return DrawSheet(request, views, &large, watermark);
   }

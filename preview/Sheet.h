@@ -39,6 +39,11 @@ Surface32 LoadWatermark(const std::string& customPath);
 // large to hold whole is refused with the reader's error.
 Surface32 WatermarkFromBytes(const std::string& fileName, std::string_view bytes);
 
+// The copy of a portrait a view recolours and draws: the portrait itself,
+// or for an empty frame (PictureFrames::empty) a see-through 32-bit picture
+// of its size, which every view draws black whatever the frame's bits.
+Bitmap ViewCopy(const Bitmap& portrait);
+
 // The portrait at its own size as the sheet's large view shows it without
 // recolouring: a remappable 32-bit frame in its own shades, every 32-bit
 // frame laid over black. What the window's Portrait panel shows.

@@ -5,6 +5,7 @@
 
 #include "core/Error.h"
 #include "graphics/Bitmap.h"
+#include "preview/Sheet.h"
 #include "recolor/CodeSources.h"
 #include "recolor/Recolor.h"
 #include "recolor/Shading.h"
@@ -74,7 +75,7 @@ Surface32 ComposeSweep(const TQuarnINIv2& tables, const Bitmap& portrait, int ca
   const bool remappable = portrait.Remappable();
   for (int index = 0; index < count; ++index) {
     // A fresh copy for every view, so no recolouring reaches another.
-    Bitmap working = portrait;
+    Bitmap working = ViewCopy(portrait);
     RecolourPortrait(tables, working, SweepCode(baseCode, category, index), remappable);
     sheet.StretchDraw(working, SweepViewRect(index));
   }

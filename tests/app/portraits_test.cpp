@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "app/PixelView.h"
+#include "app/QtConvert.h"
+#include "app/RemapAreasWindow.h"
+#include "app/SweepWindow.h"
 #include "formats/FoxGraphic.h"
 #include "graphics/Bitmap.h"
 #include "tests/app/FormFixture.h"
@@ -51,6 +55,7 @@ class PortraitsTest : public QObject, dyeloom::test::FormFixture {
   void theFirstChoiceFollowsFieldOnesGender();
   void aReloadKeepsThePortraitOfTheSameLabel();
   void anEmptyFrameShowsBlack();
+  void colorSweepAndRemapAreasFollowTheChosenPortrait();
   void aFileThatCannotBeReadKeepsThePortraitsShown();
 
  private:
@@ -193,21 +198,76 @@ void PortraitsTest::aReloadKeepsThePortraitOfTheSameLabel() {
 }
 
 // A frame whose layers name no image is a see-through picture: black in the
-// panel, and on the sheet under the watermark.
+// panel, and on the sheet under the watermark, whatever its bits (an 8-bit
+// frame's index 0 has a colour of its own in the game palette).
 void PortraitsTest::anEmptyFrameShowsBlack() {
-  Fox5File file = dyeloom::test::MakeFox5Portrait({dyeloom::test::MakeFox5Image32(95, 95, 1)});
-  file.objects[0].shapes[0].frames.push_back(
-      dyeloom::test::Fox5Frame{{dyeloom::test::Fox5Sprite{0x40, 1}}});
-  LoadPortrait(Write("blank.fox", Encoded(file)));
-  Action("FrameItem2")->trigger();
+  for (const bool eightBit : {true, false}) {
+    Fox5File file =
+        dyeloom::test::MakeFox5Portrait({eightBit ? dyeloom::test::MakeFox5Image8(95, 95, 1)
+                                                  : dyeloom::test::MakeFox5Image32(95, 95, 1)});
+    file.objects[0].shapes[0].frames.push_back(
+        dyeloom::test::Fox5Frame{{dyeloom::test::Fox5Sprite{0x40, 1}}});
+    file.objects[0].shapes[0].program = dyeloom::test::kFox5BlinkProgram;
+    LoadPortrait(Write("blank.fox", Encoded(file)));
+    QImage black(95, 95, QImage::Format_RGB32);
+    black.fill(Qt::black);
+    const auto panel = [this] {
+      return Portrait()->ShownImage().convertToFormat(QImage::Format_RGB32);
+    };
+    // Playing: frame 1 for 50 ms, then the empty frame.
+    QVERIFY(Action("Animate1")->isChecked());
+    QVERIFY(panel() != black);
+    seam_->nowMs += 50;
+    form_->AnimationTimerTimeout();
+    QCOMPARE(panel(), black);
+    // Chosen: the animation stops on it.
+    Action("FrameItem2")->trigger();
+    QCOMPARE(NoMessage(), QString());
+    QCOMPARE(Items("Frame1"), (QStringList{"1", "2*"}));
+    QCOMPARE(panel(), black);
+    Action("Process1")->trigger();
+    QCOMPARE(NoMessage(), QString());
+    QVERIFY(Preview()->HasPicture());
+    // The large view away from the watermark's middle is black.
+    QCOMPARE(Preview()->Picture().Pixels()[0] & 0xFFFFFFu, 0u);
+  }
+}
+
+// Color Sweep and Remap Areas take the portrait chosen, and an open Remap
+// Areas window follows a new choice: each shows what it shows for a file of
+// that portrait alone.
+void PortraitsTest::colorSweepAndRemapAreasFollowTheChosenPortrait() {
+  const auto sweep = [this] {
+    seam_->ChooseSweep(0, QStringLiteral("t58K#J;;;;;$%#"));
+    Action("ColorSweep1")->trigger();
+    const QList<dyeloom::app::SweepWindow*> windows =
+        form_->findChildren<dyeloom::app::SweepWindow*>();
+    return windows.isEmpty() ? QImage() : dyeloom::app::SurfaceToQImage(windows.back()->Sheet());
+  };
+  const auto areas = [this] {
+    auto* window = form_->findChild<dyeloom::app::RemapAreasWindow*>();
+    return window == nullptr ? QImage() : window->View()->Image();
+  };
+  QImage alone[2][2];  // [Female, Unspecified][sweep, areas]
+  for (int p = 0; p < 2; ++p) {
+    LoadPortrait(Write("alone.fox", Reordered({p == 0 ? 2u : 3u})));
+    alone[p][0] = sweep();
+    Action("RemapAreas1")->trigger();
+    alone[p][1] = areas();
+    QVERIFY(!alone[p][0].isNull() && !alone[p][1].isNull());
+  }
+  QVERIFY(alone[0][0] != alone[1][0]);
+  QVERIFY(alone[0][1] != alone[1][1]);
+
+  LoadPortrait(Write("set.fox", Encoded(Set())));
+  Action("PortraitItem2")->trigger();
+  QCOMPARE(sweep(), alone[0][0]);
+  Action("RemapAreas1")->trigger();
+  QCOMPARE(areas(), alone[0][1]);
+  Action("PortraitItem3")->trigger();
+  QCOMPARE(areas(), alone[1][1]);
+  QCOMPARE(sweep(), alone[1][0]);
   QCOMPARE(NoMessage(), QString());
-  QCOMPARE(Items("Frame1"), (QStringList{"1", "2*"}));
-  QImage black(95, 95, QImage::Format_RGB32);
-  black.fill(Qt::black);
-  QCOMPARE(Portrait()->ShownImage().convertToFormat(QImage::Format_RGB32), black);
-  Action("Process1")->trigger();
-  QCOMPARE(NoMessage(), QString());
-  QVERIFY(Preview()->HasPicture());
 }
 
 // A file whose portraits are listed but whose first cannot be decoded

@@ -15,12 +15,15 @@
 #include "graphics/ImageWriters.h"
 #include "graphics/PortraitChoice.h"
 #include "graphics/PortraitRules.h"
+#include "preview/Sheet.h"
+#include "preview/Sweep.h"
 #include "preview/animation/Player.h"
 #include "preview/animation/PortraitAnimation.h"
 #include "tests/support/ErrorText.h"
 #include "tests/support/Fox5Writer.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/Messages.h"
+#include "tests/support/RecolorFixtures.h"
 
 namespace dyeloom {
 namespace {
@@ -331,6 +334,62 @@ TEST_F(Fox5EmptyFrames, AnAnimationShowsNothingOnAnEmptyFramesLayer) {
   ASSERT_NE(first[animation::kFront], nullptr);
   EXPECT_EQ(first[animation::kFront]->ColorAt(4, 4).a, 0);
   EXPECT_EQ(first[animation::kBehind]->ColorAt(4, 4), (Rgba{5, 4, 1, 255}));
+}
+
+// An empty frame draws black in every view, whatever its bits, as a picture
+// of see-through pixels does; on a layer it draws nothing, so a frame above
+// or below it shows as that frame alone does.
+TEST_F(Fox5EmptyFrames, AnEmptyFrameDrawsBlackAloneAndNothingOnALayer) {
+  const TQuarnINIv2& tables = test::EmbeddedTables();
+  const Bitmap clear(95, 95, PixelFormat::Bpp32);
+  SheetRequest minis;
+  minis.codes = {"t58K#J;;;;;#%#", "w58K#J;;;;;;;#", "", "t", "", ""};
+  minis.watermarkMinis = true;
+  SheetRequest large = minis;
+  large.largeRemap = 2;
+  const auto pixels = [](const Surface32& s) { return s.Pixels(); };
+  for (const bool eightBit : {true, false}) {
+    SCOPED_TRACE(eightBit ? "8-bit" : "32-bit");
+    Fox5File file = test::MakeFox5Portrait(
+        {eightBit ? test::MakeFox5Image8(95, 95, 1) : MakeFox5Image32(95, 95, 1)});
+    file.objects[0].shapes[0].frames = {Fox5Frame{{{0x30, 1}}}, Fox5Frame{{{0x40, 1}}}};
+    const std::string bytes = EncodeFox5(file);
+    const std::unique_ptr<Bitmap> face = UsablePortrait(LoadPortraitBytes("e.fox", bytes, 1));
+    const std::unique_ptr<Bitmap> empty = UsablePortrait(LoadPortraitBytes("e.fox", bytes, 2));
+
+    EXPECT_EQ(pixels(PortraitPreview(tables, *empty)), pixels(PortraitPreview(tables, clear)));
+    for (const SheetRequest& request : {minis, large}) {
+      EXPECT_EQ(pixels(ComposeSheet(tables, *empty, request, BuiltInWatermark())),
+                pixels(ComposeSheet(tables, clear, request, BuiltInWatermark())));
+    }
+    EXPECT_EQ(pixels(ComposeSweep(tables, *empty, FindSweepCategory("fur"), "t")),
+              pixels(ComposeSweep(tables, clear, FindSweepCategory("fur"), "t")));
+
+    const struct {
+      const char* what;
+      std::array<const Bitmap*, 4> layers;
+      const Bitmap* alone;  // what the state shows
+    } states[] = {
+        {"the frame behind, the empty one in front",
+         {nullptr, face.get(), empty.get()},
+         face.get()},
+        {"the empty frame behind, the frame in front",
+         {nullptr, empty.get(), face.get()},
+         face.get()},
+        {"the empty frame alone", {nullptr, empty.get(), nullptr, nullptr}, &clear},
+    };
+    for (const auto& s : states) {
+      SCOPED_TRACE(s.what);
+      LayeredPortrait layered;
+      layered.layers = s.layers;
+      layered.width = 95;
+      layered.height = 95;
+      EXPECT_EQ(pixels(PortraitPreview(tables, layered)),
+                pixels(PortraitPreview(tables, *s.alone)));
+      EXPECT_EQ(pixels(ComposeSheet(tables, layered, large, BuiltInWatermark())),
+                pixels(ComposeSheet(tables, *s.alone, large, BuiltInWatermark())));
+    }
+  }
 }
 
 }  // namespace
