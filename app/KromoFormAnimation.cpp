@@ -102,7 +102,11 @@ void TKromoForm::CreateAnimation() {
 void TKromoForm::UpdateAnimationActions() {
   Animate1->setEnabled(animation_ != nullptr);
   Animate1->setChecked(animationClock_ != nullptr);
-  SaveAnimation1->setEnabled(IMGDisplay->HasPicture() && sheetBuild_ && sheetBuild_->animation);
+  // Only a sheet that plays the animation shown: one built from a portrait
+  // since left (another chosen or loaded) stands still, so there is nothing
+  // of it to save until Process builds the sheet again.
+  SaveAnimation1->setEnabled(IMGDisplay->HasPicture() && sheetBuild_ && sheetBuild_->animation &&
+                             sheetBuild_->animation == animation_);
 }
 
 void TKromoForm::PrepareAnimation(const Bitmap& picture, QString* refusal) {

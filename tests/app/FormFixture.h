@@ -49,6 +49,8 @@ class FormFixture {
     return found;
   }
   QAction* Action(const char* name) const { return Find<QAction>(name); }
+  // Tools > Process!, as the menu gives it.
+  void Process() const { Action("Process1")->trigger(); }
   QLineEdit* Field(int n) const {
     return form_->findChild<QLineEdit*>(QStringLiteral("Edit%1").arg(n));
   }

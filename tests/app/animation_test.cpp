@@ -141,7 +141,6 @@ class AnimationTest : public QObject, dyeloom::test::FormFixture {
     seam_->nowMs += ms;
     form_->AnimationTimerTimeout();
   }
-  void Process() { Action("Process1")->trigger(); }
   QString Description() const { return Portrait()->accessibleDescription(); }
 
   dyeloom::FoxGraphicRegistration foxFormats_;

@@ -86,7 +86,6 @@ class FramesTest : public QObject, dyeloom::test::FormFixture {
   }
   dyeloom::FoxGraphicRegistration foxFormats_;
   QImage Shown() const { return Portrait()->ShownImage().convertToFormat(QImage::Format_RGB32); }
-  void Process() { Action("Process1")->trigger(); }
 };
 
 void FramesTest::framesAreListedAndTheFirstIsShown() {

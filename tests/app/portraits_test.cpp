@@ -57,6 +57,7 @@ class PortraitsTest : public QObject, dyeloom::test::FormFixture {
   void anEmptyFrameShowsBlack();
   void colorSweepAndRemapAreasFollowTheChosenPortrait();
   void aFileThatCannotBeReadKeepsThePortraitsShown();
+  void saveAnimationTakesOnlyASheetOfThePortraitShown();
 
  private:
   QMenu* Menu(const char* name) const { return Find<QMenu>(name); }
@@ -295,3 +296,21 @@ void PortraitsTest::aFileThatCannotBeReadKeepsThePortraitsShown() {
 
 QTEST_MAIN(PortraitsTest)
 #include "portraits_test.moc"
+
+void PortraitsTest::saveAnimationTakesOnlyASheetOfThePortraitShown() {
+  LoadPortrait(Write("set.fox", Encoded(Set())));
+  Action("PortraitItem2")->trigger();  // Female blinks
+  QVERIFY(Action("Animate1")->isChecked());
+  Process();
+  QVERIFY(Action("SaveAnimation1")->isEnabled());
+  // The sheet was built from Female's animation; once another portrait is
+  // shown it stands still, and choosing Female again plays a new pass that
+  // the sheet was not built with.
+  for (const char* item : {"PortraitItem1", "PortraitItem2"}) {
+    Action(item)->trigger();
+    QVERIFY2(!Action("SaveAnimation1")->isEnabled(), item);
+  }
+  Process();
+  QVERIFY(Action("SaveAnimation1")->isEnabled());
+  QCOMPARE(NoMessage(), QString());
+}
