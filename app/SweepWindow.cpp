@@ -147,11 +147,12 @@ SweepWindow::SweepWindow(Surface32 sheet, const QString& categoryName, QStringLi
   scroll_->setWidget(view_);
   scroll_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-  auto* hint = new QLabel(QStringLiteral("%1 %2 colors. Point at a view to see its color name; "
-                                         "right-click it to use it in a colorcode field.")
-                              .arg(colors)
-                              .arg(categoryName),
-                          this);
+  auto* hint = new QLabel(
+      QStringLiteral("%1 %2 colors. Point at a view to see its color name; "
+                     "right-click it, or press Enter on it, to use it in a colorcode field.")
+          .arg(colors)
+          .arg(categoryName),
+      this);
   hint->setObjectName(QStringLiteral("SweepHint"));
   auto* save = new QPushButton(QStringLiteral("&Save..."), this);
   save->setObjectName(QStringLiteral("SweepSaveBtn"));
