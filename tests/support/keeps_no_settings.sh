@@ -47,11 +47,21 @@ if [ $wine -eq 1 ]; then
   [ -n "${WINEPREFIX:-}" ] || fail "WINEPREFIX is not set"
   unset QT_QPA_PLATFORM
   keys_under=('HKCU\Software\QtProject' 'HKCU\Software\Dyeloom')
-  # Every key and value under those, one per line ("" when there is none).
+  # Every key and value under those, one per line. A key that is not there
+  # is told apart from a reg that could not run (Wine failing to start would
+  # otherwise give two equal, empty dumps): its parent key must be read, and
+  # a key the parent lists must be read too.
   registry() {
-    local key
+    local key parent subkeys
     for key in "${keys_under[@]}"; do
-      wine reg query "$key" /s 2>/dev/null | tr -d '\r' || true
+      parent=${key%\\*}
+      subkeys=$(wine reg query "$parent" 2>/dev/null | tr -d '\r') || fail "wine reg could not read $parent"
+      [ -n "$subkeys" ] || fail "wine reg read nothing under $parent"
+      if grep -qi -- "\\\\${key##*\\}\$" <<<"$subkeys"; then
+        wine reg query "$key" /s 2>/dev/null | tr -d '\r' || fail "wine reg could not read $key"
+      else
+        echo "(no key $key)"
+      fi
     done
   }
   registry >"$work/registry-before.txt"
