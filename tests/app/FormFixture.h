@@ -6,6 +6,7 @@
 // A test class derives from QObject and from this, and calls OpenForm() from
 // its init() slot and CloseForm() from its cleanup() slot.
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
 #include <QString>
 #include <QTest>
@@ -49,6 +50,12 @@ class FormFixture {
     return found;
   }
   QAction* Action(const char* name) const { return Find<QAction>(name); }
+  // Shows the window as the active one, for tests that type into it.
+  [[nodiscard]] bool ShowActive() const {
+    form_->show();
+    QApplication::setActiveWindow(form_.get());
+    return QTest::qWaitForWindowActive(form_.get());
+  }
   // Tools > Process!, as the menu gives it.
   void Process() const { Action("Process1")->trigger(); }
   QLineEdit* Field(int n) const {

@@ -51,9 +51,7 @@ class PreviewFocusTest : public QObject, dyeloom::test::FormFixture {
  private slots:
   void init() {
     OpenForm();
-    form_->show();
-    QApplication::setActiveWindow(form_.get());
-    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    QVERIFY(ShowActive());
   }
   void cleanup() { CloseForm(); }
 

@@ -89,9 +89,7 @@ void PreviewMenuTest::copyPutsTheSheetOnTheClipboard() {
 
 void PreviewMenuTest::ctrlCCopiesOnlyFromThePreview() {
   MakeFullSheet();
-  form_->show();
-  QApplication::setActiveWindow(form_.get());
-  QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+  QVERIFY(ShowActive());
 
   // In a colour code field Ctrl+C is the field's own copy.
   Field(1)->setFocus();
