@@ -193,13 +193,7 @@ void TKromoForm::ChooseFrame(int frame) {
   // frame 1, and nothing but that frame. One that cannot be shown (damaged,
   // of another size or depth) is refused with its message by the error
   // report or here, and the frame shown before stays.
-  PortraitLoad load = portrait_->Load(frame);
-  if (!load.refusal.empty()) {
-    ShowUserError(std::string(load.refusal).c_str());
-    return;
-  }
-  shownEntry_ = -1;
-  ShowPortrait(std::move(load.picture));
+  ShowStillFrame(frame);
 }
 
 }  // namespace dyeloom::app

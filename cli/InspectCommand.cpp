@@ -23,9 +23,7 @@ struct InspectOptions {
 // "portraits N: LABEL, LABEL, ...", for a file of more than one.
 void PrintPortraits(const std::vector<std::string>& labels) {
   if (labels.size() < 2) return;
-  std::string list;
-  for (const std::string& label : labels) list += (list.empty() ? "" : ", ") + label;
-  std::printf("portraits %zu: %s\n", labels.size(), list.c_str());
+  std::printf("portraits %zu: %s\n", labels.size(), LabelList(labels).c_str());
 }
 
 // What the portrait's program does, from the program alone: no frame is read.

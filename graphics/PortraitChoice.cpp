@@ -10,7 +10,14 @@
 namespace dyeloom {
 namespace {
 
-std::string ListText(const std::vector<std::string>& labels) {
+// The code's colours before its gender character: ten in a t code, twelve
+// in a w code.
+constexpr std::size_t kTColours = 10;
+constexpr std::size_t kWColours = 12;
+
+}  // namespace
+
+std::string LabelList(const std::vector<std::string>& labels) {
   std::string list;
   for (const std::string& label : labels) {
     if (!list.empty()) list.append(", ");
@@ -18,13 +25,6 @@ std::string ListText(const std::vector<std::string>& labels) {
   }
   return list;
 }
-
-// The code's colours before its gender character: ten in a t code, twelve
-// in a w code.
-constexpr std::size_t kTColours = 10;
-constexpr std::size_t kWColours = 12;
-
-}  // namespace
 
 std::vector<std::string> NumberedLabels(const std::vector<std::string_view>& labels) {
   std::map<std::string_view, int> seen;
@@ -40,11 +40,11 @@ std::vector<std::string> NumberedLabels(const std::vector<std::string_view>& lab
 }
 
 std::string NoSuchPortraitMessage(std::string_view choice, const std::vector<std::string>& labels) {
-  return "There is no portrait \"" + std::string(choice) + "\": the file has " + ListText(labels);
+  return "There is no portrait \"" + std::string(choice) + "\": the file has " + LabelList(labels);
 }
 
 std::string NoSuchPortraitMessage(int portrait, const std::vector<std::string>& labels) {
-  return "There is no portrait " + std::to_string(portrait) + ": the file has " + ListText(labels);
+  return "There is no portrait " + std::to_string(portrait) + ": the file has " + LabelList(labels);
 }
 
 int FindPortrait(const std::vector<std::string>& labels, std::string_view choice) {

@@ -10,6 +10,9 @@ namespace dyeloom {
 // The label of a file of one portrait.
 inline constexpr std::string_view kPortraitLabel = "Portrait";
 
+// The labels as a reader names them: "Male, Female, Unspecified".
+std::string LabelList(const std::vector<std::string>& labels);
+
 // Labels made unique in list order: the second "Female" becomes "Female 2",
 // the third "Female 3", and so on.
 std::vector<std::string> NumberedLabels(const std::vector<std::string_view>& labels);

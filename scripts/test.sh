@@ -37,7 +37,6 @@ cd "$(dirname "$0")/.."
 
 . scripts/jobs.sh
 jobs=$JOBS
-export FUZZ_JOBS=${FUZZ_JOBS:-$JOBS}
 build=build-test
 started=$SECONDS
 stage() {

@@ -108,7 +108,7 @@ class AnimateFrameTest : public QObject, dyeloom::test::FormFixture {
   }
   // The flat colour of mini-image 1 on the sheet Process builds now.
   std::uint32_t ProcessedColour() {
-    Action("Process1")->trigger();
+    Process();
     if (!Preview()->HasPicture()) return kNotFlat;
     const dyeloom::Surface32& sheet = Preview()->Picture();
     const std::uint32_t first = sheet.Pixel(190, 0) & 0xFFFFFF;
@@ -249,7 +249,7 @@ void AnimateFrameTest::theSampleRestsOnThePictureShown() {
   for (const auto& rest : rests) {
     LoadPortrait(sample);
     QVERIFY(Action("Animate1")->isChecked());
-    Action("Process1")->trigger();
+    Process();
     Advance(rest.at);
     const QImage panel = Portrait()->ShownImage().convertToFormat(QImage::Format_RGB32);
     const dyeloom::Surface32 sheet = Preview()->Picture();
@@ -257,7 +257,7 @@ void AnimateFrameTest::theSampleRestsOnThePictureShown() {
     QCOMPARE(CheckedFrames(), QString::number(rest.frame));
     QCOMPARE(Portrait()->ShownImage().convertToFormat(QImage::Format_RGB32), panel);
     QVERIFY(Preview()->Picture() == sheet);
-    Action("Process1")->trigger();
+    Process();
     QVERIFY2(Preview()->Picture() == sheet, qPrintable(QString::number(rest.frame)));
   }
   QVERIFY(seam_->messages.empty());

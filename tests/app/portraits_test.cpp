@@ -226,7 +226,7 @@ void PortraitsTest::anEmptyFrameShowsBlack() {
     QCOMPARE(NoMessage(), QString());
     QCOMPARE(Items("Frame1"), (QStringList{"1", "2*"}));
     QCOMPARE(panel(), black);
-    Action("Process1")->trigger();
+    Process();
     QCOMPARE(NoMessage(), QString());
     QVERIFY(Preview()->HasPicture());
     // The large view away from the watermark's middle is black.

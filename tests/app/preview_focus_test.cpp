@@ -77,7 +77,7 @@ void PreviewFocusTest::focusLeavesTheSheetsPixelsAlone() {
   LoadPortrait(WritePortrait());
   for (int field = 2; field <= codes; ++field)
     Field(field)->setText(QStringLiteral("t%1").arg(field));
-  Action("Process1")->trigger();
+  Process();
   QVERIFY(seam_->messages.empty());
   QVERIFY(Preview()->HasPicture());
 

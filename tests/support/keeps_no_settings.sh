@@ -159,7 +159,7 @@ if [ $wine -eq 1 ]; then
   fi
   echo "keeps_no_settings: nothing was written under ${keys_under[*]}"
 else
-  written=$(find "$home" "$work/tmp" -mindepth 1 ! -type d)
+  written=$(find "$home" -mindepth 1 ! -type d)
   left=$(find "$work/tmp" -mindepth 1)
   if [ -n "$written$left" ]; then
     printf '%s\n' $written $left | sort -u >&2
