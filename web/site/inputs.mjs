@@ -3,7 +3,7 @@
 import { $, FIELDS, MAX_CHARACTER_BYTES, MAX_WATERMARK_BYTES, state } from './state.mjs';
 import { fileError, run, showMessage } from './messages.mjs';
 import { changed } from './view.mjs';
-import { loadPortraitFile, readFile, whenReady } from './portrait.mjs';
+import { loadPortraitFile, readLatest, whenReady } from './portrait.mjs';
 
 // ---- colour codes ---------------------------------------------------------
 
@@ -79,7 +79,9 @@ export function loadCharacterFile(file, field) {
   whenReady(async () => {
     let code;
     try {
-      code = state.api.codeFromCharacterFile(await readFile(file, MAX_CHARACTER_BYTES), file.name);
+      const bytes = await readLatest(`code-${field}`, file, MAX_CHARACTER_BYTES);
+      if (!bytes) return;
+      code = state.api.codeFromCharacterFile(bytes, file.name);
     } catch (error) {
       showMessage(fileError(file.name, error));
       return;
@@ -106,7 +108,8 @@ export function loadWatermarkFile(file) {
   whenReady(async () => {
     let bytes;
     try {
-      bytes = await readFile(file, MAX_WATERMARK_BYTES);
+      bytes = await readLatest('watermark', file, MAX_WATERMARK_BYTES);
+      if (!bytes) return;
       state.api.sheet(TRIAL_PORTRAIT, 'trial.png', { watermark: bytes });
     } catch (error) {
       // A watermark that cannot be read is not taken; the one in use stays.

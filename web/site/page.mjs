@@ -14,7 +14,7 @@ import { $, FIELDS, SAMPLE, state } from './state.mjs';
 import { errorText, run, showMessage } from './messages.mjs';
 import { changed, drawPortraitPanel, showState, updateFrameChoice, updatePortraitChoice, updateSheet } from './view.mjs';
 import { startAnimation } from './clock.mjs';
-import { chooseFrame, choosePortrait, loadPortrait, loadPortraitFile, stopOnShown } from './portrait.mjs';
+import { chooseFrame, choosePortrait, loadPortrait, loadPortraitFile, readAskedFor, stopOnShown } from './portrait.mjs';
 import {
   loadCharacterFile, loadWatermarkFile, resetWatermark, setCode, setUpDrops, updateColorNames, wireCodeFields,
 } from './inputs.mjs';
@@ -142,7 +142,9 @@ async function start() {
     return;
   }
   try {
-    loadPortrait(new Uint8Array(await sample), SAMPLE);
+    // A portrait the user chose meanwhile is not replaced by the sample.
+    const bytes = new Uint8Array(await sample);
+    if (!readAskedFor('portrait')) loadPortrait(bytes, SAMPLE);
   } catch (error) {
     showMessage(errorText(error));
   }

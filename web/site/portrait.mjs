@@ -67,7 +67,7 @@ export function loadPortrait(bytes, name, choice = 0) {
 // A chosen or dropped file's bytes; one larger than the program reads is
 // refused before it is read. A folder dropped, or a file gone since it was
 // chosen, cannot be read at all.
-export async function readFile(file, maxBytes) {
+async function readFile(file, maxBytes) {
   if (file.size > maxBytes) throw new Error(`File "${file.name}" is too large`);
   try {
     return new Uint8Array(await file.arrayBuffer());
@@ -76,10 +76,32 @@ export async function readFile(file, maxBytes) {
   }
 }
 
+// Only the file chosen last of each kind (portrait, watermark, a field's
+// character file) is taken: a large one chosen first and read after a small
+// one chosen since neither replaces it nor reports on it. Null when superseded.
+const reads = new Map();
+export async function readLatest(kind, file, maxBytes) {
+  const read = (reads.get(kind) ?? 0) + 1;
+  reads.set(kind, read);
+  try {
+    const bytes = await readFile(file, maxBytes);
+    return reads.get(kind) === read ? bytes : null;
+  } catch (error) {
+    if (reads.get(kind) === read) throw error;
+    return null;
+  }
+}
+
+// Whether the user has asked for a file of that kind yet.
+export function readAskedFor(kind) {
+  return reads.has(kind);
+}
+
 export function loadPortraitFile(file) {
   whenReady(async () => {
     try {
-      loadPortrait(await readFile(file, MAX_PORTRAIT_BYTES), file.name);
+      const bytes = await readLatest('portrait', file, MAX_PORTRAIT_BYTES);
+      if (bytes) loadPortrait(bytes, file.name);
     } catch (error) {
       showMessage(errorText(error));
     }

@@ -24,22 +24,29 @@ self.addEventListener('activate', (event) => {
     .then(() => self.clients.claim()));
 });
 
-async function answer(request) {
+async function answer(event) {
+  const { request } = event;
   const cache = await caches.open(KEPT);
+  let response;
   try {
-    const response = await fetch(request);
-    if (response.ok) await cache.put(request, response.clone());
-    return response;
+    response = await fetch(request);
   } catch (offline) {
     const kept = await cache.match(request, { ignoreSearch: true })
       ?? (request.mode === 'navigate' ? await cache.match('./') : undefined);
     if (kept) return kept;
     throw offline;
   }
+  // The network answered: that answer is given even when it cannot be kept
+  // (no room left, say), which only costs the next visit without a connection.
+  if (response.status === 200) {
+    event.waitUntil(cache.put(request, response.clone())
+      .catch((error) => console.warn(`${request.url} is not kept for offline use:`, error)));
+  }
+  return response;
 }
 
 self.addEventListener('fetch', (event) => {
   const { request } = event;
   if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
-  event.respondWith(answer(request));
+  event.respondWith(answer(event));
 });
